@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// The one order of the word list and the look-up: headwords compare by their case-folded
+// UTF-16 code units, with ё placed right after е as in the Russian alphabet. Folding is done
+// character by character, so a text and its key have the same length and a prefix of a text
+// folds to a prefix of its key.
+namespace collation {
+
+// Appends the key of `text` to `out`.
+void appendKey(const QString& text, std::u16string& out);
+
+std::u16string key(const QString& text);
+
+} // namespace collation

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/DatabaseLocator.h"
+
+#include "lookup/ConnectionSetting.h"
+#include "lookup/Error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace lookup {
+namespace {
+
+AccessImporter& importerSlot() {
+    static AccessImporter importer;
+    return importer;
+}
+
+QString sqliteTwin(const QString& name) {
+    const QFileInfo fi(name);
+    const QString base = fi.completeBaseName();
+    const QString dir = fi.path();
+    const QString file = base + QStringLiteral(".sqlite");
+    return dir == QStringLiteral(".") && !name.startsWith(QStringLiteral("./")) ? file
+                                                                                : dir + u'/' + file;
+}
+
+// A path that names something: a file, or something else that the opening must reject with a
+// message of its own (a folder, say), rather than "not found".
+bool exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+} // namespace
+
+QString executableDirectory() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Tests and tools without an application object.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(self.canonicalFilePath()).absolutePath();
+}
+
+QStringList databaseSearchDirectories() {
+    const QString exeDir = executableDirectory();
+    QStringList dirs{exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/tarvel"))};
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        dirs << QDir::cleanPath(d + QStringLiteral("/tarvel"));
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+StoreFormat detectStoreFormat(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return StoreFormat::Unknown;
+    const QByteArray head = f.read(20);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return StoreFormat::Sqlite;
+    const QByteArray sig = head.mid(4, 15);
+    if (sig == "Standard Jet DB" || sig == "Standard ACE DB")
+        return StoreFormat::Access;
+    return StoreFormat::Unknown;
+}
+
+DatabaseLocation locateDatabase(const ConnectionSetting& setting) {
+    const QString name = setting.database();
+    if (name.isEmpty())
+        throw Error(QStringLiteral("The connection setting names no database (DBQ is empty)"));
+
+    QStringList candidates;
+    QStringList lookedIn;
+    const bool bare = !name.contains(u'/') && !name.contains(u'\\');
+    if (bare && setting.defaultDir().isEmpty()) {
+        lookedIn = databaseSearchDirectories();
+        for (const QString& twin : {name, sqliteTwin(name)})
+            for (const QString& dir : lookedIn)
+                candidates << dir + u'/' + twin;
+    } else {
+        const QString base = bare || QDir::isRelativePath(name) ? setting.defaultDir() : QString();
+        const QString full = base.isEmpty() ? name : base + u'/' + name;
+        candidates << full << sqliteTwin(full);
+    }
+
+    for (const QString& c : candidates) {
+        if (exists(c)) {
+            const QString path = QFileInfo(c).absoluteFilePath();
+            return {path, detectStoreFormat(path)};
+        }
+    }
+    if (!lookedIn.isEmpty())
+        throw Error(QStringLiteral("The dictionary file \"%1\" was not found in %2")
+                        .arg(name, lookedIn.join(QStringLiteral(", "))));
+    throw Error(QStringLiteral("The dictionary file \"%1\" does not exist")
+                    .arg(QDir::toNativeSeparators(candidates.front())));
+}
+
+void setAccessImporter(AccessImporter importer) {
+    importerSlot() = std::move(importer);
+}
+
+QString sqliteFileFor(const DatabaseLocation& location) {
+    if (location.format != StoreFormat::Access)
+        return location.path;
+    const AccessImporter& importer = importerSlot();
+    if (!importer)
+        throw Error(QStringLiteral("The dictionary \"%1\" is an Access database, which this "
+                                   "program cannot read")
+                        .arg(location.path));
+    return importer(location.path);
+}
+
+} // namespace lookup

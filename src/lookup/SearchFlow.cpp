@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/SearchFlow.h"
+
+#include "lookup/ChooseVolume.h"
+#include "lookup/Cp1251.h"
+#include "lookup/DictionaryTable.h"
+
+namespace lookup::search_flow {
+
+bool lookUp(DictionaryTable& table, const QString& text) {
+    const std::string lowered = cp1251::lowercase(cp1251::encode(text));
+    if (lowered.empty())
+        return false;
+    if (const auto volume = ChooseVolume(lowered)) {
+        // The volume names are ASCII, so the open name compares byte for byte as Latin-1.
+        if (table.TableName().toLatin1() !=
+            QByteArrayView(volume->data(), qsizetype(volume->size())))
+            table.SwitchVolume(QString::fromLatin1(volume->data(), qsizetype(volume->size())));
+    }
+    // The text as typed, neither lowercased nor trimmed: the look-up ignores case itself.
+    return table.Locate(QStringLiteral("ogl"), text, CaseInsensitive | PartialKey);
+}
+
+void EFamChange(const SearchBox& box, DictionaryTable& table) {
+    const QString text = box.text();
+    if (text.isEmpty())
+        return;
+    lookUp(table, text);
+}
+
+void EFamKeyDown(SearchBox& box, int key) {
+    if (key == kEnterKey)
+        box.clear();
+}
+
+void DBGridEh1CellClick(SearchBox& box) {
+    box.clear();
+}
+
+} // namespace lookup::search_flow

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace lookup {
+
+class DictionaryTable;
+
+// What the search flow needs of the search box.
+class SearchBox {
+public:
+    virtual ~SearchBox() = default;
+    virtual QString text() const = 0;
+    // Empties the box; the box raises its change event before this returns.
+    virtual void clear() = 0;
+};
+
+// The search as you type, written once for the window and the query tool. Nothing here
+// catches: a failure of the table leaves as lookup::Error for the caller's central handler.
+namespace search_flow {
+
+// The virtual-key code of Enter, main keyboard and keypad alike.
+inline constexpr int kEnterKey = 13;
+
+// Routes the text to its volume, switches the table when another volume is open, and moves
+// it to the first headword that begins with the text. Returns whether one was found.
+bool lookUp(DictionaryTable& table, const QString& text);
+
+// After every change of the box's text: empty text does nothing, any other is looked up.
+void EFamChange(const SearchBox& box, DictionaryTable& table);
+
+// Enter empties the box (which leaves the table where it is); other keys do nothing.
+void EFamKeyDown(SearchBox& box, int key);
+
+// A click in the word list empties the box.
+void DBGridEh1CellClick(SearchBox& box);
+
+} // namespace search_flow
+} // namespace lookup

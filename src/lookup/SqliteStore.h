@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/Record.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace lookup {
+
+// Reading volumes from an SQLite dictionary file. Every call connects anew, read-only, and
+// releases the connection before it returns.
+namespace sqlite_store {
+
+// All records of the volume, fields "ogl" and "baza" bound by name (further columns are not
+// read). Throws lookup::Error, without the table's prefix, when the file cannot be opened,
+// is no database, lacks the volume or a field, or a field is of a kind that is not text.
+std::vector<Record> readVolume(const QString& file, const QString& volume);
+
+// How long an opening waits for another program's write lock before it fails.
+inline constexpr int kBusyTimeoutMs = 500;
+
+} // namespace sqlite_store
+} // namespace lookup

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QueryCommands.h"
+
+#include "Json.h"
+#include "lookup/ChooseVolume.h"
+#include "lookup/ConnectionSetting.h"
+#include "lookup/Cp1251.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
+#include "lookup/SearchFlow.h"
+#include "lookup/VisibleRows.h"
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace query {
+namespace {
+
+struct UsageError {
+    std::string text;
+};
+
+// Takes "--db FILE" (and any flag in `flags`) out of the arguments; the rest are operands.
+struct Options {
+    std::optional<QString> db;
+    QStringList flags;
+    QStringList operands;
+};
+
+Options parseOptions(const QStringList& args, const QStringList& knownFlags, bool takesDb) {
+    Options o;
+    bool operandsOnly = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (operandsOnly || !a.startsWith(QStringLiteral("--"))) {
+            o.operands << a;
+        } else if (a == QStringLiteral("--")) {
+            operandsOnly = true;
+        } else if (takesDb && a == QStringLiteral("--db")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--db needs a file name"};
+            o.db = args[++i];
+        } else if (takesDb && a.startsWith(QStringLiteral("--db="))) {
+            o.db = a.mid(5);
+        } else if (knownFlags.contains(a)) {
+            o.flags << a;
+        } else {
+            throw UsageError{"unknown option " + a.toStdString()};
+        }
+    }
+    return o;
+}
+
+void configure(lookup::DictionaryTable& table, const Options& o) {
+    if (o.db)
+        table.setConnectionString(lookup::connectionStringForFile(*o.db));
+}
+
+// The search box of the terminal: raises the change event on every change, like the window's.
+class ReplayBox : public lookup::SearchBox {
+public:
+    explicit ReplayBox(lookup::DictionaryTable& table) : table_(table) {}
+    QString text() const override { return text_; }
+    void clear() override { setText(QString()); }
+    void setText(const QString& text) {
+        text_ = text;
+        lookup::search_flow::EFamChange(*this, table_);
+    }
+
+private:
+    lookup::DictionaryTable& table_;
+    QString text_;
+};
+
+std::optional<QString> headwordOf(const lookup::Record* r) {
+    if (!r || r->headwordNull)
+        return std::nullopt;
+    return r->headword;
+}
+
+void printState(std::ostream& out, const std::optional<QString>& text,
+                const lookup::DictionaryTable& table, const lookup::VisibleRows& rows,
+                const std::optional<QString>& error) {
+    out << "{\"text\":" << json::string(text) << ",\"volume\":" << json::string(table.TableName())
+        << ",\"open\":" << (table.Active() ? "true" : "false")
+        << ",\"current\":" << json::string(headwordOf(table.currentRecord())) << ",\"list\":[";
+    for (int i = 0; i < rows.filled(); ++i)
+        out << (i ? "," : "") << json::string(headwordOf(&table.record(rows.top() + i)));
+    out << "],\"error\":" << json::string(error) << "}\n";
+}
+
+} // namespace
+
+int route(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    bool raw = false;
+    for (const QString& a : args) {
+        if (a == QStringLiteral("--cp1251")) {
+            raw = true;
+        } else {
+            err << "tarvel-query route: unknown argument " << a.toStdString()
+                << " (usage: tarvel-query route [--cp1251] < texts)\n";
+            return 2;
+        }
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            out << '\n';
+            continue;
+        }
+        std::string bytes = raw ? line : cp1251::encode(QString::fromUtf8(line));
+        cp1251::lowercaseInPlace(bytes);
+        const auto volume = ChooseVolume(bytes);
+        out << (volume ? *volume : std::string_view("-")) << '\n';
+    }
+    return 0;
+}
+
+int type(const QStringList& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        o = parseOptions(args, {}, true);
+    } catch (const UsageError& e) {
+        err << "tarvel-query type: " << e.text
+            << " (usage: tarvel-query type [--db FILE] TEXT...)\n";
+        return 2;
+    }
+    lookup::DictionaryTable table;
+    lookup::VisibleRows rows(table);
+    ReplayBox box(table);
+    configure(table, o);
+
+    auto attempt = [&](auto&& step) -> std::optional<QString> {
+        try {
+            step();
+        } catch (const lookup::Error& e) {
+            return lookup::errorBoxText(e.message());
+        }
+        return std::nullopt;
+    };
+    // Start-up opens volume "a", as the window does while it is built.
+    printState(out, std::nullopt, table, rows, attempt([&] { table.setActive(true); }));
+    for (const QString& text : o.operands) {
+        const auto error = attempt([&] {
+            if (text.isEmpty())
+                lookup::search_flow::EFamKeyDown(box, lookup::search_flow::kEnterKey);
+            else
+                box.setText(text);
+        });
+        printState(out, text, table, rows, error);
+    }
+    return 0;
+}
+
+int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        o = parseOptions(args, {QStringLiteral("--json")}, true);
+        if (o.operands.isEmpty())
+            throw UsageError{"no word given"};
+    } catch (const UsageError& e) {
+        err << "tarvel-query lookup: " << e.text
+            << " (usage: tarvel-query lookup [--db FILE] [--json] WORD...)\n";
+        return 2;
+    }
+    const bool asJson = o.flags.contains(QStringLiteral("--json"));
+    lookup::DictionaryTable table;
+    configure(table, o);
+    int status = 0;
+    try {
+        table.setActive(true);
+        bool first = true;
+        for (const QString& word : o.operands) {
+            const bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
+            const lookup::Record* r = found ? table.currentRecord() : nullptr;
+            const std::optional<QString> entry =
+                r && !r->entryTextNull ? std::optional<QString>(table.entryText(table.currentRow()))
+                                       : std::nullopt;
+            if (!found)
+                status = 1;
+            if (asJson) {
+                out << "{\"word\":" << json::string(word)
+                    << ",\"headword\":" << json::string(headwordOf(r))
+                    << ",\"entry\":" << json::string(entry) << "}\n";
+                continue;
+            }
+            if (!found) {
+                err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
+                continue;
+            }
+            if (!first)
+                out << '\n';
+            first = false;
+            out << headwordOf(r).value_or(QString()).toStdString() << '\n';
+            if (entry)
+                out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
+                    << '\n';
+        }
+    } catch (const lookup::Error& e) {
+        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+        return 2;
+    }
+    return status;
+}
+
+} // namespace query

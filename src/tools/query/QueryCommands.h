@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+
+#include <iosfwd>
+
+// The commands of tarvel-query. Each returns the process's exit status: 0 done, 1 a word
+// matched nothing (lookup only), 2 bad arguments or a failure, told in one line on `err`.
+namespace query {
+
+int route(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err);
+int type(const QStringList& args, std::ostream& out, std::ostream& err);
+int lookup(const QStringList& args, std::ostream& out, std::ostream& err);
+
+} // namespace query
