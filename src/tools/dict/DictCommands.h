@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+
+#include <vector>
+
+namespace dict {
+
+inline constexpr const char* kUsage =
+    "usage: tarvel-dict build [DIC AFF] OUT.sqlite   build a dictionary from hunspell data\n"
+    "       tarvel-dict import FILE.mdb OUT.sqlite [--codepage N]\n"
+    "                                                copy the volumes of an Access file\n";
+
+struct Command {
+    const char* name;
+    int (*run)(const QStringList& args); // exit status
+};
+
+// The commands this build has.
+std::vector<Command> commands();
+
+} // namespace dict

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StoreWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString quoteIdentifier(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+void bindText(sqlite3_stmt* st, int index, const std::optional<QString>& value) {
+    if (!value) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    const QByteArray utf8 = value->toUtf8();
+    sqlite3_bind_text(st, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+StoreWriter::StoreWriter(const QString& target)
+    : target_(QFileInfo(target).absoluteFilePath()), temp_(target_ + QStringLiteral(".part")) {
+    QFile::remove(temp_);
+    const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot create \"" + temp_.toStdString() + "\": " + reason);
+    }
+    // One transaction for the whole file; the rename, not the journal, makes it atomic.
+    exec("PRAGMA journal_mode = OFF");
+    exec("PRAGMA synchronous = OFF");
+    exec("PRAGMA page_size = 4096");
+    exec("BEGIN");
+}
+
+StoreWriter::~StoreWriter() {
+    finishStatement();
+    if (db_)
+        sqlite3_close(db_);
+    if (!committed_)
+        QFile::remove(temp_);
+}
+
+void StoreWriter::check(int rc, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + " in \"" + temp_.toStdString() +
+                                 "\": " + sqlite3_errmsg(db_));
+}
+
+void StoreWriter::finishStatement() {
+    if (insert_) {
+        sqlite3_finalize(insert_);
+        insert_ = nullptr;
+    }
+}
+
+void StoreWriter::exec(const char* sql) {
+    check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql);
+}
+
+void StoreWriter::beginVolume(const QString& volume) {
+    finishStatement();
+    const QString table = quoteIdentifier(volume);
+    exec(QStringLiteral("CREATE TABLE %1(ogl TEXT, baza TEXT)").arg(table).toUtf8().constData());
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO %1(ogl, baza) VALUES(?1, ?2)").arg(table).toUtf8();
+    check(sqlite3_prepare_v2(db_, sql.constData(), -1, &insert_, nullptr), "prepare insert");
+}
+
+void StoreWriter::insert(const std::optional<QString>& headword,
+                         const std::optional<QString>& entryText) {
+    if (!insert_)
+        throw std::logic_error("StoreWriter::insert before beginVolume");
+    bindText(insert_, 1, headword);
+    bindText(insert_, 2, entryText);
+    check(sqlite3_step(insert_), "insert");
+    sqlite3_reset(insert_);
+}
+
+void StoreWriter::commit() {
+    finishStatement();
+    exec("COMMIT");
+    exec("VACUUM");
+    check(sqlite3_close(db_), "close");
+    db_ = nullptr;
+    // The data must be on disk before the name points at it.
+    const int fd = ::open(temp_.toUtf8().constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("cannot flush \"" + temp_.toStdString() + "\"");
+    }
+    ::close(fd);
+    if (::rename(temp_.toUtf8().constData(), target_.toUtf8().constData()) != 0)
+        throw std::runtime_error("cannot rename \"" + temp_.toStdString() + "\" to \"" +
+                                 target_.toStdString() + "\"");
+    committed_ = true;
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Writes a new dictionary store: one table per volume with the text columns "ogl" and "baza".
+// Everything goes to a temporary file beside the target, which replaces the target only when
+// commit() succeeds; a writer destroyed before that (an error, an interrupted run) removes its
+// temporary file and leaves any existing target as it was. The same calls in the same order
+// give a byte-identical file.
+class StoreWriter {
+public:
+    // Throws std::runtime_error naming the file when the temporary file cannot be created.
+    explicit StoreWriter(const QString& target);
+    ~StoreWriter();
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Creates the volume's table; rows then go to it with insert().
+    void beginVolume(const QString& volume);
+    // A row of the current volume; std::nullopt stores NULL.
+    void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);
+
+    // Runs SQL that is part of this program (never outside text), e.g. a table of notices.
+    void exec(const char* sql);
+
+    // Finishes the file and renames it over the target.
+    void commit();
+
+    const QString& target() const { return target_; }
+
+private:
+    void check(int rc, const char* what);
+    void finishStatement();
+
+    QString target_;
+    QString temp_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    bool committed_ = false;
+};
