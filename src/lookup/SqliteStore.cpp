@@ -36,14 +36,14 @@ QString quoteIdentifier(const QString& name) {
                                    "again when it is done")
                         .arg(file));
     case SQLITE_CORRUPT:
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged (%2)").arg(file, reason));
+        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, reason));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
         throw Error(
-            QStringLiteral("The dictionary \"%1\" cannot be opened (%2)").arg(file, reason));
+            QStringLiteral("The dictionary \"%1\" cannot be opened: %2").arg(file, reason));
     default:
-        throw Error(QStringLiteral("The dictionary \"%1\" cannot be read (%2)").arg(file, reason));
+        throw Error(QStringLiteral("The dictionary \"%1\" cannot be read: %2").arg(file, reason));
     }
 }
 

@@ -1,0 +1,414 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user sees, and what state the table is left in, for every kind of bad dictionary and
+// for faults that happen while the program runs: through the real table and the real search
+// flow, and the same cases through tarvel-query.
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
+#include "lookup/SearchFlow.h"
+
+#include "SqliteFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using lookup::DictionaryTable;
+
+namespace {
+
+// What one step leaves: the error box's text (empty for none), and the table's state.
+struct Outcome {
+    QString error;
+    QString volume;
+    bool open = false;
+    QString current; // "<none>" when there is no current record
+};
+
+// A search box whose every change runs the flow, reporting failures as the central handler does.
+class Box : public lookup::SearchBox {
+public:
+    explicit Box(DictionaryTable& t) : table_(t) {}
+    QString text() const override { return text_; }
+    void clear() override { set(QString()); }
+    void set(const QString& t) {
+        text_ = t;
+        lookup::search_flow::EFamChange(*this, table_);
+    }
+
+private:
+    DictionaryTable& table_;
+    QString text_;
+};
+
+Outcome outcomeOf(const DictionaryTable& t, const QString& error) {
+    const auto* r = t.currentRecord();
+    return {error, t.TableName(), t.Active(), r && !r->headwordNull ? r->headword : QStringLiteral("<none>")};
+}
+
+QString attempt(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const lookup::Error& e) {
+        return lookup::errorBoxText(e.message());
+    }
+    return {};
+}
+
+// An expected step: the text typed (null for start-up), a pattern for the error ("" for none,
+// "%F" stands for the file's path), whether the table is open afterwards, and its volume.
+struct Step {
+    const char* text;
+    const char* error;
+    bool open;
+    const char* volume;
+};
+
+struct Case {
+    const char* name;
+    std::function<QString(SqliteFixture&)> make; // returns the dictionary's path
+    std::vector<Step> steps;
+    const char* current = nullptr; // the current headword after the last step, if it matters
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const char* kClosed = "ADOTable1: Cannot perform this operation on a closed dataset\\.";
+
+QRegularExpression pattern(const char* p, const QString& file) {
+    QString re = QString::fromUtf8(p);
+    re.replace(QStringLiteral("%F"), QRegularExpression::escape(file));
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+// A good volume "a" and a volume "b" of the given shape; "ба" routes to "b", "аб" to "a".
+std::function<QString(SqliteFixture&)> volumeB(std::vector<std::string> sql) {
+    return [sql](SqliteFixture& db) {
+        db.volume("a", {"абрикос", "ад"});
+        for (const auto& s : sql)
+            db.exec(s);
+        return db.path();
+    };
+}
+
+QString writeFile(SqliteFixture& db, const char* name, const QByteArray& bytes) {
+    QFile f(db.dir() + u'/' + QLatin1String(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+QByteArray goodDictionaryBytes(SqliteFixture& db) {
+    db.volume("a", {"абрикос", "ад"});
+    std::string many = "CREATE TABLE b(ogl TEXT, baza TEXT);";
+    for (int i = 0; i < 3000; ++i)
+        many += "INSERT INTO b VALUES('бабочка" + std::to_string(i) + "', '" + std::string(400, 'x') + "');";
+    db.exec(many);
+    QFile f(db.path());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        // At start-up.
+        {"NoFile", [](SqliteFixture& db) { return db.dir() + QStringLiteral("/none.sqlite"); },
+         {{nullptr, "ADOTable1: The dictionary file \"%F\" does not exist\\.", false, "a"},
+          {"аб", kClosed, false, "a"},
+          {"ба", "ADOTable1: The dictionary file \"%F\" does not exist\\.", false, "b"}}},
+        {"ZeroBytes", [](SqliteFixture& db) { return writeFile(db, "zero.sqlite", {}); },
+         {{nullptr, "ADOTable1: The file \"%F\" is empty, not a dictionary database\\.", false, "a"},
+          {"аб", kClosed, false, "a"}}},
+        {"Directory",
+         [](SqliteFixture& db) {
+             QDir(db.dir()).mkdir(QStringLiteral("dir.sqlite"));
+             return db.dir() + QStringLiteral("/dir.sqlite");
+         },
+         {{nullptr, "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "a"},
+          {"ба", "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "b"}}},
+        {"TextFile",
+         [](SqliteFixture& db) { return writeFile(db, "text.sqlite", "ogl;baza\nабрикос;фрукт\n"); },
+         {{nullptr, "ADOTable1: The file \"%F\" is not a dictionary database\\.", false, "a"}}},
+        {"TruncatedSqlite",
+         [](SqliteFixture& db) {
+             const QByteArray good = goodDictionaryBytes(db);
+             return writeFile(db, "truncated.sqlite", good.left(good.size() / 2));
+         },
+         {{nullptr, "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", false, "a"},
+          {"ба", "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", false, "b"}}},
+        {"OverwrittenPages",
+         [](SqliteFixture& db) {
+             QByteArray bytes = goodDictionaryBytes(db);
+             std::mt19937 rng(1);
+             // Page 1, the schema, stays; every third page after it is noise.
+             for (qsizetype page = 4096; page + 4096 <= bytes.size(); page += 3 * 4096)
+                 for (int i = 0; i < 4096; ++i)
+                     bytes[page + i] = char(rng());
+             return writeFile(db, "noise.sqlite", bytes);
+         },
+         {{nullptr, "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", false, "a"},
+          {"ба", "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", false, "b"}}},
+
+        // Per volume: "b" is the odd one; the next keystroke for "b" finds the table closed,
+        // one for "a" brings it back.
+        {"MissingTable", volumeB({}),
+         {{nullptr, "", true, "a"},
+          {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"},
+          {"бан", kClosed, false, "b"},
+          {"ад", "", true, "a"}},
+         "ад"},
+        {"MissingOgl", volumeB({"CREATE TABLE b(word TEXT, baza TEXT)"}),
+         {{nullptr, "", true, "a"}, {"ба", "ADOTable1: Field 'ogl' not found\\.", false, "b"},
+          {"бан", kClosed, false, "b"}, {"аб", "", true, "a"}}},
+        {"MissingBaza", volumeB({"CREATE TABLE b(ogl TEXT, text TEXT)"}),
+         {{nullptr, "", true, "a"}, {"ба", "ADOTable1: Field 'baza' not found\\.", false, "b"}}},
+        {"OglInteger", volumeB({"CREATE TABLE b(ogl INTEGER, baza TEXT)"}),
+         {{nullptr, "", true, "a"},
+          {"ба", "ADOTable1: Type mismatch for field 'ogl', expecting: WideString actual: Integer\\.",
+           false, "b"}}},
+        {"BazaBlob", volumeB({"CREATE TABLE b(ogl TEXT, baza BLOB)"}),
+         {{nullptr, "", true, "a"},
+          {"ба", "ADOTable1: Type mismatch for field 'baza', expecting: Memo actual: Blob\\.", false,
+           "b"}}},
+        {"FurtherColumns",
+         volumeB({"CREATE TABLE b(id INTEGER PRIMARY KEY, x BLOB, baza TEXT, ogl TEXT, y REAL)",
+                  "INSERT INTO b(x, baza, ogl, y) VALUES(x'00', 'зверь', 'бобр', 1), (NULL, 'бал', 'бал', 2)"}),
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}}, "бал"},
+        {"Nulls",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES(NULL, 'x'), ('бак', NULL), (NULL, NULL), ('бал', '')"}),
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}, {"бз", "", true, "b"}}, "бал"},
+        {"EmptyVolume", volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"бак", "", true, "b"}}},
+        {"LongHeadword",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')"}),
+         {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}}},
+        {"HugeEntry",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('бак', replace(hex(zeroblob(10000000)), '00', 'ю'))"}),
+         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}}, "бак"},
+        {"InvalidUtf8",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES(CAST(x'd0b1d0b0ff80d0ba' AS TEXT), CAST(x'c328' AS TEXT))"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}},
+        {"NulInside",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES(CAST(x'd0b1d0b000d0ba' AS TEXT), CAST(x'410042' AS TEXT))"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}},
+        {"ViewCallingAFunction",
+         volumeB({"CREATE TABLE t(ogl TEXT, baza TEXT)",
+                  "CREATE VIEW b AS SELECT ogl, load_extension('/nonexistent/evil') AS baza FROM t"}),
+         {{nullptr, "", true, "a"},
+          {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"}}},
+        {"TriggerOnVolume",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)", "INSERT INTO b VALUES('бак', 'x')",
+                  "CREATE TABLE log(x)",
+                  "CREATE TRIGGER tr AFTER INSERT ON b BEGIN INSERT INTO log VALUES(load_extension('/nonexistent/evil')); END"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}, "бак"},
+    };
+    return all;
+}
+
+QByteArray checksum(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// Every file of the folder with its checksum: nothing may be written, and no journal, WAL or
+// lock file may appear beside the dictionary.
+std::map<QString, QByteArray> snapshotOf(const QString& dir) {
+    std::map<QString, QByteArray> out;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        out[name] = checksum(dir + u'/' + name);
+    return out;
+}
+
+class FaultMatrix : public testing::TestWithParam<Case> {};
+
+TEST_P(FaultMatrix, ThroughTheTableAndTheFlow) {
+    const Case& c = GetParam();
+    SqliteFixture db;
+    const QString file = c.make(db);
+    const auto before = snapshotOf(db.dir());
+
+    DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(file));
+    Box box(table);
+    for (const Step& s : c.steps) {
+        const QString error = s.text ? attempt([&] { box.set(QString::fromUtf8(s.text)); })
+                                     : attempt([&] { table.setActive(true); });
+        const Outcome o = outcomeOf(table, error);
+        const char* at = s.text ? s.text : "(start-up)";
+        EXPECT_TRUE(pattern(s.error, file).match(o.error).hasMatch()) << at << ": " << o.error.toStdString();
+        EXPECT_EQ(o.open, s.open) << at;
+        EXPECT_EQ(o.volume, QString::fromLatin1(s.volume)) << at;
+    }
+    if (c.current) {
+        EXPECT_EQ(outcomeOf(table, {}).current, QString::fromUtf8(c.current));
+    }
+    EXPECT_EQ(snapshotOf(db.dir()), before);
+}
+
+TEST_P(FaultMatrix, ThroughTheQueryTool) {
+    const Case& c = GetParam();
+    SqliteFixture db;
+    const QString file = c.make(db);
+    QStringList args{QStringLiteral("type"), QStringLiteral("--db"), file};
+    for (const Step& s : c.steps)
+        if (s.text)
+            args << QString::fromUtf8(s.text);
+    QProcess p;
+    p.start(QStringLiteral(TARVEL_QUERY), args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(c.steps.size()));
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& s = c.steps[i];
+        const QJsonObject o = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+        const QString error = o.value(QStringLiteral("error")).toString();
+        EXPECT_TRUE(pattern(s.error, file).match(error).hasMatch()) << i << ": " << error.toStdString();
+        EXPECT_EQ(o.value(QStringLiteral("open")).toBool(), s.open) << i;
+        EXPECT_EQ(o.value(QStringLiteral("volume")).toString(), QString::fromLatin1(s.volume)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionaries, FaultMatrix, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// Faults that happen between two keystrokes.
+class WhileRunning : public testing::Test {
+protected:
+    void SetUp() override {
+        db.volume("a", {"абрикос", "ад"});
+        db.volume("b", {"бабочка", "бак"});
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+        table.setActive(true);
+    }
+    QString type(const char* text) { return attempt([&] { box.set(QString::fromUtf8(text)); }); }
+    SqliteFixture db;
+    DictionaryTable table;
+    Box box{table};
+};
+
+TEST_F(WhileRunning, FileDeletedBetweenTwoSwitchesThenRestored) {
+    EXPECT_EQ(type("ба"), QString());
+    const QString moved = db.path() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(db.path(), moved));
+    EXPECT_EQ(type("аб"), QStringLiteral("ADOTable1: The dictionary file \"%1\" does not exist.").arg(db.path()));
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(type("ад"), QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset."));
+    ASSERT_TRUE(QFile::rename(moved, db.path()));
+    EXPECT_EQ(type("бак"), QString());
+    EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("бак"));
+}
+
+TEST_F(WhileRunning, FileReplacedByAnotherDictionary) {
+    EXPECT_EQ(type("аб"), QString());
+    SqliteFixture other;
+    other.volume("b", {"барсук"});
+    ASSERT_TRUE(QFile::remove(db.path()));
+    ASSERT_TRUE(QFile::copy(other.path(), db.path()));
+    EXPECT_EQ(type("ба"), QString());
+    EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("барсук"));
+    EXPECT_EQ(type("аб"), QStringLiteral("ADOTable1: Volume \"a\" is not in the dictionary %1.").arg(db.path()));
+}
+
+// Another process holds the write lock for longer than the opening waits: the opening fails
+// with a clear message instead of hanging, and works again once the lock is gone.
+TEST_F(WhileRunning, FileLockedByAWriterInAnotherProcess) {
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const QByteArray path = db.path().toUtf8();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* w = nullptr;
+        sqlite3_open(path.constData(), &w);
+        const int rc = sqlite3_exec(w, "BEGIN EXCLUSIVE; INSERT INTO b VALUES('x', 'y');", nullptr, nullptr, nullptr);
+        char c = rc == SQLITE_OK ? 'k' : 'e';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        sqlite3_exec(w, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(w);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'k');
+    EXPECT_EQ(type("ба"), QStringLiteral("ADOTable1: The dictionary \"%1\" is locked by another "
+                                         "program; try again when it is done.")
+                              .arg(db.path()));
+    EXPECT_FALSE(table.Active());
+    (void)!write(release[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(type("аб"), QString());
+    EXPECT_TRUE(table.Active());
+}
+
+// The opening as a user who may not read the file. Root may read anything, so when the tests
+// run as root the opening runs in a child process that has given up root first.
+TEST(Permissions, UnreadableFile) {
+    SqliteFixture db;
+    db.volume("a", {"абрикос"});
+    ASSERT_TRUE(QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(QFile::setPermissions(db.path(), QFileDevice::Permissions()));
+    const auto open = [&] {
+        DictionaryTable table;
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+        const QString error = attempt([&] { table.setActive(true); });
+        return (table.Active() ? QStringLiteral("open|") : QStringLiteral("closed|")) + error;
+    };
+    QString result;
+    if (geteuid() != 0) {
+        result = open();
+    } else {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+            const QByteArray r = open().toUtf8();
+            (void)!write(out[1], r.constData(), size_t(r.size()));
+            _exit(0);
+        }
+        close(out[1]);
+        QByteArray bytes;
+        char buf[512];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            bytes.append(buf, n);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "could not drop root";
+        result = QString::fromUtf8(bytes);
+    }
+    EXPECT_EQ(result, QStringLiteral("closed|ADOTable1: The dictionary \"%1\" cannot be opened: "
+                                     "unable to open database file.")
+                          .arg(db.path()));
+}
+
+} // namespace
