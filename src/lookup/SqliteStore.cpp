@@ -40,8 +40,7 @@ QString quoteIdentifier(const QString& name) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        throw Error(
-            QStringLiteral("The dictionary \"%1\" cannot be opened: %2").arg(file, reason));
+        throw Error(QStringLiteral("The dictionary \"%1\" cannot be opened: %2").arg(file, reason));
     default:
         throw Error(QStringLiteral("The dictionary \"%1\" cannot be read: %2").arg(file, reason));
     }

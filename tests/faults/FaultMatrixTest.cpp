@@ -56,7 +56,8 @@ private:
 
 Outcome outcomeOf(const DictionaryTable& t, const QString& error) {
     const auto* r = t.currentRecord();
-    return {error, t.TableName(), t.Active(), r && !r->headwordNull ? r->headword : QStringLiteral("<none>")};
+    return {error, t.TableName(), t.Active(),
+            r && !r->headwordNull ? r->headword : QStringLiteral("<none>")};
 }
 
 QString attempt(const std::function<void()>& f) {
@@ -84,7 +85,9 @@ struct Case {
     const char* current = nullptr; // the current headword after the last step, if it matters
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const char* kClosed = "ADOTable1: Cannot perform this operation on a closed dataset\\.";
 
@@ -116,7 +119,8 @@ QByteArray goodDictionaryBytes(SqliteFixture& db) {
     db.volume("a", {"абрикос", "ад"});
     std::string many = "CREATE TABLE b(ogl TEXT, baza TEXT);";
     for (int i = 0; i < 3000; ++i)
-        many += "INSERT INTO b VALUES('бабочка" + std::to_string(i) + "', '" + std::string(400, 'x') + "');";
+        many += "INSERT INTO b VALUES('бабочка" + std::to_string(i) + "', '" +
+                std::string(400, 'x') + "');";
     db.exec(many);
     QFile f(db.path());
     f.open(QIODevice::ReadOnly);
@@ -126,12 +130,15 @@ QByteArray goodDictionaryBytes(SqliteFixture& db) {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         // At start-up.
-        {"NoFile", [](SqliteFixture& db) { return db.dir() + QStringLiteral("/none.sqlite"); },
+        {"NoFile",
+         [](SqliteFixture& db) { return db.dir() + QStringLiteral("/none.sqlite"); },
          {{nullptr, "ADOTable1: The dictionary file \"%F\" does not exist\\.", false, "a"},
           {"аб", kClosed, false, "a"},
           {"ба", "ADOTable1: The dictionary file \"%F\" does not exist\\.", false, "b"}}},
-        {"ZeroBytes", [](SqliteFixture& db) { return writeFile(db, "zero.sqlite", {}); },
-         {{nullptr, "ADOTable1: The file \"%F\" is empty, not a dictionary database\\.", false, "a"},
+        {"ZeroBytes",
+         [](SqliteFixture& db) { return writeFile(db, "zero.sqlite", {}); },
+         {{nullptr, "ADOTable1: The file \"%F\" is empty, not a dictionary database\\.", false,
+           "a"},
           {"аб", kClosed, false, "a"}}},
         {"Directory",
          [](SqliteFixture& db) {
@@ -141,7 +148,9 @@ const std::vector<Case>& cases() {
          {{nullptr, "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "a"},
           {"ба", "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "b"}}},
         {"TextFile",
-         [](SqliteFixture& db) { return writeFile(db, "text.sqlite", "ogl;baza\nабрикос;фрукт\n"); },
+         [](SqliteFixture& db) {
+             return writeFile(db, "text.sqlite", "ogl;baza\nабрикос;фрукт\n");
+         },
          {{nullptr, "ADOTable1: The file \"%F\" is not a dictionary database\\.", false, "a"}}},
         {"TruncatedSqlite",
          [](SqliteFixture& db) {
@@ -165,61 +174,80 @@ const std::vector<Case>& cases() {
 
         // Per volume: "b" is the odd one; the next keystroke for "b" finds the table closed,
         // one for "a" brings it back.
-        {"MissingTable", volumeB({}),
+        {"MissingTable",
+         volumeB({}),
          {{nullptr, "", true, "a"},
           {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"},
           {"бан", kClosed, false, "b"},
           {"ад", "", true, "a"}},
          "ад"},
-        {"MissingOgl", volumeB({"CREATE TABLE b(word TEXT, baza TEXT)"}),
-         {{nullptr, "", true, "a"}, {"ба", "ADOTable1: Field 'ogl' not found\\.", false, "b"},
-          {"бан", kClosed, false, "b"}, {"аб", "", true, "a"}}},
-        {"MissingBaza", volumeB({"CREATE TABLE b(ogl TEXT, text TEXT)"}),
+        {"MissingOgl",
+         volumeB({"CREATE TABLE b(word TEXT, baza TEXT)"}),
+         {{nullptr, "", true, "a"},
+          {"ба", "ADOTable1: Field 'ogl' not found\\.", false, "b"},
+          {"бан", kClosed, false, "b"},
+          {"аб", "", true, "a"}}},
+        {"MissingBaza",
+         volumeB({"CREATE TABLE b(ogl TEXT, text TEXT)"}),
          {{nullptr, "", true, "a"}, {"ба", "ADOTable1: Field 'baza' not found\\.", false, "b"}}},
-        {"OglInteger", volumeB({"CREATE TABLE b(ogl INTEGER, baza TEXT)"}),
+        {"OglInteger",
+         volumeB({"CREATE TABLE b(ogl INTEGER, baza TEXT)"}),
          {{nullptr, "", true, "a"},
-          {"ба", "ADOTable1: Type mismatch for field 'ogl', expecting: WideString actual: Integer\\.",
+          {"ба",
+           "ADOTable1: Type mismatch for field 'ogl', expecting: WideString actual: Integer\\.",
            false, "b"}}},
-        {"BazaBlob", volumeB({"CREATE TABLE b(ogl TEXT, baza BLOB)"}),
+        {"BazaBlob",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza BLOB)"}),
          {{nullptr, "", true, "a"},
-          {"ба", "ADOTable1: Type mismatch for field 'baza', expecting: Memo actual: Blob\\.", false,
-           "b"}}},
+          {"ба", "ADOTable1: Type mismatch for field 'baza', expecting: Memo actual: Blob\\.",
+           false, "b"}}},
         {"FurtherColumns",
          volumeB({"CREATE TABLE b(id INTEGER PRIMARY KEY, x BLOB, baza TEXT, ogl TEXT, y REAL)",
-                  "INSERT INTO b(x, baza, ogl, y) VALUES(x'00', 'зверь', 'бобр', 1), (NULL, 'бал', 'бал', 2)"}),
-         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}}, "бал"},
+                  "INSERT INTO b(x, baza, ogl, y) VALUES(x'00', 'зверь', 'бобр', 1), (NULL, 'бал', "
+                  "'бал', 2)"}),
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}},
+         "бал"},
         {"Nulls",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
                   "INSERT INTO b VALUES(NULL, 'x'), ('бак', NULL), (NULL, NULL), ('бал', '')"}),
-         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}, {"бз", "", true, "b"}}, "бал"},
-        {"EmptyVolume", volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)"}),
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}, {"бз", "", true, "b"}},
+         "бал"},
+        {"EmptyVolume",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"бак", "", true, "b"}}},
         {"LongHeadword",
-         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
-                  "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')"}),
+         volumeB(
+             {"CREATE TABLE b(ogl TEXT, baza TEXT)",
+              "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')"}),
          {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}}},
         {"HugeEntry",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
                   "INSERT INTO b VALUES('бак', replace(hex(zeroblob(10000000)), '00', 'ю'))"}),
-         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}}, "бак"},
+         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}},
+         "бак"},
         {"InvalidUtf8",
-         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
-                  "INSERT INTO b VALUES(CAST(x'd0b1d0b0ff80d0ba' AS TEXT), CAST(x'c328' AS TEXT))"}),
+         volumeB(
+             {"CREATE TABLE b(ogl TEXT, baza TEXT)",
+              "INSERT INTO b VALUES(CAST(x'd0b1d0b0ff80d0ba' AS TEXT), CAST(x'c328' AS TEXT))"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}},
         {"NulInside",
-         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
-                  "INSERT INTO b VALUES(CAST(x'd0b1d0b000d0ba' AS TEXT), CAST(x'410042' AS TEXT))"}),
+         volumeB(
+             {"CREATE TABLE b(ogl TEXT, baza TEXT)",
+              "INSERT INTO b VALUES(CAST(x'd0b1d0b000d0ba' AS TEXT), CAST(x'410042' AS TEXT))"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}},
         {"ViewCallingAFunction",
-         volumeB({"CREATE TABLE t(ogl TEXT, baza TEXT)",
-                  "CREATE VIEW b AS SELECT ogl, load_extension('/nonexistent/evil') AS baza FROM t"}),
+         volumeB(
+             {"CREATE TABLE t(ogl TEXT, baza TEXT)",
+              "CREATE VIEW b AS SELECT ogl, load_extension('/nonexistent/evil') AS baza FROM t"}),
          {{nullptr, "", true, "a"},
           {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"}}},
         {"TriggerOnVolume",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)", "INSERT INTO b VALUES('бак', 'x')",
                   "CREATE TABLE log(x)",
-                  "CREATE TRIGGER tr AFTER INSERT ON b BEGIN INSERT INTO log VALUES(load_extension('/nonexistent/evil')); END"}),
-         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}}, "бак"},
+                  "CREATE TRIGGER tr AFTER INSERT ON b BEGIN INSERT INTO log "
+                  "VALUES(load_extension('/nonexistent/evil')); END"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}},
+         "бак"},
     };
     return all;
 }
@@ -258,7 +286,8 @@ TEST_P(FaultMatrix, ThroughTheTableAndTheFlow) {
                                      : attempt([&] { table.setActive(true); });
         const Outcome o = outcomeOf(table, error);
         const char* at = s.text ? s.text : "(start-up)";
-        EXPECT_TRUE(pattern(s.error, file).match(o.error).hasMatch()) << at << ": " << o.error.toStdString();
+        EXPECT_TRUE(pattern(s.error, file).match(o.error).hasMatch())
+            << at << ": " << o.error.toStdString();
         EXPECT_EQ(o.open, s.open) << at;
         EXPECT_EQ(o.volume, QString::fromLatin1(s.volume)) << at;
     }
@@ -287,7 +316,8 @@ TEST_P(FaultMatrix, ThroughTheQueryTool) {
         const Step& s = c.steps[i];
         const QJsonObject o = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
         const QString error = o.value(QStringLiteral("error")).toString();
-        EXPECT_TRUE(pattern(s.error, file).match(error).hasMatch()) << i << ": " << error.toStdString();
+        EXPECT_TRUE(pattern(s.error, file).match(error).hasMatch())
+            << i << ": " << error.toStdString();
         EXPECT_EQ(o.value(QStringLiteral("open")).toBool(), s.open) << i;
         EXPECT_EQ(o.value(QStringLiteral("volume")).toString(), QString::fromLatin1(s.volume)) << i;
     }
@@ -305,7 +335,9 @@ protected:
         table.setConnectionString(lookup::connectionStringForFile(db.path()));
         table.setActive(true);
     }
-    QString type(const char* text) { return attempt([&] { box.set(QString::fromUtf8(text)); }); }
+    QString type(const char* text) {
+        return attempt([&] { box.set(QString::fromUtf8(text)); });
+    }
     SqliteFixture db;
     DictionaryTable table;
     Box box{table};
@@ -315,9 +347,12 @@ TEST_F(WhileRunning, FileDeletedBetweenTwoSwitchesThenRestored) {
     EXPECT_EQ(type("ба"), QString());
     const QString moved = db.path() + QStringLiteral(".away");
     ASSERT_TRUE(QFile::rename(db.path(), moved));
-    EXPECT_EQ(type("аб"), QStringLiteral("ADOTable1: The dictionary file \"%1\" does not exist.").arg(db.path()));
+    EXPECT_EQ(
+        type("аб"),
+        QStringLiteral("ADOTable1: The dictionary file \"%1\" does not exist.").arg(db.path()));
     EXPECT_FALSE(table.Active());
-    EXPECT_EQ(type("ад"), QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset."));
+    EXPECT_EQ(type("ад"),
+              QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset."));
     ASSERT_TRUE(QFile::rename(moved, db.path()));
     EXPECT_EQ(type("бак"), QString());
     EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("бак"));
@@ -331,7 +366,9 @@ TEST_F(WhileRunning, FileReplacedByAnotherDictionary) {
     ASSERT_TRUE(QFile::copy(other.path(), db.path()));
     EXPECT_EQ(type("ба"), QString());
     EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("барсук"));
-    EXPECT_EQ(type("аб"), QStringLiteral("ADOTable1: Volume \"a\" is not in the dictionary %1.").arg(db.path()));
+    EXPECT_EQ(
+        type("аб"),
+        QStringLiteral("ADOTable1: Volume \"a\" is not in the dictionary %1.").arg(db.path()));
 }
 
 // Another process holds the write lock for longer than the opening waits: the opening fails
@@ -346,7 +383,8 @@ TEST_F(WhileRunning, FileLockedByAWriterInAnotherProcess) {
     if (child == 0) {
         sqlite3* w = nullptr;
         sqlite3_open(path.constData(), &w);
-        const int rc = sqlite3_exec(w, "BEGIN EXCLUSIVE; INSERT INTO b VALUES('x', 'y');", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(w, "BEGIN EXCLUSIVE; INSERT INTO b VALUES('x', 'y');", nullptr,
+                                    nullptr, nullptr);
         char c = rc == SQLITE_OK ? 'k' : 'e';
         (void)!write(ready[1], &c, 1);
         (void)!read(release[0], &c, 1);
