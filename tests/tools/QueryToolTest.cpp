@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tarvel-query as scripts use it: exact output, exit status, one line on standard error.
+#include "SqliteFixture.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome query(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(QStringLiteral(TARVEL_QUERY), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+TEST(QueryTool, RouteReadsUtf8OrRawBytes) {
+    const Outcome utf8 =
+        query({QStringLiteral("route")}, QByteArray("пол\nа\n\nПО-МОЕМУ\nЁлка\nq\n"));
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_EQ(utf8.out, "p1\n-\n\np2\nyo\n-\n");
+    // The same texts as Windows-1251 bytes.
+    const Outcome raw = query(
+        {QStringLiteral("route"), QStringLiteral("--cp1251")},
+        QByteArray("\xef\xee\xeb\n\xe0\n\n\xcf\xce-\xcc\xce\xc5\xcc\xd3\n\xa8\xeb\xea\xe0\nq\n"));
+    EXPECT_EQ(raw.out, utf8.out);
+}
+
+class QueryOnDictionary : public testing::Test {
+protected:
+    void SetUp() override {
+        db.volume("a", {"а-ля", "абажур", "абрикос", "авось", "ад", "адрес", "аж", "азот", "аист"});
+        db.volume("ya", {"яблоко"});
+        db.exec("UPDATE a SET baza = 'строка один\nстрока два' WHERE ogl = 'абрикос'");
+    }
+    SqliteFixture db;
+};
+
+TEST_F(QueryOnDictionary, TypeReplaysTheSearchBox) {
+    const Outcome r = query({QStringLiteral("type"), QStringLiteral("--db"), db.path(),
+                             QStringLiteral("ад"), QStringLiteral(""), QStringLiteral("яб"),
+                             QStringLiteral("zz"), QStringLiteral("ош")});
+    EXPECT_EQ(r.status, 0);
+    const QByteArray f = db.path().toUtf8();
+    EXPECT_EQ(
+        r.out,
+        "{\"text\":null,\"volume\":\"a\",\"open\":true,\"current\":\"а-ля\",\"list\":[\"а-ля\","
+        "\"абажур\",\"абрикос\",\"авось\",\"ад\",\"адрес\",\"аж\"],\"error\":null}\n"
+        "{\"text\":\"ад\",\"volume\":\"a\",\"open\":true,\"current\":\"ад\",\"list\":[\"абажур\","
+        "\"абрикос\",\"авось\",\"ад\",\"адрес\",\"аж\",\"азот\"],\"error\":null}\n"
+        "{\"text\":\"\",\"volume\":\"a\",\"open\":true,\"current\":\"ад\",\"list\":[\"абажур\","
+        "\"абрикос\",\"авось\",\"ад\",\"адрес\",\"аж\",\"азот\"],\"error\":null}\n"
+        "{\"text\":\"яб\",\"volume\":\"ya\",\"open\":true,\"current\":\"яблоко\",\"list\":["
+        "\"яблоко\"],"
+        "\"error\":null}\n"
+        "{\"text\":\"zz\",\"volume\":\"ya\",\"open\":true,\"current\":\"яблоко\",\"list\":["
+        "\"яблоко\"],"
+        "\"error\":null}\n"
+        "{\"text\":\"ош\",\"volume\":\"o2\",\"open\":false,\"current\":null,\"list\":[],\"error\":"
+        "\"ADOTable1: Volume \\\"o2\\\" is not in the dictionary " +
+            f + ".\"}\n");
+}
+
+TEST_F(QueryOnDictionary, LookupPrintsEntriesAndTellsMisses) {
+    const Outcome found = query({QStringLiteral("lookup"), QStringLiteral("--db"), db.path(),
+                                 QStringLiteral("АБР"), QStringLiteral("яб")});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "абрикос\n  строка один\n  строка два\n\nяблоко\n  яблоко …\n");
+    EXPECT_EQ(found.err, "");
+
+    const Outcome missed =
+        query({QStringLiteral("lookup"), QStringLiteral("--json"), QStringLiteral("--db"),
+               db.path(), QStringLiteral("ад"), QStringLiteral("ъ")});
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_EQ(missed.out, "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"ад …\"}\n"
+                          "{\"word\":\"ъ\",\"headword\":null,\"entry\":null}\n");
+}
+
+TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
+    const struct {
+        QStringList args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{QStringLiteral("nonsense")}, 2},
+        {{QStringLiteral("route"), QStringLiteral("--bogus")}, 2},
+        {{QStringLiteral("type"), QStringLiteral("--db")}, 2},
+        {{QStringLiteral("lookup")}, 2},
+        {{QStringLiteral("lookup"), QStringLiteral("--db"), QStringLiteral("/nonexistent/x.sqlite"),
+          QStringLiteral("а")},
+         2},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = query(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(u' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.args.join(u' ').toStdString();
+    }
+    const Outcome missing = query({QStringLiteral("lookup"), QStringLiteral("--db"),
+                                   QStringLiteral("/nonexistent/x.sqlite"), QStringLiteral("а")});
+    EXPECT_EQ(missing.err, "tarvel-query: ADOTable1: The dictionary file \"/nonexistent/x.sqlite\" "
+                           "does not exist.\n");
+}
+
+} // namespace
