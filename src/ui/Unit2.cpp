@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Unit2.h"
+
+#include "ui/Desktop.h"
+#include "ui_Unit2.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include <utility>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// A dialog frame with the close button alone; its size is fixed by the form description.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// The subject of the mail the mail link starts.
+QString mailSubject() {
+    return QStringLiteral("Тарвель");
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* owner, std::function<void()> focusSearchBox)
+    : QWidget(owner, kWindowFlags), ui_(std::make_unique<Ui::TForm2>()),
+      focusSearchBox_(std::move(focusSearchBox)) {
+    ui_->setupUi(this);
+    // Closing an About window must never end the program, whatever other windows show.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    // The labels take the size of their captions, in the fonts the style sheet of the form
+    // gives them, which apply once the window is polished.
+    ensurePolished();
+    for (QLabel* label : {ui_->Label4, ui_->Label3, ui_->Label2, ui_->Label1, ui_->Label5})
+        label->adjustSize();
+    ui_->Label1->installEventFilter(this);
+    ui_->Label5->installEventFilter(this);
+
+    // The frame is not known before the window is shown, so the client area is what is
+    // centred.
+    if (const QScreen* screen = this->screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::Label1Click(QObject*) {
+    desktop::openLink(ui_->Label1->text());
+}
+
+void TForm2::Label5Click(QObject*) {
+    // Desktops take the address as a URL, so the subject travels percent-encoded as UTF-8.
+    desktop::openLink(QStringLiteral("mailto:") + ui_->Label5->text() +
+                      QStringLiteral("?subject=") +
+                      QString::fromLatin1(QUrl::toPercentEncoding(mailSubject())));
+}
+
+void TForm2::FormClose(QObject*, QCloseEvent*) {
+    if (focusSearchBox_)
+        focusSearchBox_();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    FormClose(this, event);
+    QWidget::closeEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // A link acts on the release of the left button over it, as a button does.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* label = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (watched == ui_->Label1)
+                Label1Click(watched);
+            else if (watched == ui_->Label5)
+                Label5Click(watched);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace about {
+
+TForm2* open(QWidget* owner, std::function<void()> focusSearchBox) {
+    Form2 = nullptr;
+    auto* window = new TForm2(owner, std::move(focusSearchBox));
+    Form2 = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void giveFocus(QWidget* widget) {
+    if (!widget)
+        return;
+    widget->window()->raise();
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace about
