@@ -265,6 +265,13 @@ TEST_F(BuildTest, MissingFileIsNamed) {
     EXPECT_FALSE(QFile::exists(dir.filePath("out.sqlite")));
 }
 
+TEST_F(BuildTest, HeadwordsThatTypingCannotReachAreLeftOutAndNamed) {
+    ASSERT_EQ(buildFixture(QStringLiteral("out.sqlite"), "3\nкот\n1812\n-то\n"), 0) << errors;
+    EXPECT_EQ(errors, "tarvel-dict: left out \"1812\": no typed text reaches a volume with it\n"
+                      "tarvel-dict: left out \"-то\": no typed text reaches a volume with it\n");
+    EXPECT_NE(output.find("headwords: 1 in 58 volumes"), std::string::npos) << output;
+}
+
 TEST_F(BuildTest, FailedBuildKeepsTheExistingFile) {
     const QString target = file(QStringLiteral("out.sqlite"), "the old dictionary");
     EXPECT_EQ(buildFixture(QStringLiteral("out.sqlite"), kDic, replaced(kAff, "[^н]ый", "[н")), 1);

@@ -13,16 +13,21 @@
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <thread>
+
+#include <signal.h>
 
 namespace {
 
@@ -161,6 +166,24 @@ TEST_F(DebianDataTest, ShippedDictionaryIsThisBuildByteForByte) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+TEST_F(DebianDataTest, InterruptedBuildLeavesNoFile) {
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
+    QProcess build;
+    build.start(QStringLiteral(TARVEL_DICT_PROGRAM), {QStringLiteral("build"), kDic, kAff, out});
+    ASSERT_TRUE(build.waitForStarted());
+    // Interrupt it once it is writing, as Ctrl+C would.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!QFile::exists(out + QStringLiteral(".part")) && build.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(static_cast<pid_t>(build.processId()), SIGINT);
+    ASSERT_TRUE(build.waitForFinished(60'000));
+    if (build.exitStatus() == QProcess::NormalExit)
+        GTEST_SKIP() << "the build was done before the signal came";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
 }
 
 } // namespace

@@ -64,20 +64,27 @@ void bindText(sqlite3_stmt* st, int index, const std::optional<QString>& value) 
 StoreWriter::StoreWriter(const QString& target)
     : target_(QFileInfo(target).absoluteFilePath()), temp_(target_ + QStringLiteral(".part")) {
     QFile::remove(temp_);
-    const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // Before the file exists, so that no moment is left in which a signal would leave it.
+    guardTemp(temp_.toUtf8());
+    try {
+        const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot create \"" + temp_.toStdString() +
+                                     "\": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+        // One transaction for the whole file; the rename, not the journal, makes it atomic.
+        exec("PRAGMA journal_mode = OFF");
+        exec("PRAGMA synchronous = OFF");
+        exec("PRAGMA page_size = 4096");
+        exec("BEGIN");
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot create \"" + temp_.toStdString() + "\": " + reason);
+        QFile::remove(temp_);
+        unguardTemp();
+        throw;
     }
-    guardTemp(temp_.toUtf8());
-    // One transaction for the whole file; the rename, not the journal, makes it atomic.
-    exec("PRAGMA journal_mode = OFF");
-    exec("PRAGMA synchronous = OFF");
-    exec("PRAGMA page_size = 4096");
-    exec("BEGIN");
 }
 
 StoreWriter::~StoreWriter() {
