@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictCommands.h"
 
-#include <iostream>
+#include "BuildCommand.h"
 
 namespace dict {
 
 std::vector<Command> commands() {
-    // Filled in as each command lands.
-    return {};
+    return {
+        {"build", static_cast<int (*)(const QStringList&)>(runBuild)},
+    };
 }
 
 } // namespace dict

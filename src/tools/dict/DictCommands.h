@@ -8,7 +8,8 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [DIC AFF] OUT.sqlite   build a dictionary from hunspell data\n"
+    "usage: tarvel-dict build [--notice FILE] [DIC AFF] OUT.sqlite\n"
+    "                                                build a dictionary from hunspell data\n"
     "       tarvel-dict import FILE.mdb OUT.sqlite [--codepage N]\n"
     "                                                copy the volumes of an Access file\n";
 

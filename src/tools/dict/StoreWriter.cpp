@@ -6,12 +6,45 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstring>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 namespace {
+
+// The temporary file that an interrupting signal removes. A signal handler may only touch
+// plain memory and call async-signal-safe functions, hence a fixed buffer and unlink().
+char interruptedTemp[PATH_MAX];
+volatile sig_atomic_t interruptedTempSet = 0;
+
+extern "C" void removeTempAndDie(int signal) {
+    if (interruptedTempSet)
+        ::unlink(interruptedTemp);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void guardTemp(const QByteArray& path) {
+    static const bool installed = [] {
+        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(s, removeTempAndDie);
+        return true;
+    }();
+    (void)installed;
+    interruptedTempSet = 0;
+    if (path.size() < qsizetype(sizeof interruptedTemp)) {
+        std::memcpy(interruptedTemp, path.constData(), size_t(path.size()) + 1);
+        interruptedTempSet = 1;
+    }
+}
+
+void unguardTemp() {
+    interruptedTempSet = 0;
+}
 
 QString quoteIdentifier(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -31,19 +64,27 @@ void bindText(sqlite3_stmt* st, int index, const std::optional<QString>& value) 
 StoreWriter::StoreWriter(const QString& target)
     : target_(QFileInfo(target).absoluteFilePath()), temp_(target_ + QStringLiteral(".part")) {
     QFile::remove(temp_);
-    const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // Before the file exists, so that no moment is left in which a signal would leave it.
+    guardTemp(temp_.toUtf8());
+    try {
+        const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot create \"" + temp_.toStdString() +
+                                     "\": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+        // One transaction for the whole file; the rename, not the journal, makes it atomic.
+        exec("PRAGMA journal_mode = OFF");
+        exec("PRAGMA synchronous = OFF");
+        exec("PRAGMA page_size = 4096");
+        exec("BEGIN");
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot create \"" + temp_.toStdString() + "\": " + reason);
+        QFile::remove(temp_);
+        unguardTemp();
+        throw;
     }
-    // One transaction for the whole file; the rename, not the journal, makes it atomic.
-    exec("PRAGMA journal_mode = OFF");
-    exec("PRAGMA synchronous = OFF");
-    exec("PRAGMA page_size = 4096");
-    exec("BEGIN");
 }
 
 StoreWriter::~StoreWriter() {
@@ -52,6 +93,7 @@ StoreWriter::~StoreWriter() {
         sqlite3_close(db_);
     if (!committed_)
         QFile::remove(temp_);
+    unguardTemp();
 }
 
 void StoreWriter::check(int rc, const char* what) {
@@ -71,6 +113,15 @@ void StoreWriter::exec(const char* sql) {
     check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql);
 }
 
+void StoreWriter::exec(const char* sql, const QStringList& params) {
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr), sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(st, sqlite3_finalize);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        bindText(st, static_cast<int>(i + 1), params[i]);
+    check(sqlite3_step(st), sql);
+}
+
 void StoreWriter::beginVolume(const QString& volume) {
     finishStatement();
     const QString table = quoteIdentifier(volume);
@@ -86,6 +137,18 @@ void StoreWriter::insert(const std::optional<QString>& headword,
         throw std::logic_error("StoreWriter::insert before beginVolume");
     bindText(insert_, 1, headword);
     bindText(insert_, 2, entryText);
+    check(sqlite3_step(insert_), "insert");
+    sqlite3_reset(insert_);
+}
+
+void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryText) {
+    if (!insert_)
+        throw std::logic_error("StoreWriter::insertUtf8 before beginVolume");
+    // An empty view may have no data pointer, which SQLite would store as NULL.
+    sqlite3_bind_text(insert_, 1, headword.empty() ? "" : headword.data(),
+                      static_cast<int>(headword.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert_, 2, entryText.empty() ? "" : entryText.data(),
+                      static_cast<int>(entryText.size()), SQLITE_STATIC);
     check(sqlite3_step(insert_), "insert");
     sqlite3_reset(insert_);
 }

@@ -3,8 +3,11 @@
 
 #include <QString>
 
+#include <QStringList>
+
 #include <memory>
 #include <optional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,7 +16,8 @@ struct sqlite3_stmt;
 // Everything goes to a temporary file beside the target, which replaces the target only when
 // commit() succeeds; a writer destroyed before that (an error, an interrupted run) removes its
 // temporary file and leaves any existing target as it was. The same calls in the same order
-// give a byte-identical file.
+// give a byte-identical file. An interrupting signal (SIGINT, SIGTERM, SIGHUP) removes the
+// temporary file of the newest writer before the program ends.
 class StoreWriter {
 public:
     // Throws std::runtime_error naming the file when the temporary file cannot be created.
@@ -26,9 +30,13 @@ public:
     void beginVolume(const QString& volume);
     // A row of the current volume; std::nullopt stores NULL.
     void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);
+    // The same with both values already UTF-8, which spares a large build two conversions.
+    void insertUtf8(std::string_view headword, std::string_view entryText);
 
     // Runs SQL that is part of this program (never outside text), e.g. a table of notices.
     void exec(const char* sql);
+    // The same with outside text bound to the parameters ?1, ?2, ... and never parsed as SQL.
+    void exec(const char* sql, const QStringList& params);
 
     // Finishes the file and renames it over the target.
     void commit();

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BuildCommand.h"
+
+#include "AffixFile.h"
+#include "DictCommands.h"
+#include "DictionaryBuilder.h"
+#include "HunspellDictionary.h"
+#include "HunspellRuNotice.h"
+#include "InputError.h"
+#include "InputFile.h"
+#include "StoreWriter.h"
+#include "Utf8.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <stdexcept>
+
+namespace dict {
+namespace {
+
+struct UsageError {
+    std::string text;
+};
+
+struct Arguments {
+    QString dic = QString::fromLatin1(kDefaultDic);
+    QString aff = QString::fromLatin1(kDefaultAff);
+    QString out;
+    QString notice; // empty: the hunspell-ru notice
+};
+
+Arguments parse(const QStringList& args) {
+    Arguments a;
+    QStringList operands;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--notice")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--notice needs a file name"};
+            a.notice = args[++i];
+        } else if (args[i].startsWith(QStringLiteral("--"))) {
+            throw UsageError{"unknown option " + args[i].toStdString()};
+        } else {
+            operands << args[i];
+        }
+    }
+    if (operands.size() == 3) {
+        a.dic = operands[0];
+        a.aff = operands[1];
+        a.out = operands[2];
+    } else if (operands.size() == 1) {
+        a.out = operands[0];
+    } else {
+        throw UsageError{"build takes [DIC AFF] OUT.sqlite"};
+    }
+    return a;
+}
+
+// The whole text of a notice file, which must be UTF-8.
+QString readNotice(const QString& path) {
+    InputFile file = InputFile::read(path);
+    QString text;
+    std::string_view line;
+    while (file.next(line)) {
+        if (!utf8::decode(line))
+            throw InputError(path, file.lineNumber(), QStringLiteral("not valid UTF-8"));
+        text += QString::fromUtf8(line.data(), qsizetype(line.size())) + u'\n';
+    }
+    return text;
+}
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+void printSummary(const BuildSummary& s, const QString& out, std::ostream& os) {
+    os << "headwords per volume:\n";
+    int column = 0;
+    QStringList empty;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v) {
+        os << "  " << std::left << std::setw(5) << kVolumeNames[v] << std::right << std::setw(6)
+           << s.headwords[v];
+        if (++column == 6 || v + 1 == kVolumeNames.size()) {
+            os << '\n';
+            column = 0;
+        }
+        if (s.headwords[v] == 0)
+            empty << QString::fromLatin1(kVolumeNames[v].data(), qsizetype(kVolumeNames[v].size()));
+    }
+    os << "headwords: " << s.totalHeadwords() << " in " << kVolumeNames.size() << " volumes";
+    if (!empty.isEmpty())
+        os << " (empty: " << empty.join(QStringLiteral(", ")).toStdString() << ')';
+    os << '\n';
+    os << "word forms: " << s.forms << "; е/ё cross-references: " << s.crossReferences << '\n';
+    const qint64 size = QFileInfo(out).size();
+    os << "file: " << QFileInfo(out).absoluteFilePath().toStdString() << ", " << size << " bytes ("
+       << std::fixed << std::setprecision(1) << double(size) / (1024.0 * 1024.0) << " MiB)\n";
+}
+
+} // namespace
+
+int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
+    Arguments a;
+    try {
+        a = parse(args);
+    } catch (const UsageError& e) {
+        err << "tarvel-dict build: " << e.text << '\n' << kUsage;
+        return 2;
+    }
+    try {
+        out << "reading " << a.aff.toStdString() << std::flush;
+        const AffixFile affixes = AffixFile::read(a.aff);
+        out << ": " << affixes.classes().size() << " suffix classes, " << affixes.ruleCount()
+            << " rules\n";
+        out << "reading " << a.dic.toStdString() << std::flush;
+        const HunspellDictionary dictionary = HunspellDictionary::read(a.dic);
+        out << ": " << dictionary.stems().size() << " words\n";
+        const QString notice =
+            a.notice.isEmpty()
+                ? QString::fromUtf8(kHunspellRuNotice.data(), qsizetype(kHunspellRuNotice.size()))
+                : readNotice(a.notice);
+
+        StoreWriter writer(a.out);
+        const DictionaryBuilder builder(dictionary, affixes);
+        out << "writing volumes:" << std::flush;
+        const BuildSummary summary =
+            builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
+        out << '\n';
+        for (const QString& h : summary.unreachable)
+            err << "tarvel-dict: left out \"" << h.toStdString()
+                << "\": no typed text reaches a volume with it\n";
+
+        // The licence of the data asks that its notice travel with it and that a changed version
+        // say so; the lookup never opens this table, which bears no volume's name.
+        writer.exec("CREATE TABLE about(key TEXT NOT NULL, value TEXT NOT NULL)");
+        const char* row = "INSERT INTO about(key, value) VALUES(?1, ?2)";
+        writer.exec(row, {QStringLiteral("source"),
+                          fileName(a.dic) + QStringLiteral(", ") + fileName(a.aff)});
+        writer.exec(row, {QStringLiteral("notice"), notice});
+        writer.exec(row, {QStringLiteral("changes"),
+                          QStringLiteral(
+                              "Modified version. This dictionary was converted from the hunspell "
+                              "files %1 and %2 and changed: each word is a headword followed by "
+                              "the word forms generated from its affix rules, spellings with ё "
+                              "and with е refer to each other, and the words are split over %3 "
+                              "volumes by their first letters.")
+                              .arg(fileName(a.dic), fileName(a.aff))
+                              .arg(kVolumeNames.size())});
+        out << "finishing " << QFileInfo(a.out).fileName().toStdString() << std::flush;
+        writer.commit();
+        out << '\n';
+        printSummary(summary, writer.target(), out);
+        return 0;
+    } catch (const std::exception& e) {
+        out << '\n' << std::flush;
+        err << "tarvel-dict: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+int runBuild(const QStringList& args) {
+    return runBuild(args, std::cout, std::cerr);
+}
+
+} // namespace dict
