@@ -23,6 +23,7 @@
 #include <new>
 #include <optional>
 #include <random>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -135,22 +136,22 @@ void locate(benchmark::State& state, const Volume* v) {
     }
 }
 
-// The bare search: std::lower_bound over the same keys, the query already folded.
+// The bare search: std::lower_bound over the same prepared keys, the query already folded.
 void lowerBound(benchmark::State& state, const Volume* v) {
     lookup::DictionaryTable t;
     t.setConnectionString(lookup::connectionStringForFile(v->file));
     t.setTableName(v->name);
     t.setActive(true);
-    std::vector<std::u16string> keys;
-    keys.reserve(size_t(t.recordCount()));
-    for (int r = 0; r < t.recordCount(); ++r)
-        keys.push_back(collation::key(t.record(r).headword));
+    const lookup::VolumeSnapshot& snapshot = *t.snapshot();
     std::vector<std::u16string> qs;
     for (const QString& q : queries(t, 4096))
         qs.push_back(collation::key(q));
+    const auto rows = std::views::iota(0, snapshot.size());
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::lower_bound(keys.begin(), keys.end(), qs[i++ & 4095]));
+        const std::u16string_view q = qs[i++ & 4095];
+        benchmark::DoNotOptimize(std::ranges::lower_bound(
+            rows, q, std::less<>{}, [&](int row) { return snapshot.key(row); }));
     }
 }
 

@@ -82,7 +82,7 @@ bool DictionaryTable::Locate(const QString& keyFields, const QString& keyValue,
     int row = -1;
     try {
         // One key field, the headword; any other is a search that cannot be carried out.
-        if (keyFields.compare(QStringLiteral("ogl"), Qt::CaseInsensitive) != 0)
+        if (keyFields.compare(QLatin1StringView("ogl"), Qt::CaseInsensitive) != 0)
             return false;
         row = snapshot_->find(keyValue, options.testFlag(CaseInsensitive),
                               options.testFlag(PartialKey));

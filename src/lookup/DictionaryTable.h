@@ -51,6 +51,8 @@ public:
     int recordCount() const { return snapshot_ ? snapshot_->size() : 0; }
     int currentRow() const { return current_; } // -1 when closed or empty
     const Record& record(int row) const { return snapshot_->record(row); }
+    // The open volume's records and look-up keys; null while closed.
+    const VolumeSnapshot* snapshot() const { return snapshot_.get(); }
     const Record* currentRecord() const;
     // The entry text of a row as text; empty for null.
     QString entryText(int row) const;

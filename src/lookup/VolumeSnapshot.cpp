@@ -84,8 +84,10 @@ VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move
 }
 
 int VolumeSnapshot::find(const QString& text, bool caseInsensitive, bool partial) const {
-    const std::u16string wanted = collation::key(text);
-    const std::u16string_view w(wanted);
+    // The key goes into a buffer kept between look-ups: a keystroke allocates nothing.
+    queryKey_.clear();
+    collation::appendKey(text, queryKey_);
+    const std::u16string_view w(queryKey_);
     int lo = firstNonNull_;
     int hi = size();
     while (lo < hi) {

@@ -36,6 +36,7 @@ private:
     std::u16string keys_;
     std::vector<uint32_t> offsets_; // size()+1 entries into keys_
     int firstNonNull_ = 0;
+    mutable std::u16string queryKey_;
 };
 
 } // namespace lookup
