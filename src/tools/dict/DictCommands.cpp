@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictCommands.h"
 
-#include <iostream>
+#include "ImportCommand.h"
 
 namespace dict {
 
 std::vector<Command> commands() {
-    // Filled in as each command lands.
-    return {};
+    return {
+        {"import", runImport},
+    };
 }
 
 } // namespace dict
