@@ -140,28 +140,45 @@ TEST_F(ImportTool, BrokenFilesFailWithoutOutput) {
     QByteArray noise(64 * 1024, '\0');
     for (char& c : noise)
         c = char(rng());
-    std::vector<std::pair<const char*, QByteArray>> files{
-        {"empty.mdb", {}},
-        {"noise.mdb", noise},
-        {"jet-noise.mdb", mdb_fixtures::jetHeaderAndNoise(64)},
-        {"jet-noise-cut.mdb", mdb_fixtures::jetHeaderAndNoise(64, 2).left(64 * 2048 + 1000)},
+    struct Broken {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    std::vector<Broken> files{
+        {"empty.mdb", {}, "is empty"},
+        {"noise.mdb", noise, "is not an Access database"},
+        {"jet-noise.mdb", mdb_fixtures::jetHeaderAndNoise(64), "is damaged"},
+        {"jet-noise-cut.mdb", mdb_fixtures::jetHeaderAndNoise(64, 2).left(64 * 2048 + 1000),
+         "is damaged or cut short"},
     };
     if (!mdb_fixtures::samples().isEmpty()) {
-        QFile f(mdb_fixtures::sample("nwind.mdb"));
+        const QString mdb = mdb_fixtures::volumeFile(dir.path());
+        QFile f(mdb);
         f.open(QIODevice::ReadOnly);
         const QByteArray whole = f.readAll();
-        files.emplace_back("cut-in-a-page.mdb", whole.left(100000));
-        files.emplace_back("cut-at-a-page.mdb", whole.left(8 * 2048));
-        files.emplace_back("header-only.mdb", whole.left(4096));
+        files.push_back({"cut-in-a-page.mdb", whole.left(100000), "is damaged or cut short"});
+        // Whole pages, but not all of them: parts of the catalogue or of the volume are gone.
+        files.push_back({"cut-at-a-page.mdb", whole.left(40 * 2048),
+                         "is damaged or cut short: table \"MSysObjects\" holds 106 rows"});
+        // The page that holds the volume's rows, blanked.
+        QByteArray blanked = whole;
+        const qsizetype page = whole.indexOf("\xc8\xe2\xe0\xed\xee\xe2\xe0") / 2048; // Иванова
+        blanked.replace(page * 2048, 2048, QByteArray(2048, '\0'));
+        files.push_back({"blanked-page.mdb", blanked,
+                         "is damaged or cut short: table \"a\" holds 9 rows by its definition, "
+                         "of which 0 can be read"});
+        files.push_back({"header-only.mdb", whole.left(4096), "is damaged or cut short"});
     }
-    for (const auto& [name, bytes] : files) {
-        SCOPED_TRACE(name);
-        const QString path = dir.filePath(QLatin1String(name));
-        mdb_fixtures::writeFile(path, bytes);
+    for (const Broken& b : files) {
+        SCOPED_TRACE(b.name);
+        const QString path = dir.filePath(QLatin1String(b.name));
+        mdb_fixtures::writeFile(path, b.bytes);
         const ToolRun r = import({path, out});
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(contains(r.err, "tarvel-dict: \"" + path.toStdString() + "\" ")) << r.err;
+        EXPECT_TRUE(contains(r.err, "tarvel-dict: \"" + path.toStdString() + "\" " + b.reason))
+            << r.err;
         expectNoOutput();
     }
 }

@@ -114,11 +114,24 @@ struct AccessFile::Impl {
         return entries[size_t(i)];
     }
 
-    TableDef readDefinition(const QString& table) const {
-        TableDef t(mdb_read_table(entry(table)));
+    TableDef readDefinition(MdbCatalogEntry* e, const QString& table) const {
+        TableDef t(mdb_read_table(e));
         if (!t || !mdb_read_columns(t.get()))
             fail("is damaged: the definition of table \"" + utf8(table) + "\" cannot be read");
         return t;
+    }
+    TableDef readDefinition(const QString& table) const {
+        return readDefinition(entry(table), table);
+    }
+
+    // libmdb skips the pages it cannot read with no more than a warning: a table that gives
+    // fewer rows than its definition counts lies partly beyond the end of a cut-off file, or
+    // in damaged pages.
+    void checkRowCount(const MdbTableDef& t, const QString& table, std::size_t read) const {
+        if (read != t.num_rows)
+            fail("is damaged or cut short: table \"" + utf8(table) + "\" holds " +
+                 std::to_string(t.num_rows) + " rows by its definition, of which " +
+                 std::to_string(read) + " can be read");
     }
 };
 
@@ -203,16 +216,31 @@ void AccessFile::Impl::setValueLimit() {
 // Once: mdb_read_table_by_name() would read it again for every table and free the entries of
 // the tables read before.
 void AccessFile::Impl::readCatalogue() {
-    // Every database lists its own system tables; a catalogue without them was not read.
-    if (!mdb_read_catalog(mdb, MDB_TABLE) || mdb->num_catalog == 0)
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
         fail("is damaged: its catalogue of tables cannot be read");
+    MdbCatalogEntry* catalogue = nullptr;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type != MDB_TABLE || !mdb_is_user_table(e))
+        if (e->object_type != MDB_TABLE)
+            continue;
+        if (std::strcmp(e->object_name, "MSysObjects") == 0)
+            catalogue = e;
+        if (!mdb_is_user_table(e))
             continue;
         tableNames << decode(e->object_name, strnlen(e->object_name, sizeof e->object_name));
         entries.push_back(e);
     }
+    // The catalogue lists itself; all of its rows must have been read for the list of tables
+    // to be whole.
+    if (!catalogue)
+        fail("is damaged: its catalogue of tables cannot be read");
+    const QString name = QStringLiteral("MSysObjects");
+    const TableDef t = readDefinition(catalogue, name);
+    std::size_t rows = 0;
+    mdb_rewind_table(t.get());
+    while (mdb_fetch_row(t.get()))
+        ++rows;
+    checkRowCount(*t, name, rows);
 }
 
 AccessFile::AccessFile(const QString& path, Options options) : d_(std::make_unique<Impl>()) {
@@ -303,12 +331,13 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
     // A handle has one current page: this loop runs to the table's end before anything else
     // is read through the same handle.
     while (mdb_fetch_row(t.get())) {
-        const std::string where =
-            "row " + std::to_string(rows.size() + 1) + " of table \"" + utf8(table) + "\"";
+        const auto where = [&] {
+            return "row " + std::to_string(rows.size() + 1) + " of table \"" + utf8(table) + "\"";
+        };
         int start = 0;
         size_t size = 0;
         if (t->cur_row == 0 || mdb_find_row(mdb, int(t->cur_row) - 1, &start, &size) != 0)
-            d_->fail("is damaged: " + where + " cannot be found again");
+            d_->fail("is damaged: " + where() + " cannot be found again");
         const int n = mdb_crack_row(t.get(), start & kOffsetMask, size, fields.data());
         std::fill(isNull.begin(), isNull.end(), false);
         for (int i = 0; i < n; ++i)
@@ -326,17 +355,18 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
             if (length > d_->options.valueLimit)
                 d_->fail("holds a value longer than " + std::to_string(d_->options.valueLimit) +
                          " bytes, the longest this program reads, in column \"" + utf8(b.name) +
-                         "\" of " + where);
+                         "\" of " + where());
             // A memo whose pages cannot be followed comes back empty without a word from
             // libmdb; its header still says how long it should be.
             if (b.column->col_type == MDB_MEMO && length == 0 &&
                 b.column->cur_value_len >= MDB_MEMO_OVERHEAD &&
                 (mdb_get_int32(mdb->pg_buf, b.column->cur_value_start) & kMemoLengthMask) != 0)
-                d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " + where +
+                d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " + where() +
                          " cannot be read");
             row.emplace_back(d_->decode(b.buffer, length));
         }
         rows.push_back(std::move(row));
     }
+    d_->checkRowCount(*t, table, rows.size());
     return rows;
 }
