@@ -155,19 +155,20 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly))
         fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
-    QCryptographicHash content(QCryptographicHash::Sha256);
+    QCryptographicHash content(QCryptographicHash::Blake2b_256);
     if (!content.addData(&f))
         fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
 
-    QCryptographicHash state(QCryptographicHash::Sha256);
+    QCryptographicHash state(QCryptographicHash::Blake2b_256);
     state.addData(source.toUtf8());
     state.addData(QByteArray::number(stamp.size) + '\n' + QByteArray::number(stamp.mtimeNs) + '\n' +
                   content.result());
     const QString file =
         QStringLiteral("%1/%2-%3-%4.sqlite")
-            .arg(state_->options.cacheDir, stemOf(source),
-                 hex(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256), 12),
-                 hex(state.result(), 16));
+            .arg(
+                state_->options.cacheDir, stemOf(source),
+                hex(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Blake2b_256), 12),
+                hex(state.result(), 16));
     state_->known.insert(source, {stamp, file});
     return file;
 }

@@ -187,11 +187,17 @@ TEST_F(ImportTool, NeverWritesTheAccessFile) {
     SKIP_WITHOUT_MDB_SAMPLES();
     const QString mdb = mdb_fixtures::volumeFile(dir.path());
     const QByteArray before = sha(mdb);
-    for (const QString& target : {mdb, dir.path() + QStringLiteral("/./spelling.mdb")}) {
-        const ToolRun r = import({mdb, target});
+    const QString part = dir.filePath(QStringLiteral("x.sqlite.part"));
+    QFile::copy(mdb, part);
+    for (const auto& [source, target] :
+         {std::pair{mdb, mdb}, std::pair{mdb, dir.path() + QStringLiteral("/./spelling.mdb")},
+          std::pair{part, dir.filePath(QStringLiteral("x.sqlite"))}}) {
+        const ToolRun r = import({source, target});
         EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(contains(r.err, "is the Access file itself, which is never written")) << r.err;
+        EXPECT_TRUE(contains(r.err, "would overwrite the Access file, which is never written"))
+            << r.err;
     }
+    EXPECT_EQ(sha(part), before);
     EXPECT_EQ(sha(mdb), before);
     // A file the user cannot write is imported all the same.
     QFile::setPermissions(mdb, QFileDevice::ReadOwner);

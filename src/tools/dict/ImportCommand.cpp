@@ -137,9 +137,11 @@ int runImport(const QStringList& args) {
 
     const QString source = QFileInfo(a.source).absoluteFilePath();
     const QString target = QFileInfo(a.target).absoluteFilePath();
-    if (source == target || sameFile(source, target))
-        throw std::runtime_error("the output \"" + target.toStdString() +
-                                 "\" is the Access file itself, which is never written");
+    // The output, and the temporary file written first beside it, replace what is there.
+    for (const QString& written : {target, target + QStringLiteral(".part")})
+        if (source == written || sameFile(source, written))
+            throw std::runtime_error("the output \"" + target.toStdString() +
+                                     "\" would overwrite the Access file, which is never written");
 
     AccessFile file(source, AccessFile::Options{a.codePage, AccessFile::kDefaultValueLimit});
     std::cout << "Reading " << source.toStdString() << " (" << formatName(file.format());
