@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -115,10 +116,14 @@ struct CachedImporter::State {
     struct Known {
         Stamp stamp;
         QString cacheFile;
+        // Why the import of this state of the file failed: it is not run again, at every
+        // opening of a volume, until the file changes.
+        std::optional<lookup::Error> failure;
     };
     QHash<QString, Known> known; // by the source's canonical path
 
-    void runImport(const QString& source, const QString& output);
+    // Sets `ran` once the tool has started: a failure after that is the file's.
+    void runImport(const QString& source, const QString& output, bool& ran);
 };
 
 CachedImporter::CachedImporter(Options options, ImportObserver* observer)
@@ -169,17 +174,20 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
                 state_->options.cacheDir, stemOf(source),
                 hex(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Blake2b_256), 12),
                 hex(state.result(), 16));
-    state_->known.insert(source, {stamp, file});
+    state_->known.insert(source, {stamp, file, std::nullopt});
     return file;
 }
 
 QString CachedImporter::operator()(const QString& accessFile) {
     const QString cache = cacheFileFor(accessFile);
+    const QString source = QFileInfo(accessFile).canonicalFilePath();
+    State::Known& known = state_->known[source];
+    if (known.failure)
+        throw *known.failure;
     if (QFileInfo(cache).isFile() &&
         lookup::detectStoreFormat(cache) == lookup::StoreFormat::Sqlite)
         return cache;
 
-    const QString source = QFileInfo(accessFile).canonicalFilePath();
     const QString dir = state_->options.cacheDir;
     if (!QDir().mkpath(dir))
         fail(source, QStringLiteral("the cache folder \"%1\" cannot be created").arg(dir));
@@ -187,8 +195,15 @@ QString CachedImporter::operator()(const QString& accessFile) {
     // writes elsewhere, and whichever finishes last renames its complete copy into place.
     const QString output = cache + QStringLiteral(".%1.import").arg(::getpid());
     const QString partial = output + QStringLiteral(".part"); // where the tool writes first
+    bool ran = false;
     try {
-        state_->runImport(source, output);
+        state_->runImport(source, output, ran);
+    } catch (const lookup::Error& e) {
+        QFile::remove(output);
+        QFile::remove(partial);
+        if (ran)
+            known.failure = e;
+        throw;
     } catch (...) {
         QFile::remove(output);
         QFile::remove(partial);
@@ -210,7 +225,7 @@ QString CachedImporter::operator()(const QString& accessFile) {
     return cache;
 }
 
-void CachedImporter::State::runImport(const QString& source, const QString& output) {
+void CachedImporter::State::runImport(const QString& source, const QString& output, bool& ran) {
     if (!QFileInfo(options.tool).isExecutable())
         fail(source, QStringLiteral("the import program \"%1\" is missing").arg(options.tool));
 
@@ -238,6 +253,7 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     if (!p.waitForStarted())
         fail(source, QStringLiteral("the import program \"%1\" cannot be started (%2)")
                          .arg(options.tool, p.errorString()));
+    ran = true;
 
     static const QRegularExpression progressLine(QStringLiteral("^\\[(\\d+)/(\\d+)\\]"));
     QByteArray out;

@@ -155,13 +155,18 @@ TEST_F(CachedImport, ABrokenFileIsAnErrorAndTheCallerGoesOn) {
     for (const Case& c :
          {Case{noise, "is damaged"}, Case{noise.left(noise.size() - 5), "cut short"}}) {
         mdb_fixtures::writeFile(mdb, c.bytes);
-        const std::string e = errorOf([&] { CachedImporter({}, &recorder)(mdb); });
+        CachedImporter importer({}, &recorder);
+        const std::string e = errorOf([&] { importer(mdb); });
         EXPECT_TRUE(
             contains(e, QStringLiteral("Cannot import the Access dictionary: \"%1\"").arg(mdb)))
             << e;
         EXPECT_TRUE(contains(e, QLatin1String(c.reason))) << e;
         EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
         EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
+        // The same file fails the same way at the next opening, without a new import.
+        recorder.events.clear();
+        EXPECT_EQ(errorOf([&] { importer(mdb); }), e);
+        EXPECT_TRUE(recorder.events.isEmpty());
     }
 
     access_import::installAccessImporter();
