@@ -2,12 +2,14 @@
 #include "DictCommands.h"
 
 #include "BuildCommand.h"
+#include "ImportCommand.h"
 
 namespace dict {
 
 std::vector<Command> commands() {
     return {
         {"build", static_cast<int (*)(const QStringList&)>(runBuild)},
+        {"import", runImport},
     };
 }
 

@@ -42,6 +42,8 @@ public:
     void commit();
 
     const QString& target() const { return target_; }
+    // Where the file is written until commit() renames it.
+    const QString& temporaryFile() const { return temp_; }
 
 private:
     void check(int rc, const char* what);

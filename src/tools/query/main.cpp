@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "QueryCommands.h"
+#include "access/CachedImporter.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
+    // An Access dictionary opens through an imported copy, as in the window.
+    access_import::installAccessImporter();
     try {
         if (command == QStringLiteral("route"))
             return query::route(args, std::cin, std::cout, std::cerr);

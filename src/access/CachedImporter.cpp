@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "access/CachedImporter.h"
+
+#include "access/ImportObserver.h"
+#include "lookup/DatabaseLocator.h"
+#include "lookup/Error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace access_import {
+namespace {
+
+constexpr qsizetype kStderrKept = 64 * 1024;
+constexpr qint64 kMiB = 1024 * 1024;
+// The tool reports after opening the file and after each volume; a sound file never keeps it
+// silent for long, a damaged catalogue can keep libmdb busy for ever.
+constexpr qint64 kStallMs = 30000;
+
+// What identifies one state of the source without reading it: when all of it is unchanged,
+// so is the content (ctime moves on every write, even one that restores the mtime).
+struct Stamp {
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino),
+            quint64(st.st_dev)};
+}
+
+QString hex(const QByteArray& bytes, int chars) {
+    return QString::fromLatin1(bytes.toHex().left(chars));
+}
+
+// The source's name, kept readable in the cache's file names, with only harmless characters.
+QString stemOf(const QString& path) {
+    QString stem = QFileInfo(path).completeBaseName().left(40);
+    for (QChar& c : stem)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_')
+            c = u'_';
+    return stem.isEmpty() ? QStringLiteral("dictionary") : stem;
+}
+
+[[noreturn]] void fail(const QString& source, const QString& reason) {
+    throw lookup::Error(QStringLiteral("Cannot import the Access dictionary \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(source), reason));
+}
+
+// The tool's own sentence names the file already ("\"/x/spelling.mdb\" is damaged: ...").
+[[noreturn]] void failWithToolReason(const QString& source, const QString& reason) {
+    if (reason.startsWith(u'"' + source + u'"'))
+        throw lookup::Error(QStringLiteral("Cannot import the Access dictionary: ") + reason);
+    fail(source, reason);
+}
+
+// The last line the tool wrote about its failure, without its "tarvel-dict: " prefix.
+QString toolReason(const QByteArray& stderrTail) {
+    const QString text = QString::fromUtf8(stderrTail);
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines[i].startsWith(QStringLiteral("tarvel-dict: ")))
+            return lines[i].mid(13).trimmed();
+    return {};
+}
+
+class ObserverScope {
+public:
+    ObserverScope(ImportObserver* o, const QString& file) : o_(o) {
+        if (o_)
+            o_->importStarted(file);
+    }
+    ~ObserverScope() {
+        if (o_)
+            o_->importFinished();
+    }
+    void progress(int done, int total) {
+        if (o_)
+            o_->importProgress(done, total);
+    }
+    ObserverScope(const ObserverScope&) = delete;
+    ObserverScope& operator=(const ObserverScope&) = delete;
+
+private:
+    ImportObserver* o_;
+};
+
+} // namespace
+
+struct CachedImporter::State {
+    Options options;
+    ImportObserver* observer = nullptr;
+    struct Known {
+        Stamp stamp;
+        QString cacheFile;
+        // Why the import of this state of the file failed: it is not run again, at every
+        // opening of a volume, until the file changes.
+        std::optional<lookup::Error> failure;
+    };
+    QHash<QString, Known> known; // by the source's canonical path
+
+    // Sets `ran` once the tool has started: a failure after that is the file's.
+    void runImport(const QString& source, const QString& output, bool& ran);
+};
+
+CachedImporter::CachedImporter(Options options, ImportObserver* observer)
+    : state_(std::make_shared<State>()) {
+    if (options.tool.isEmpty())
+        options.tool = lookup::executableDirectory() + QStringLiteral("/tarvel-dict");
+    if (options.cacheDir.isEmpty())
+        options.cacheDir = defaultCacheDirectory();
+    state_->options = std::move(options);
+    state_->observer = observer;
+}
+
+CachedImporter::~CachedImporter() = default;
+
+QString CachedImporter::defaultCacheDirectory() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/tarvel");
+}
+
+QString CachedImporter::cacheFileFor(const QString& accessFile) {
+    const QString source = QFileInfo(accessFile).canonicalFilePath();
+    if (source.isEmpty())
+        fail(accessFile, QStringLiteral("the file does not exist"));
+    if (state_->options.cacheDir.isEmpty())
+        fail(source, QStringLiteral("there is no cache folder to import it into (neither "
+                                    "XDG_CACHE_HOME nor HOME is set)"));
+    const Stamp stamp = stampOf(source);
+    if (const auto it = state_->known.constFind(source);
+        it != state_->known.cend() && it->stamp == stamp)
+        return it->cacheFile;
+
+    // The content decides, so that a copy restored with its old times is not mistaken for the
+    // file it replaced; hashing is done once per state of the file in this process.
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+    QCryptographicHash content(QCryptographicHash::Blake2b_256);
+    if (!content.addData(&f))
+        fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+
+    QCryptographicHash state(QCryptographicHash::Blake2b_256);
+    state.addData(source.toUtf8());
+    state.addData(QByteArray::number(stamp.size) + '\n' + QByteArray::number(stamp.mtimeNs) + '\n' +
+                  content.result());
+    const QString file =
+        QStringLiteral("%1/%2-%3-%4.sqlite")
+            .arg(
+                state_->options.cacheDir, stemOf(source),
+                hex(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Blake2b_256), 12),
+                hex(state.result(), 16));
+    state_->known.insert(source, {stamp, file, std::nullopt});
+    return file;
+}
+
+QString CachedImporter::operator()(const QString& accessFile) {
+    const QString cache = cacheFileFor(accessFile);
+    const QString source = QFileInfo(accessFile).canonicalFilePath();
+    State::Known& known = state_->known[source];
+    if (known.failure)
+        throw *known.failure;
+    if (QFileInfo(cache).isFile() &&
+        lookup::detectStoreFormat(cache) == lookup::StoreFormat::Sqlite)
+        return cache;
+
+    const QString dir = state_->options.cacheDir;
+    if (!QDir().mkpath(dir))
+        fail(source, QStringLiteral("the cache folder \"%1\" cannot be created").arg(dir));
+    // A name of this process's own: another program importing the same file at the same time
+    // writes elsewhere, and whichever finishes last renames its complete copy into place.
+    const QString output = cache + QStringLiteral(".%1.import").arg(::getpid());
+    const QString partial = output + QStringLiteral(".part"); // where the tool writes first
+    bool ran = false;
+    try {
+        state_->runImport(source, output, ran);
+    } catch (const lookup::Error& e) {
+        QFile::remove(output);
+        QFile::remove(partial);
+        if (ran)
+            known.failure = e;
+        throw;
+    } catch (...) {
+        QFile::remove(output);
+        QFile::remove(partial);
+        throw;
+    }
+    if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(cache).constData()) !=
+        0) {
+        QFile::remove(output);
+        fail(source, QStringLiteral("the copy cannot be stored as \"%1\"").arg(cache));
+    }
+
+    // Copies of earlier states of the same file are of no further use.
+    const QFileInfo cacheInfo(cache);
+    const QString prefix = cacheInfo.fileName().section(u'-', 0, -2) + u'-';
+    for (const QFileInfo& old :
+         QDir(dir).entryInfoList({prefix + QStringLiteral("*.sqlite")}, QDir::Files))
+        if (old.fileName() != cacheInfo.fileName())
+            QFile::remove(old.absoluteFilePath());
+    return cache;
+}
+
+void CachedImporter::State::runImport(const QString& source, const QString& output, bool& ran) {
+    if (!QFileInfo(options.tool).isExecutable())
+        fail(source, QStringLiteral("the import program \"%1\" is missing").arg(options.tool));
+
+    const qint64 timeoutMs = options.timeoutMs > 0
+                                 ? options.timeoutMs
+                                 : 60000 + 2000 * (QFileInfo(source).size() / kMiB);
+    QProcess p;
+    p.setProgram(options.tool);
+    p.setArguments({QStringLiteral("import"), source, output});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("MDBOPTS"));
+    p.setProcessEnvironment(env);
+    const rlim_t cpuSeconds = rlim_t(timeoutMs / 1000 + 5);
+    p.setChildProcessModifier([cpuSeconds] {
+        // A run that loops is stopped by its CPU time as well as by the clock below; a crash
+        // leaves no core file behind.
+        const rlimit cpu{cpuSeconds, cpuSeconds + 5};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &core);
+    });
+
+    ObserverScope observe(observer, source);
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted())
+        fail(source, QStringLiteral("the import program \"%1\" cannot be started (%2)")
+                         .arg(options.tool, p.errorString()));
+    ran = true;
+
+    static const QRegularExpression progressLine(QStringLiteral("^\\[(\\d+)/(\\d+)\\]"));
+    QByteArray out;
+    QByteArray err;
+    int done = 0;
+    int total = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastLineMs = 0;
+    for (;;) {
+        const bool finished =
+            p.waitForFinished(ImportObserver::kTickMs) || p.state() == QProcess::NotRunning;
+        out += p.readAllStandardOutput();
+        err += p.readAllStandardError();
+        if (err.size() > kStderrKept)
+            err = err.right(kStderrKept);
+        for (qsizetype nl; (nl = out.indexOf('\n')) >= 0; out.remove(0, nl + 1)) {
+            lastLineMs = clock.elapsed();
+            const auto m = progressLine.match(QString::fromUtf8(out.left(nl)));
+            if (m.hasMatch()) {
+                done = m.captured(1).toInt();
+                total = m.captured(2).toInt();
+            }
+        }
+        if (finished)
+            break;
+        observe.progress(done, total);
+        const bool stalled = clock.elapsed() - lastLineMs > std::min(kStallMs, timeoutMs);
+        if (stalled || clock.elapsed() > timeoutMs) {
+            p.kill();
+            p.waitForFinished();
+            fail(source, (stalled ? QStringLiteral("the import made no progress for %1 s and was "
+                                                   "stopped; the file is probably damaged")
+                                        .arg(std::min(kStallMs, timeoutMs) / 1000)
+                                  : QStringLiteral("the import did not finish within %1 s and "
+                                                   "was stopped; the file may be damaged")
+                                        .arg(timeoutMs / 1000)));
+        }
+    }
+    observe.progress(done, total);
+
+    if (p.exitStatus() == QProcess::CrashExit)
+        fail(source, QStringLiteral("the import stopped unexpectedly; the file is probably "
+                                    "damaged"));
+    if (p.exitCode() != 0) {
+        const QString reason = toolReason(err);
+        failWithToolReason(
+            source, reason.isEmpty()
+                        ? QStringLiteral("the import failed (exit status %1)").arg(p.exitCode())
+                        : reason);
+    }
+    if (lookup::detectStoreFormat(output) != lookup::StoreFormat::Sqlite)
+        fail(source, QStringLiteral("the import left no usable copy"));
+}
+
+void installAccessImporter(ImportObserver* observer) {
+    auto importer = std::make_shared<CachedImporter>(CachedImporter::defaultOptions(), observer);
+    lookup::setAccessImporter(
+        [importer](const QString& accessFile) { return (*importer)(accessFile); });
+}
+
+} // namespace access_import

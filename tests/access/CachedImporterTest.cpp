@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening an Access dictionary from the program: the import in a process of its own, the cache,
+// and the failures the caller sees.
+#include "access/CachedImporter.h"
+#include "access/ImportObserver.h"
+
+#include "StoreWriter.h"
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DatabaseLocator.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
+#include "lookup/SqliteStore.h"
+
+#include "MdbFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using access_import::CachedImporter;
+
+namespace {
+
+class Recorder : public access_import::ImportObserver {
+public:
+    void importStarted(const QString& file) override {
+        events << QStringLiteral("started ") + file;
+    }
+    void importProgress(int done, int total) override {
+        const QString e = QStringLiteral("%1/%2").arg(done).arg(total);
+        if (events.isEmpty() || events.back() != e)
+            events << e;
+    }
+    void importFinished() override { events << QStringLiteral("finished"); }
+    QStringList events;
+};
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const lookup::Error& e) {
+        return e.message().toStdString();
+    }
+    return "<no error>";
+}
+
+bool contains(const std::string& s, const QString& part) {
+    return s.find(part.toStdString()) != std::string::npos;
+}
+
+class CachedImport : public testing::Test {
+protected:
+    void SetUp() override {
+        previous = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+        QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    }
+    void TearDown() override {
+        qputenv("XDG_CACHE_HOME", previous);
+        lookup::setAccessImporter({});
+    }
+    QStringList cacheFiles() const { return QDir(cache).entryList(QDir::Files | QDir::Hidden); }
+    QString src(const char* name) const {
+        return dir.filePath(QStringLiteral("src/") + QLatin1String(name));
+    }
+
+    QTemporaryDir dir;
+    QString cache = dir.filePath(QStringLiteral("cache/tarvel"));
+    QByteArray previous;
+    Recorder recorder;
+};
+
+TEST_F(CachedImport, CacheFolderFollowsXdgCacheHome) {
+    EXPECT_EQ(CachedImporter::defaultCacheDirectory(), cache);
+}
+
+TEST_F(CachedImport, ImportsOnceAndReusesTheCopy) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = mdb_fixtures::volumeFile(dir.filePath(QStringLiteral("src")));
+    CachedImporter importer({}, &recorder);
+    const QString copy = importer(mdb);
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), cache);
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("spelling-")))
+        << copy.toStdString();
+    EXPECT_EQ(cacheFiles(), QStringList{QFileInfo(copy).fileName()});
+    EXPECT_EQ(recorder.events.front(), QStringLiteral("started ") + mdb);
+    EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("1/1")));
+    EXPECT_EQ(lookup::sqlite_store::readVolume(copy, QStringLiteral("a")).size(), 9u);
+
+    recorder.events.clear();
+    EXPECT_EQ(importer(mdb), copy);
+    // A later run of the program finds the copy on disk.
+    EXPECT_EQ(CachedImporter({}, &recorder)(mdb), copy);
+    EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join(u' ').toStdString();
+}
+
+TEST_F(CachedImport, AChangedSourceIsImportedAnew) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString srcDir = dir.filePath(QStringLiteral("src"));
+    const QString mdb = mdb_fixtures::volumeFile(srcDir);
+    CachedImporter importer({}, &recorder);
+    const QString first = importer(mdb);
+
+    // The same size, and even the same modification time: the content decides.
+    const QDateTime mtime = QFileInfo(mdb).lastModified();
+    mdb_fixtures::volumeFile(srcDir, "LastName", "Region");
+    QFile f(mdb);
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(mtime, QFileDevice::FileModificationTime);
+    f.close();
+    recorder.events.clear();
+    const QString second = importer(mdb);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("started ") + mdb));
+    EXPECT_EQ(cacheFiles(), QStringList{QFileInfo(second).fileName()}); // the old copy is gone
+    EXPECT_EQ(lookup::sqlite_store::readVolume(second, QStringLiteral("a")).back().entryText, "WA");
+    EXPECT_EQ(CachedImporter()(mdb), second);
+}
+
+TEST_F(CachedImport, TheDictionaryTableOpensAnAccessFile) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = mdb_fixtures::volumeFile(dir.filePath(QStringLiteral("src")));
+    access_import::installAccessImporter(&recorder);
+    lookup::DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(mdb));
+    table.setActive(true);
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.recordCount(), 9);
+    EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("Buchanan"));
+    EXPECT_TRUE(table.Locate(QStringLiteral("ogl"), QStringLiteral("ИВА"),
+                             lookup::CaseInsensitive | lookup::PartialKey));
+    EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("Иванова"));
+    EXPECT_TRUE(table.entryText(table.currentRow()).startsWith(QStringLiteral("Ёжик в тумане")));
+
+    // A volume that the file lacks fails to open, as it would in the Access file itself.
+    EXPECT_TRUE(contains(errorOf([&] { table.SwitchVolume(QStringLiteral("b")); }),
+                         QStringLiteral("ADOTable1: Volume \"b\" is not in the dictionary")));
+    table.SwitchVolume(QStringLiteral("a"));
+    EXPECT_TRUE(table.Active());
+    EXPECT_EQ(recorder.events.count(QStringLiteral("finished")), 1); // imported once
+}
+
+// A damaged file is the failure of the opening, with the file and the reason; the caller goes
+// on, and no half-made copy stays in the cache.
+TEST_F(CachedImport, ABrokenFileIsAnErrorAndTheCallerGoesOn) {
+    const QString mdb = src("spelling.mdb");
+    struct Case {
+        QByteArray bytes;
+        const char* reason;
+    };
+    const QByteArray noise = mdb_fixtures::jetHeaderAndNoise(64);
+    for (const Case& c :
+         {Case{noise, "is damaged"}, Case{noise.left(noise.size() - 5), "cut short"}}) {
+        mdb_fixtures::writeFile(mdb, c.bytes);
+        CachedImporter importer({}, &recorder);
+        const std::string e = errorOf([&] { importer(mdb); });
+        EXPECT_TRUE(
+            contains(e, QStringLiteral("Cannot import the Access dictionary: \"%1\"").arg(mdb)))
+            << e;
+        EXPECT_TRUE(contains(e, QLatin1String(c.reason))) << e;
+        EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
+        EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
+        // The same file fails the same way at the next opening, without a new import.
+        recorder.events.clear();
+        EXPECT_EQ(errorOf([&] { importer(mdb); }), e);
+        EXPECT_TRUE(recorder.events.isEmpty());
+    }
+
+    access_import::installAccessImporter();
+    lookup::DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(mdb));
+    EXPECT_TRUE(contains(
+        errorOf([&] { table.setActive(true); }),
+        QStringLiteral("ADOTable1: Cannot import the Access dictionary: \"%1\"").arg(mdb)));
+    EXPECT_FALSE(table.Active());
+
+    const QString good = src("good.sqlite");
+    {
+        StoreWriter w(good);
+        w.beginVolume(QStringLiteral("a"));
+        w.insert(QStringLiteral("абажур"), QStringLiteral("абажур …"));
+        w.commit();
+    }
+    table.setConnectionString(lookup::connectionStringForFile(good));
+    table.setActive(true);
+    EXPECT_EQ(table.recordCount(), 1);
+}
+
+// What the import tool itself can do wrong: be missing, crash, hang, fail, or leave nothing.
+TEST_F(CachedImport, FailuresOfTheImportProgram) {
+    const QString mdb = src("spelling.mdb");
+    mdb_fixtures::writeFile(mdb, mdb_fixtures::jetHeaderAndNoise(4));
+    struct Case {
+        const char* name;
+        const char* script; // nullptr: no program at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "the import program \"<tool>\" is missing"},
+        {"crash", "kill -SEGV $$", "the import stopped unexpectedly; the file is probably damaged"},
+        {"hang", "echo Reading; exec sleep 60", "was stopped"},
+        {"fail", "echo 'tarvel-dict: something went wrong' >&2; exit 2",
+         "Cannot import the Access dictionary \"<file>\": something went wrong"},
+        {"nothing", "exit 0", "the import left no usable copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tool = dir.filePath(QLatin1String(c.name));
+        if (c.script) {
+            mdb_fixtures::writeFile(tool, QByteArray("#!/bin/sh\n") + c.script + '\n');
+            QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        CachedImporter importer({tool, {}, 1500}, &recorder);
+        recorder.events.clear();
+        const std::string e = errorOf([&] { importer(mdb); });
+        const QString message = QString::fromUtf8(c.message)
+                                    .replace(QStringLiteral("<tool>"), tool)
+                                    .replace(QStringLiteral("<file>"), mdb);
+        EXPECT_TRUE(contains(e, message)) << e;
+        EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
+        if (c.script) {
+            EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
+        }
+    }
+}
+
+} // namespace
