@@ -14,9 +14,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -90,6 +92,7 @@ private slots:
     void aMissingDatabaseIsReportedBeforeTheWindowShows();
     void centralHandlerShowsEveryFailure_data();
     void centralHandlerShowsEveryFailure();
+    void theErrorBoxIsAModalStopBoxWithOk();
 
 private:
     // Builds the window over the fixture (or `connection`) and waits until it is active.
@@ -488,6 +491,37 @@ void MainWindowTest::centralHandlerShowsEveryFailure() {
     }
     ui::application::HandleException(failure);
     QCOMPARE(reports_, QList<QStringList>({{kTitle, shown}}));
+}
+
+void MainWindowTest::theErrorBoxIsAModalStopBoxWithOk() {
+    const ui::application::ErrorReporter recorder = ui::application::setErrorReporter({});
+    struct {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality = Qt::NonModal;
+        Qt::TextFormat format = Qt::AutoText;
+    } seen;
+    // The box runs its own event loop; this looks at it from inside and presses OK.
+    QTimer presser;
+    connect(&presser, &QTimer::timeout, this, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(),     box->text(),           box->icon(),
+                box->standardButtons(), box->windowModality(), box->textFormat()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    presser.start(10);
+    ui::application::ShowException(QStringLiteral("ADOTable1: <b>not</b> markup"));
+    ui::application::setErrorReporter(recorder);
+
+    QCOMPARE(seen.title, kTitle);
+    QCOMPARE(seen.text, QStringLiteral("ADOTable1: <b>not</b> markup."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.format, Qt::PlainText);
 }
 
 QTEST_MAIN(MainWindowTest)
