@@ -62,14 +62,22 @@ ProbeRun runWithProbe(const QString& program, const QStringList& arguments,
         return run;
     }
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    // The memory figures come once after the first paint and once more after typing.
+    Memory* memory = &run.atFirstPaint;
     for (const QByteArray& line : lines) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() < 2)
             continue;
         if (f[0] == "first-paint-ns")
             run.firstPaintMs = double(f[1].toLongLong() - start) / 1e6;
-        else if (f[0] == "peak-kb")
-            (run.peakKbAtFirstPaint < 0 ? run.peakKbAtFirstPaint : run.peakKbAtEnd) = f[1].toLong();
+        else if (f[0] == "peak-kb") {
+            if (memory->peakKb >= 0)
+                memory = &run.atEnd;
+            memory->peakKb = f[1].toLong();
+        } else if (f[0] == "anon-kb")
+            memory->anonKb = f[1].toLong();
+        else if (f[0] == "file-kb")
+            memory->fileKb = f[1].toLong();
         else if (f[0] == "key-ns") {
             run.keyMs << double(f[1].toLongLong()) / 1e6;
             if (f.value(2).toInt() == 0)

@@ -17,10 +17,18 @@ QString programDirectory();
 // finds it; nothing when there is none (or it is no SQLite file).
 std::optional<QString> defaultDictionary();
 
+// Resident memory of the probed process, in kB: the peak, and the present size split into
+// private memory and pages of mapped files (mostly shared library code).
+struct Memory {
+    long peakKb = -1;
+    long anonKb = -1;
+    long fileKb = -1;
+};
+
 struct ProbeRun {
     double firstPaintMs = -1; // from the start of the process
-    long peakKbAtFirstPaint = -1;
-    long peakKbAtEnd = -1; // after typing, when words were given
+    Memory atFirstPaint;
+    Memory atEnd; // after typing, when words were given
     QList<double> keyMs;
     int keysWithoutPaint = 0;
     QString error;

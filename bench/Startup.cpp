@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
             if (i < 0)
                 continue;
             p.ms << run.firstPaintMs;
-            p.kb << double(run.peakKbAtFirstPaint);
+            p.kb << double(run.atFirstPaint.peakKb);
         }
     }
     std::printf("dictionary: %s\n", qPrintable(*dictionary));

@@ -160,13 +160,17 @@ int main(int argc, char* argv[]) {
     std::printf("  p99 = %.2f x the 16 ms frame (goal <= 1)\n", p99 / kFrameMs);
 
     const auto [largestName, largestBytes] = largestVolumeText(*dictionary);
-    const double peakMb = double(typing.peakKbAtEnd) / 1024;
-    const double bareMb = double(bare.peakKbAtFirstPaint) / 1024;
+    const double peakMb = double(typing.atEnd.peakKb) / 1024;
+    const double bareMb = double(bare.atFirstPaint.peakKb) / 1024;
     const double limitMb = bareMb + 3 * largestBytes / (1024 * 1024);
     std::printf("peak resident after every volume: %.1f MB; bare Qt window: %.1f MB\n", peakMb,
                 bareMb);
     std::printf("  limit: bare + 3 x largest volume text (\"%s\", %.2f MB) = %.1f MB; ratio %.2f "
                 "(goal <= 1)\n",
                 qPrintable(largestName), largestBytes / (1024 * 1024), limitMb, peakMb / limitMb);
+    std::printf("  resident now: private %.1f MB + mapped files %.1f MB; bare Qt window: private "
+                "%.1f MB + mapped files %.1f MB\n",
+                double(typing.atEnd.anonKb) / 1024, double(typing.atEnd.fileKb) / 1024,
+                double(bare.atFirstPaint.anonKb) / 1024, double(bare.atFirstPaint.fileKb) / 1024);
     return 0;
 }

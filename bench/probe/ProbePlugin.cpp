@@ -4,10 +4,10 @@
 // the program carries no measuring code of its own.
 //
 // When the first window has been painted, it prints "first-paint-ns <CLOCK_MONOTONIC ns>" and
-// "peak-kb <VmHWM>". When TARVEL_PROBE_WORDS names a file of words (one a line), it then types
-// them into the focused widget key by key, each key press followed by the repaint it causes,
-// and prints "key-ns <ns> <widgets painted>" for every key and "peak-kb" once more at the end. Then
-// it ends the process at once.
+// the memory figures "peak-kb", "anon-kb" and "file-kb". When TARVEL_PROBE_WORDS names a file of
+// words (one a line), it then types them into the focused widget key by key, each key press
+// followed by the repaint it causes, and prints "key-ns <ns> <widgets painted>" for every key and
+// the memory figures once more at the end. Then it ends the process at once.
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
@@ -28,14 +28,22 @@ long long monotonicNs() {
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
-long peakKb() {
+// A figure of /proc/self/status in kB, -1 when it cannot be read.
+long statusKb(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// The peak resident size, then the present resident size split into private memory and pages
+// of mapped files (mostly the code of shared libraries).
+void printMemory() {
+    std::printf("peak-kb %ld\nanon-kb %ld\nfile-kb %ld\n", statusKb("VmHWM"), statusKb("RssAnon"),
+                statusKb("RssFile"));
 }
 
 void press(QWidget* target, Qt::Key key, const QString& text) {
@@ -67,7 +75,8 @@ public:
 
 private:
     void afterFirstPaint(long long at) {
-        std::printf("first-paint-ns %lld\npeak-kb %ld\n", at, peakKb());
+        std::printf("first-paint-ns %lld\n", at);
+        printMemory();
         const QByteArray words = qgetenv("TARVEL_PROBE_WORDS");
         if (!words.isEmpty())
             type(QString::fromLocal8Bit(words));
@@ -93,7 +102,7 @@ private:
             }
             press(box, Qt::Key_Return, QStringLiteral("\r"));
         }
-        std::printf("peak-kb %ld\n", peakKb());
+        printMemory();
     }
 
     bool painted_ = false;
