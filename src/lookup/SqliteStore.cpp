@@ -143,6 +143,9 @@ std::vector<Record> readVolume(const QString& file, const QString& volume) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     exec(db.get(), "PRAGMA query_only = 1", file);
+    // A volume is read in one pass and the connection closed: SQLite's page cache would only
+    // add its size to the peak memory of every opening.
+    exec(db.get(), "PRAGMA cache_size = -64", file);
 
     {
         Statement st = prepare(

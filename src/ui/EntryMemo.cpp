@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/EntryMemo.h"
+
+#include "lookup/DictionaryTable.h"
+#include "ui/DataSource.h"
+
+namespace ui {
+
+EntryMemo::EntryMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+}
+
+void EntryMemo::setDataSource(DataSource* source) {
+    if (source == source_)
+        return;
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_)
+        connect(source_, &DataSource::dataSetChanged, this, &EntryMemo::bind);
+    bind();
+}
+
+void EntryMemo::setDataField(const QString& field) {
+    field_ = field;
+    reload();
+}
+
+void EntryMemo::bind() {
+    if (table_)
+        disconnect(table_, nullptr, this, nullptr);
+    table_ = source_ ? source_->DataSet() : nullptr;
+    if (table_) {
+        // Opening and closing the table also report a change of the current record.
+        connect(table_, &lookup::DictionaryTable::currentChanged, this, &EntryMemo::reload);
+    }
+    reload();
+}
+
+void EntryMemo::reload() {
+    QString text;
+    if (const lookup::Record* r = table_ ? table_->currentRecord() : nullptr) {
+        if (field_.compare(QLatin1String("ogl"), Qt::CaseInsensitive) == 0)
+            text = r->headword;
+        else if (field_.compare(QLatin1String("baza"), Qt::CaseInsensitive) == 0)
+            text = table_->entryText(table_->currentRow());
+    }
+    // Entry texts may come with Windows line ends; the memo keeps the breaks, not the returns.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(text);
+}
+
+} // namespace ui

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLineEdit>
+
+namespace ui {
+
+// The search box: a one-line edit that reports every key going down (auto-repeat included)
+// before it handles the key, and that can turn the keys of a Latin layout into those of the
+// Russian ЙЦУКЕН layout. Ctrl+L switches between Russian and Latin typing while the Russian
+// layout is on.
+class SearchEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit SearchEdit(QWidget* parent = nullptr);
+
+    bool russianLayout() const { return russianLayout_; }
+    void setRussianLayout(bool on);
+
+    // Latin typing on purpose: keys pass as the user's own layout gives them.
+    bool latinTyping() const { return latinTyping_; }
+    void setLatinTyping(bool on);
+
+signals:
+    // `key` is the virtual-key code (13 for Enter).
+    void keyDown(int key, Qt::KeyboardModifiers shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showMode();
+
+    bool russianLayout_ = false;
+    bool latinTyping_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Unit1.h"
+
+#include "lookup/DictionaryTable.h"
+#include "lookup/SearchFlow.h"
+#include "ui/Application.h"
+#include "ui/DataSource.h"
+#include "ui/Desktop.h"
+#include "ui/EntryMemo.h"
+#include "ui/FormFonts.h"
+#include "ui/SearchBoxAdapter.h"
+#include "ui/SearchEdit.h"
+#include "ui/Unit2.h"
+#include "ui/WordGrid.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QStyle>
+
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+TForm1* Form1 = nullptr;
+
+TForm1::GlobalPointer::GlobalPointer(TForm1* f) : form(f) {
+    Form1 = f;
+}
+
+TForm1::GlobalPointer::~GlobalPointer() {
+    if (Form1 == form)
+        Form1 = nullptr;
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), global_(this), ui_(std::make_unique<Ui::TForm1>()) {
+    build(nullptr);
+}
+
+TForm1::TForm1(const QString& connectionString, QWidget* parent)
+    : QWidget(parent), global_(this), ui_(std::make_unique<Ui::TForm1>()) {
+    build(&connectionString);
+}
+
+TForm1::~TForm1() {
+    // The bound controls let go of the table before the children go, in whatever order.
+    DataSource1->setDataSet(nullptr);
+}
+
+void TForm1::build(const QString* connectionString) {
+    ui::form_fonts::installSubstitutions();
+    ADOTable1 = new lookup::DictionaryTable(QStringLiteral("ADOTable1"), this);
+    DataSource1 = new ui::DataSource(this);
+    DataSource1->setDataSet(ADOTable1);
+
+    ui_->setupUi(this);
+    EFam = ui_->EFam;
+    Label1 = ui_->Label1;
+    Button1 = ui_->Button1;
+    Label4 = ui_->Label4;
+    DBGridEh1 = ui_->DBGridEh1;
+    DBMemo1 = ui_->DBMemo1;
+    ui::form_fonts::usePixelSizes(this);
+    setWindowIcon(desktop::mainWindowIcon());
+    // A fixed single border with the system menu and the minimise button, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    DBGridEh1->setDataSource(DataSource1);
+    DBMemo1->setDataSource(DataSource1);
+    EFam->setFocus();
+    centreOnScreen();
+
+    loadTable(connectionString);
+    FormCreate();
+}
+
+void TForm1::loadTable(const QString* connectionString) {
+    if (connectionString)
+        ADOTable1->setConnectionString(*connectionString);
+    ADOTable1->setTableName(property("ADOTable1_TableName").toString());
+    // A dictionary that cannot be opened is reported at once, before the window shows; the
+    // window is still built, with the table closed.
+    if (property("ADOTable1_Active").toBool())
+        ui::application::guarded([this] { ADOTable1->setActive(true); });
+}
+
+void TForm1::centreOnScreen() {
+    if (const QScreen* s = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->geometry()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Closing the main window ends the program, About windows or not.
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+void TForm1::EFamChange() {
+    ui::application::guarded([this] {
+        const ui::SearchBoxAdapter box(*EFam);
+        lookup::search_flow::EFamChange(box, *ADOTable1);
+    });
+}
+
+void TForm1::FormCreate() {
+#ifdef _WIN32
+    LoadKeyboardLayoutW(L"00000419", KLF_ACTIVATE);
+#else
+    // No per-program keyboard layouts here: the search box itself types ЙЦУКЕН.
+    EFam->setRussianLayout(true);
+#endif
+}
+
+void TForm1::EFamKeyDown(int key, Qt::KeyboardModifiers) {
+    ui::application::guarded([key] {
+        ui::SearchBoxAdapter box(*Form1->EFam);
+        lookup::search_flow::EFamKeyDown(box, key);
+    });
+}
+
+void TForm1::Button1Click() {
+    ui::application::guarded([] { about::open(Form1, [] { about::giveFocus(Form1->EFam); }); });
+}
+
+void TForm1::DBGridEh1CellClick(int) {
+    ui::application::guarded([] {
+        ui::SearchBoxAdapter box(*Form1->EFam);
+        lookup::search_flow::DBGridEh1CellClick(box);
+    });
+}
