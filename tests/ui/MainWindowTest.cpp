@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
+#include "ui/Unit2.h"
 #include "ui/Unit1.h"
 #include "ui/WordGrid.h"
 
@@ -93,6 +94,7 @@ private slots:
     void centralHandlerShowsEveryFailure_data();
     void centralHandlerShowsEveryFailure();
     void theErrorBoxIsAModalStopBoxWithOk();
+    void questionButtonOpensAboutWindowsAndClosingOneReturnsToTheBox();
 
 private:
     // Builds the window over the fixture (or `connection`) and waits until it is active.
@@ -522,6 +524,32 @@ void MainWindowTest::theErrorBoxIsAModalStopBoxWithOk() {
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.format, Qt::PlainText);
+}
+
+// "?" makes a new About window on every click; closing any of them hides it and puts the focus
+// back into the search box with its text as it was, wherever the focus was before.
+void MainWindowTest::questionButtonOpensAboutWindowsAndClosingOneReturnsToTheBox() {
+    QVERIFY(open());
+    type(form_->EFam, QStringLiteral("ад"));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    TForm2* first = Form2;
+    QVERIFY(first && first->isVisible());
+    form_->activateWindow();
+    form_->DBGridEh1->setFocus();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    TForm2* second = Form2;
+    QVERIFY(second && second != first && second->isVisible());
+    QCOMPARE(form_->findChildren<TForm2*>().size(), 2);
+
+    QVERIFY(first->close());
+    QVERIFY(!first->isVisible());
+    QTRY_VERIFY(form_->EFam->hasFocus());
+    QCOMPARE(form_->EFam->text(), QStringLiteral("ад"));
+    QVERIFY(second->isVisible());
+    QVERIFY(second->close());
+    QTRY_VERIFY(form_->EFam->hasFocus());
+    QCOMPARE(form_->findChildren<TForm2*>().size(), 2); // hidden, not destroyed
+    QVERIFY(reports_.isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)
