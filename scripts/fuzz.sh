@@ -21,10 +21,15 @@ for target in "$build_dir"/bin/fuzz_*; do
   scratch=$build_dir/scratch/${name#fuzz_}
   mkdir -p "$corpus" "$scratch"
   echo "== $name, $seconds s"
+  seeds=()
+  # The Access reader starts from the sample files, read where they lie, never copied here.
+  if [ "$name" = fuzz_access_import ] && [ -d "$root/../shared/testdata/mdb" ]; then
+    seeds+=("$root/../shared/testdata/mdb")
+  fi
   log=$build_dir/$name.log
   status=0
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build_dir/crashes/$name-" -print_final_stats=1 "$scratch" "$corpus" \
+    -artifact_prefix="$build_dir/crashes/$name-" -print_final_stats=1 "$scratch" "$corpus" "${seeds[@]}" \
     >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   if [ $status != 0 ]; then
