@@ -101,6 +101,11 @@ void releaseTemporaryFile() {
 // A damaged catalogue can send libmdb into a loop that allocates without end; a cap on the
 // heap turns that into a failed allocation within seconds instead of a machine out of memory.
 void capMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer maps far more than the cap for its own bookkeeping; a sanitizer build
+    // is a test build, and the cap would only stop it.
+    return;
+#endif
     constexpr rlim_t kCap = rlim_t(2) << 30;
     rlimit limit{};
     if (::getrlimit(RLIMIT_DATA, &limit) == 0 &&
