@@ -205,6 +205,39 @@ TEST_F(ImportTool, NeverWritesTheAccessFile) {
     EXPECT_EQ(sha(mdb), before);
 }
 
+// Root may write any file whatever its permissions, so the proof is in the system calls: every
+// opening of the Access file by the import is read-only.
+TEST_F(ImportTool, OpensTheAccessFileOnlyForReading) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = mdb_fixtures::volumeFile(dir.path());
+    const QString trace = dir.filePath(QStringLiteral("trace"));
+    QProcess p;
+    p.start(QStringLiteral("strace"),
+            {QStringLiteral("-f"), QStringLiteral("-e"),
+             QStringLiteral("trace=open,openat,creat,truncate"), QStringLiteral("-o"), trace,
+             QStringLiteral(TARVEL_DICT_TOOL), QStringLiteral("import"), mdb, out});
+    if (!p.waitForStarted(10000))
+        GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QFile log(trace);
+    if (p.exitCode() != 0 && !log.exists())
+        GTEST_SKIP() << "strace may not trace here: " << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    int opened = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (!line.contains('"' + mdb.toUtf8() + '"'))
+            continue;
+        ++opened;
+        EXPECT_TRUE(line.contains("O_RDONLY")) << line.toStdString();
+        EXPECT_FALSE(line.contains("O_WRONLY") || line.contains("O_RDWR") ||
+                     line.contains("O_TRUNC") || line.contains("creat(") ||
+                     line.contains("truncate("))
+            << line.toStdString();
+    }
+    EXPECT_GT(opened, 0);
+}
+
 TEST_F(ImportTool, UsageErrors) {
     for (const QStringList& args :
          {QStringList{}, QStringList{QStringLiteral("x.mdb")},
