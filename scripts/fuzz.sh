@@ -9,10 +9,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=10
 [ "${1:-}" = --seconds ] && seconds=$2
-build_dir=$root/build-fuzz
-CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVEL_GUI=OFF -DTARVEL_BENCH=OFF -DTARVEL_DICTIONARY=OFF -DTARVEL_SANITIZE=ON \
-  -DTARVEL_FUZZ=ON >/dev/null
+# ./test shares its sanitizer build (the same configuration) with the fuzzers.
+build_dir=${TARVEL_BUILD_DIR:-$root/build-fuzz}
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVEL_GUI=OFF -DTARVEL_BENCH=OFF \
+  -DTARVEL_DICTIONARY=OFF -DTARVEL_SANITIZE=ON -DTARVEL_FUZZ=ON >/dev/null
 cmake --build "$build_dir" --parallel
 mkdir -p "$build_dir/crashes"
 for target in "$build_dir"/bin/fuzz_*; do
