@@ -6,60 +6,13 @@
 namespace lookup {
 namespace {
 
-// OLE DB: key=value pairs split by ';'. A value may be quoted with " or ', the quote doubled
-// inside it.
-QMap<QString, QString> parseOleDb(const QString& s) {
-    QMap<QString, QString> out;
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n) {
-        while (i < n && (s[i] == u';' || s[i].isSpace()))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype eq = s.indexOf(u'=', i);
-        if (eq < 0)
-            throw Error(QStringLiteral("The connection setting has a keyword without a value: %1")
-                            .arg(s.mid(i).left(40)));
-        const QString key = s.mid(i, eq - i).trimmed().toCaseFolded();
-        i = eq + 1;
-        while (i < n && s[i] == u' ')
-            ++i;
-        QString value;
-        if (i < n && (s[i] == u'"' || s[i] == u'\'')) {
-            const QChar quote = s[i++];
-            bool closed = false;
-            while (i < n) {
-                if (s[i] == quote) {
-                    if (i + 1 < n && s[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += s[i++];
-            }
-            if (!closed)
-                throw Error(QStringLiteral("The connection setting has an unclosed quote after "
-                                           "the keyword \"%1\"")
-                                .arg(key));
-            while (i < n && s[i] != u';')
-                ++i;
-        } else {
-            const qsizetype end = s.indexOf(u';', i);
-            value = s.mid(i, end < 0 ? -1 : end - i).trimmed();
-            i = end < 0 ? n : end;
-        }
-        out.insert(key, value);
-    }
-    return out;
-}
+enum class Syntax {
+    OleDb, // a value may be quoted with " or ', the quote doubled inside it
+    Odbc,  // a value may stand in braces, a '}' doubled inside it
+};
 
-// ODBC: key=value pairs split by ';'. A value may stand in braces, a '}' doubled inside.
-QMap<QString, QString> parseOdbc(const QString& s) {
+// key=value pairs split by ';'. Keys are case-folded; the last of repeated keys counts.
+QMap<QString, QString> parsePairs(const QString& s, Syntax syntax) {
     QMap<QString, QString> out;
     qsizetype i = 0;
     const qsizetype n = s.size();
@@ -74,14 +27,20 @@ QMap<QString, QString> parseOdbc(const QString& s) {
                             .arg(s.mid(i).left(40)));
         const QString key = s.mid(i, eq - i).trimmed().toCaseFolded();
         i = eq + 1;
+        if (syntax == Syntax::OleDb)
+            while (i < n && s[i] == u' ')
+                ++i;
+        const bool quoted =
+            i < n && (syntax == Syntax::OleDb ? s[i] == u'"' || s[i] == u'\'' : s[i] == u'{');
         QString value;
-        if (i < n && s[i] == u'{') {
+        if (quoted) {
+            const QChar close = syntax == Syntax::OleDb ? s[i] : QChar(u'}');
             ++i;
             bool closed = false;
             while (i < n) {
-                if (s[i] == u'}') {
-                    if (i + 1 < n && s[i + 1] == u'}') {
-                        value += u'}';
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        value += close;
                         i += 2;
                         continue;
                     }
@@ -92,9 +51,11 @@ QMap<QString, QString> parseOdbc(const QString& s) {
                 value += s[i++];
             }
             if (!closed)
-                throw Error(QStringLiteral("The connection setting has an unclosed brace after "
-                                           "the keyword \"%1\"")
-                                .arg(key));
+                throw Error(QStringLiteral("The connection setting has an unclosed %1 after the "
+                                           "keyword \"%2\"")
+                                .arg(syntax == Syntax::OleDb ? QStringLiteral("quote")
+                                                             : QStringLiteral("brace"),
+                                     key));
             while (i < n && s[i] != u';')
                 ++i;
         } else {
@@ -111,10 +72,10 @@ QMap<QString, QString> parseOdbc(const QString& s) {
 
 ConnectionSetting ConnectionSetting::parse(const QString& text) {
     ConnectionSetting cs;
-    cs.provider_ = parseOleDb(text);
+    cs.provider_ = parsePairs(text, Syntax::OleDb);
     const auto ext = cs.provider_.constFind(QStringLiteral("extended properties"));
     if (ext != cs.provider_.cend())
-        cs.driver_ = parseOdbc(*ext);
+        cs.driver_ = parsePairs(*ext, Syntax::Odbc);
     return cs;
 }
 

@@ -5,7 +5,14 @@
 #include "lookup/Cp1251.h"
 #include "lookup/DictionaryTable.h"
 
-namespace lookup::search_flow {
+namespace lookup {
+
+void TextSearchBox::setText(const QString& text) {
+    text_ = text;
+    search_flow::EFamChange(*this, table_);
+}
+
+namespace search_flow {
 
 bool lookUp(DictionaryTable& table, const QString& text) {
     const std::string lowered = cp1251::lowercase(cp1251::encode(text));
@@ -37,4 +44,5 @@ void DBGridEh1CellClick(SearchBox& box) {
     box.clear();
 }
 
-} // namespace lookup::search_flow
+} // namespace search_flow
+} // namespace lookup

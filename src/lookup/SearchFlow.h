@@ -16,6 +16,21 @@ public:
     virtual void clear() = 0;
 };
 
+// A search box that is only its text, raising the change event on every change as the window's
+// box does: the query tool replays typed texts through it, and tests drive the flow with it.
+// A failure of the flow leaves setText() (and clear()) as lookup::Error.
+class TextSearchBox : public SearchBox {
+public:
+    explicit TextSearchBox(DictionaryTable& table) : table_(table) {}
+    QString text() const override { return text_; }
+    void clear() override { setText(QString()); }
+    void setText(const QString& text);
+
+private:
+    DictionaryTable& table_;
+    QString text_;
+};
+
 // The search as you type, written once for the window and the query tool. Nothing here
 // catches: a failure of the table leaves as lookup::Error for the caller's central handler.
 namespace search_flow {

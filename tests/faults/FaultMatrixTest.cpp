@@ -38,22 +38,6 @@ struct Outcome {
     QString current; // "<none>" when there is no current record
 };
 
-// A search box whose every change runs the flow, reporting failures as the central handler does.
-class Box : public lookup::SearchBox {
-public:
-    explicit Box(DictionaryTable& t) : table_(t) {}
-    QString text() const override { return text_; }
-    void clear() override { set(QString()); }
-    void set(const QString& t) {
-        text_ = t;
-        lookup::search_flow::EFamChange(*this, table_);
-    }
-
-private:
-    DictionaryTable& table_;
-    QString text_;
-};
-
 Outcome outcomeOf(const DictionaryTable& t, const QString& error) {
     const auto* r = t.currentRecord();
     return {error, t.TableName(), t.Active(),
@@ -280,9 +264,9 @@ TEST_P(FaultMatrix, ThroughTheTableAndTheFlow) {
 
     DictionaryTable table;
     table.setConnectionString(lookup::connectionStringForFile(file));
-    Box box(table);
+    lookup::TextSearchBox box(table);
     for (const Step& s : c.steps) {
-        const QString error = s.text ? attempt([&] { box.set(QString::fromUtf8(s.text)); })
+        const QString error = s.text ? attempt([&] { box.setText(QString::fromUtf8(s.text)); })
                                      : attempt([&] { table.setActive(true); });
         const Outcome o = outcomeOf(table, error);
         const char* at = s.text ? s.text : "(start-up)";
@@ -336,11 +320,11 @@ protected:
         table.setActive(true);
     }
     QString type(const char* text) {
-        return attempt([&] { box.set(QString::fromUtf8(text)); });
+        return attempt([&] { box.setText(QString::fromUtf8(text)); });
     }
     SqliteFixture db;
     DictionaryTable table;
-    Box box{table};
+    lookup::TextSearchBox box{table};
 };
 
 TEST_F(WhileRunning, FileDeletedBetweenTwoSwitchesThenRestored) {

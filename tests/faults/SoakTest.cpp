@@ -32,15 +32,14 @@ long residentKiB() {
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-class Box : public lookup::SearchBox {
+// The search box with the central handler's part: every failure is counted and the first
+// few are printed.
+class Box : public lookup::TextSearchBox {
 public:
-    explicit Box(DictionaryTable& t) : table_(t) {}
-    QString text() const override { return text_; }
-    void clear() override { set(QString()); }
+    using TextSearchBox::TextSearchBox;
     void set(const QString& t) {
-        text_ = t;
         try {
-            flow::EFamChange(*this, table_);
+            setText(t);
         } catch (const lookup::Error& e) {
             ++errors;
             if (errors <= 5)
@@ -48,10 +47,6 @@ public:
         }
     }
     long errors = 0;
-
-private:
-    DictionaryTable& table_;
-    QString text_;
 };
 
 TEST(Soak, MillionRandomEditsOverTheDefaultDictionary) {

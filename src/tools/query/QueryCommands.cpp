@@ -58,22 +58,6 @@ void configure(lookup::DictionaryTable& table, const Options& o) {
         table.setConnectionString(lookup::connectionStringForFile(*o.db));
 }
 
-// The search box of the terminal: raises the change event on every change, like the window's.
-class ReplayBox : public lookup::SearchBox {
-public:
-    explicit ReplayBox(lookup::DictionaryTable& table) : table_(table) {}
-    QString text() const override { return text_; }
-    void clear() override { setText(QString()); }
-    void setText(const QString& text) {
-        text_ = text;
-        lookup::search_flow::EFamChange(*this, table_);
-    }
-
-private:
-    lookup::DictionaryTable& table_;
-    QString text_;
-};
-
 std::optional<QString> headwordOf(const lookup::Record* r) {
     if (!r || r->headwordNull)
         return std::nullopt;
@@ -129,7 +113,7 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
     }
     lookup::DictionaryTable table;
     lookup::VisibleRows rows(table);
-    ReplayBox box(table);
+    lookup::TextSearchBox box(table);
     configure(table, o);
 
     auto attempt = [&](auto&& step) -> std::optional<QString> {
