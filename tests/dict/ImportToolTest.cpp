@@ -212,6 +212,11 @@ TEST_F(ImportTool, OpensTheAccessFileOnlyForReading) {
     const QString mdb = mdb_fixtures::volumeFile(dir.path());
     const QString trace = dir.filePath(QStringLiteral("trace"));
     QProcess p;
+    // LeakSanitizer cannot work under a tracer; the import's leaks are checked untraced.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral("strace"),
             {QStringLiteral("-f"), QStringLiteral("-e"),
              QStringLiteral("trace=open,openat,creat,truncate"), QStringLiteral("-o"), trace,
