@@ -4,6 +4,7 @@
 #include "lookup/Error.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -114,9 +115,8 @@ void bind(sqlite3* db, const QString& file, const QString& volume, Field& field)
                         .arg(field.name, field.expected, kind));
 }
 
-} // namespace
-
-std::vector<Record> readVolume(const QString& file, const QString& volume) {
+// A new read-only connection to the dictionary file.
+Db openReadOnly(const QString& file) {
     const QFileInfo info(file);
     if (info.isDir())
         throw Error(QStringLiteral("\"%1\" is a folder, not a dictionary file").arg(file));
@@ -146,6 +146,13 @@ std::vector<Record> readVolume(const QString& file, const QString& volume) {
     // A volume is read in one pass and the connection closed: SQLite's page cache would only
     // add its size to the peak memory of every opening.
     exec(db.get(), "PRAGMA cache_size = -64", file);
+    return db;
+}
+
+} // namespace
+
+std::vector<Record> readVolume(const QString& file, const QString& volume) {
+    const Db db = openReadOnly(file);
 
     {
         Statement st = prepare(
@@ -196,6 +203,26 @@ std::vector<Record> readVolume(const QString& file, const QString& volume) {
         records.push_back(std::move(r));
     }
     return records;
+}
+
+QString readNotice(const QString& file) {
+    const Db db = openReadOnly(file);
+    {
+        Statement has = prepare(
+            db.get(),
+            QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'about'"),
+            file);
+        if (sqlite3_step(has.get()) != SQLITE_ROW)
+            return {};
+    }
+    Statement st = prepare(db.get(),
+                           QStringLiteral("SELECT value FROM about WHERE key = 'changes' UNION ALL "
+                                          "SELECT value FROM about WHERE key = 'notice'"),
+                           file);
+    QStringList parts;
+    for (int step; (step = sqlite3_step(st.get())) == SQLITE_ROW;)
+        parts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace lookup::sqlite_store

@@ -18,6 +18,10 @@ namespace sqlite_store {
 // is no database, lacks the volume or a field, or a field is of a kind that is not text.
 std::vector<Record> readVolume(const QString& file, const QString& volume);
 
+// The dictionary's own notice (its origin, changes and copyright), kept in a small table that
+// is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.
+QString readNotice(const QString& file);
+
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;
 

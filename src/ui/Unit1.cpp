@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
+#include "lookup/SqliteStore.h"
 #include "lookup/SearchFlow.h"
 #include "ui/Application.h"
 #include "ui/DataSource.h"
@@ -125,7 +129,24 @@ void TForm1::EFamKeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void TForm1::Button1Click() {
-    ui::application::guarded([] { about::open(Form1, [] { about::giveFocus(Form1->EFam); }); });
+    ui::application::guarded([] {
+        TForm2* about = about::open(Form1, [] { about::giveFocus(Form1->EFam); });
+        about->setDictionaryNotice(Form1->dictionaryNotice());
+    });
+}
+
+QString TForm1::dictionaryNotice() const {
+    // Only for the window's notice: a dictionary that cannot be read simply has none here, and
+    // the table reports its own failures when it opens.
+    try {
+        const lookup::DatabaseLocation location =
+            lookup::locateDatabase(lookup::ConnectionSetting::parse(ADOTable1->ConnectionString()));
+        if (location.format != lookup::StoreFormat::Sqlite)
+            return {};
+        return lookup::sqlite_store::readNotice(location.path);
+    } catch (const lookup::Error&) {
+        return {};
+    }
 }
 
 void TForm1::DBGridEh1CellClick(int) {

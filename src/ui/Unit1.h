@@ -48,6 +48,8 @@ public slots:
     void FormCreate();
     void EFamKeyDown(int key, Qt::KeyboardModifiers shift);
     void Button1Click();
+    // The origin and copyright notice of the dictionary the table reads, or empty.
+    QString dictionaryNotice() const;
     void DBGridEh1CellClick(int column);
 
 protected:

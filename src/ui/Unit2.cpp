@@ -90,6 +90,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm2::setDictionaryNotice(const QString& notice) {
+    ui_->Label2->setToolTip(notice);
+    ui_->Label2->setAccessibleDescription(notice);
+}
+
 namespace about {
 
 TForm2* open(QWidget* owner, std::function<void()> focusSearchBox) {

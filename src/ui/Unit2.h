@@ -36,6 +36,10 @@ public:
     // window.
     void FormClose(QObject* sender, QCloseEvent* event);
 
+    // The notice of the dictionary in use (its origin and copyright), shown as the tool tip and
+    // the accessible description of the window's own notice.
+    void setDictionaryNotice(const QString& notice);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

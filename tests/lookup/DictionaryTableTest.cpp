@@ -2,6 +2,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
+#include "lookup/SqliteStore.h"
 #include "lookup/VisibleRows.h"
 
 #include "SqliteFixture.h"
@@ -234,6 +235,16 @@ TEST(TableFiles, StoreErrorsNameTheFile) {
         EXPECT_EQ(message([&] { table.setActive(true); }), c.error);
         EXPECT_FALSE(table.Active());
     }
+}
+
+TEST(TableFiles, DictionaryNotice) {
+    SqliteFixture db;
+    db.volume("a", {"абрикос"});
+    EXPECT_EQ(lookup::sqlite_store::readNotice(db.path()), QString());
+    db.exec("CREATE TABLE about(key TEXT, value TEXT);"
+            "INSERT INTO about VALUES('notice', 'N'), ('source', 'S'), ('changes', 'C')");
+    EXPECT_EQ(lookup::sqlite_store::readNotice(db.path()), QStringLiteral("C\n\nN"));
+    EXPECT_THROW(lookup::sqlite_store::readNotice(db.dir()), lookup::Error);
 }
 
 TEST(VisibleRows, PlacementFollowsTheTable) {

@@ -113,6 +113,8 @@ void MainWindowTest::initTestCase() {
     db_.volume("a", a);
     db_.volume("a1", {"анкета", "арбуз"});
     db_.volume("ya", {"я", "яблоко", "ягода"});
+    db_.exec("CREATE TABLE about(key TEXT, value TEXT);"
+             "INSERT INTO about VALUES('notice', 'Copyright: someone'), ('changes', 'Converted.')");
     ui::application::setTitle(kTitle);
     ui::application::setErrorReporter([this](const QString& caption, const QString& text) {
         reports_ << QStringList{caption, text};
@@ -540,6 +542,9 @@ void MainWindowTest::questionButtonOpensAboutWindowsAndClosingOneReturnsToTheBox
     TForm2* second = Form2;
     QVERIFY(second && second != first && second->isVisible());
     QCOMPARE(form_->findChildren<TForm2*>().size(), 2);
+    // The dictionary's own notice travels with the window's notice.
+    QCOMPARE(second->findChild<QLabel*>(QStringLiteral("Label2"))->toolTip(),
+             QStringLiteral("Converted.\n\nCopyright: someone"));
 
     QVERIFY(first->close());
     QVERIFY(!first->isVisible());
