@@ -14,12 +14,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     try {
         ui::application::setTitle(QStringLiteral("Тарвель"));
-        desktop::identifyApplication();
+        // The desktop file name must be known before the window is created; the icons follow
+        // the first frame.
+        QGuiApplication::setDesktopFileName(desktop::applicationId());
         // A user's own Access dictionary is imported into a cached copy when it is first
         // opened, which happens while the window is built.
         static ui::ImportProgress importProgress;
         access_import::installAccessImporter(&importProgress);
         const auto form = std::make_unique<TForm1>();
+        desktop::afterFirstPaint(form.get(), [] { desktop::identifyApplication(); });
         form->show();
         QApplication::exec();
     } catch (...) {

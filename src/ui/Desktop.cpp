@@ -4,7 +4,9 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <utility>
 
@@ -26,6 +28,27 @@ void openWithDesktop(const QString& address) {
     // it is.
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
+
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* window, std::function<void()> then)
+        : QObject(window), window_(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            // After the paint event has been handled, not inside it.
+            QTimer::singleShot(0, window_, std::move(then_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> then_;
+};
 
 LinkOpener& currentOpener() {
     static LinkOpener opener = openWithDesktop;
@@ -49,6 +72,10 @@ QIcon mainWindowIcon() {
 void identifyApplication() {
     QGuiApplication::setDesktopFileName(applicationId());
     QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+void afterFirstPaint(QWidget* window, std::function<void()> then) {
+    new FirstPaint(window, std::move(then));
 }
 
 void openLink(const QString& address) {

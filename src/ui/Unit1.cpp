@@ -69,7 +69,7 @@ void TForm1::build(const QString* connectionString) {
     DBGridEh1 = ui_->DBGridEh1;
     DBMemo1 = ui_->DBMemo1;
     ui::form_fonts::usePixelSizes(this);
-    setWindowIcon(desktop::mainWindowIcon());
+    desktop::afterFirstPaint(this, [this] { setWindowIcon(desktop::mainWindowIcon()); });
     // A fixed single border with the system menu and the minimise button, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

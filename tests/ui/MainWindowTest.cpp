@@ -167,6 +167,9 @@ void MainWindowTest::startUpShowsVolumeAWithTheFocusInTheSearchBox() {
     QCOMPARE(form_->DBMemo1->toPlainText(), QStringLiteral("абажур …"));
     // The headword column is wider than the list, so the entry-text column starts off screen.
     QVERIFY(form_->DBGridEh1->columnViewportPosition(1) >= form_->DBGridEh1->viewport()->width());
+    // The window's own icon arrives right after its first frame.
+    QTRY_VERIFY(!form_->windowIcon().isNull());
+    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 void MainWindowTest::currentCellColourFollowsTheFocus() {
