@@ -14,14 +14,7 @@ EntryMemo::EntryMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void EntryMemo::setDataSource(DataSource* source) {
-    if (source == source_)
-        return;
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_)
-        connect(source_, &DataSource::dataSetChanged, this, &EntryMemo::bind);
-    bind();
+    link_.setSource(source);
 }
 
 void EntryMemo::setDataField(const QString& field) {
@@ -32,7 +25,7 @@ void EntryMemo::setDataField(const QString& field) {
 void EntryMemo::bind() {
     if (table_)
         disconnect(table_, nullptr, this, nullptr);
-    table_ = source_ ? source_->DataSet() : nullptr;
+    table_ = link_.table();
     if (table_) {
         // Opening and closing the table also report a change of the current record.
         connect(table_, &lookup::DictionaryTable::currentChanged, this, &EntryMemo::reload);

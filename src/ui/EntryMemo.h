@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/DataLink.h"
+
 #include <QPlainTextEdit>
 
 namespace lookup {
@@ -21,7 +23,7 @@ class EntryMemo : public QPlainTextEdit {
 public:
     explicit EntryMemo(QWidget* parent = nullptr);
 
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const { return link_.source(); }
     void setDataSource(DataSource* source);
 
     // The field shown: "baza" (the entry text) or "ogl" (the headword).
@@ -32,7 +34,7 @@ private:
     void bind();
     void reload();
 
-    DataSource* source_ = nullptr;
+    DataLink link_{this, [this] { bind(); }};
     lookup::DictionaryTable* table_ = nullptr;
     QString field_ = QStringLiteral("baza");
 };

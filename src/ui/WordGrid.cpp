@@ -56,21 +56,14 @@ WordGrid::WordGrid(QWidget* parent)
 WordGrid::~WordGrid() = default;
 
 void WordGrid::setDataSource(DataSource* source) {
-    if (source == source_)
-        return;
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_)
-        connect(source_, &DataSource::dataSetChanged, this, &WordGrid::bind);
-    bind();
+    link_.setSource(source);
 }
 
 void WordGrid::bind() {
     if (table_)
         disconnect(table_, nullptr, this, nullptr);
     rows_.reset();
-    table_ = source_ ? source_->DataSet() : nullptr;
+    table_ = link_.table();
     model_->setTable(table_);
     if (table_) {
         rows_ = std::make_unique<lookup::VisibleRows>(*table_, visibleRowCount());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/DataLink.h"
+
 #include <QTableView>
 
 #include <memory>
@@ -28,7 +30,7 @@ public:
     explicit WordGrid(QWidget* parent = nullptr);
     ~WordGrid() override;
 
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const { return link_.source(); }
     void setDataSource(DataSource* source);
 
     // The current cell: the table's current record in this column.
@@ -67,7 +69,7 @@ private:
     void layoutViewport();
     int rowHeight() const;
 
-    DataSource* source_ = nullptr;
+    DataLink link_{this, [this] { bind(); }};
     lookup::DictionaryTable* table_ = nullptr;
     WordListModel* model_;
     std::unique_ptr<lookup::VisibleRows> rows_;
