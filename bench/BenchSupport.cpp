@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace bench {
@@ -36,6 +37,9 @@ std::optional<QString> defaultDictionary() {
             return location.path;
     } catch (const lookup::Error&) {
     }
+    std::printf("skipped: no default dictionary (spelling.sqlite) found beside %s; build it "
+                "first, then run again\n",
+                qPrintable(programDirectory()));
     return std::nullopt;
 }
 

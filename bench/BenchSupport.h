@@ -14,7 +14,8 @@ namespace bench {
 QString programDirectory();
 
 // The dictionary that the default connection setting finds from that folder, as `tarvel`
-// finds it; nothing when there is none (or it is no SQLite file).
+// finds it; when there is none (or it is no SQLite file), says that the benchmark is skipped
+// and gives nothing.
 std::optional<QString> defaultDictionary();
 
 // Resident memory of the probed process, in kB: the peak, and the present size split into

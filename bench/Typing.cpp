@@ -103,12 +103,8 @@ std::pair<QString, double> largestVolumeText(const QString& dictionary) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const auto dictionary = bench::defaultDictionary();
-    if (!dictionary) {
-        std::printf("skipped: no default dictionary (spelling.sqlite) found beside %s; build it "
-                    "first, then run again\n",
-                    qPrintable(bench::programDirectory()));
+    if (!dictionary)
         return 0;
-    }
     QFile list(QString::fromLatin1(kWordList));
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::printf("skipped: %s is missing (Debian package hunspell-ru)\n", kWordList);
