@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
-#include "access/CachedImporter.h"
+#include "import/CachedImporter.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/ImportProgress.h"

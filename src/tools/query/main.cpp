@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "QueryCommands.h"
-#include "access/CachedImporter.h"
+#include "import/CachedImporter.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening an Access dictionary from the program: the import in a process of its own, the cache,
 // and the failures the caller sees.
-#include "access/CachedImporter.h"
-#include "access/ImportObserver.h"
+#include "import/CachedImporter.h"
+#include "import/ImportObserver.h"
 
 #include "StoreWriter.h"
 #include "lookup/ConnectionSetting.h"

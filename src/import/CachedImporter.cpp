@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "access/CachedImporter.h"
+#include "import/CachedImporter.h"
 
-#include "access/ImportObserver.h"
+#include "import/ImportObserver.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 
