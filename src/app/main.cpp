@@ -4,6 +4,7 @@
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/ImportProgress.h"
+#include "ui/Translations.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
+    ui::translations::install();
     try {
         ui::application::setTitle(QStringLiteral("Тарвель"));
         // The desktop file name must be known before the window is created; the icons follow

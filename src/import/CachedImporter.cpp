@@ -5,6 +5,7 @@
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,14 +67,17 @@ QString stemOf(const QString& path) {
 }
 
 [[noreturn]] void fail(const QString& source, const QString& reason) {
-    throw lookup::Error(QStringLiteral("Cannot import the Access dictionary \"%1\": %2")
+    throw lookup::Error(QCoreApplication::translate(
+                            "access_import", "Cannot import the Access dictionary \"%1\": %2")
                             .arg(QDir::toNativeSeparators(source), reason));
 }
 
 // The tool's own sentence names the file already ("\"/x/spelling.mdb\" is damaged: ...").
 [[noreturn]] void failWithToolReason(const QString& source, const QString& reason) {
     if (reason.startsWith(u'"' + source + u'"'))
-        throw lookup::Error(QStringLiteral("Cannot import the Access dictionary: ") + reason);
+        throw lookup::Error(
+            QCoreApplication::translate("access_import", "Cannot import the Access dictionary: ") +
+            reason);
     fail(source, reason);
 }
 
@@ -146,10 +150,11 @@ QString CachedImporter::defaultCacheDirectory() {
 QString CachedImporter::cacheFileFor(const QString& accessFile) {
     const QString source = QFileInfo(accessFile).canonicalFilePath();
     if (source.isEmpty())
-        fail(accessFile, QStringLiteral("the file does not exist"));
+        fail(accessFile, QCoreApplication::translate("access_import", "the file does not exist"));
     if (state_->options.cacheDir.isEmpty())
-        fail(source, QStringLiteral("there is no cache folder to import it into (neither "
-                                    "XDG_CACHE_HOME nor HOME is set)"));
+        fail(source, QCoreApplication::translate(
+                         "access_import", "there is no cache folder to import it into (neither "
+                                          "XDG_CACHE_HOME nor HOME is set)"));
     const Stamp stamp = stampOf(source);
     if (const auto it = state_->known.constFind(source);
         it != state_->known.cend() && it->stamp == stamp)
@@ -159,10 +164,12 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
     // file it replaced; hashing is done once per state of the file in this process.
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly))
-        fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+        fail(source, QCoreApplication::translate("access_import", "the file cannot be read (%1)")
+                         .arg(f.errorString()));
     QCryptographicHash content(QCryptographicHash::Blake2b_256);
     if (!content.addData(&f))
-        fail(source, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+        fail(source, QCoreApplication::translate("access_import", "the file cannot be read (%1)")
+                         .arg(f.errorString()));
 
     QCryptographicHash state(QCryptographicHash::Blake2b_256);
     state.addData(source.toUtf8());
@@ -190,7 +197,9 @@ QString CachedImporter::operator()(const QString& accessFile) {
 
     const QString dir = state_->options.cacheDir;
     if (!QDir().mkpath(dir))
-        fail(source, QStringLiteral("the cache folder \"%1\" cannot be created").arg(dir));
+        fail(source, QCoreApplication::translate("access_import",
+                                                 "the cache folder \"%1\" cannot be created")
+                         .arg(dir));
     // A name of this process's own: another program importing the same file at the same time
     // writes elsewhere, and whichever finishes last renames its complete copy into place.
     const QString output = cache + QStringLiteral(".%1.import").arg(::getpid());
@@ -212,7 +221,9 @@ QString CachedImporter::operator()(const QString& accessFile) {
     if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(cache).constData()) !=
         0) {
         QFile::remove(output);
-        fail(source, QStringLiteral("the copy cannot be stored as \"%1\"").arg(cache));
+        fail(source,
+             QCoreApplication::translate("access_import", "the copy cannot be stored as \"%1\"")
+                 .arg(cache));
     }
 
     // Copies of earlier states of the same file are of no further use.
@@ -227,7 +238,9 @@ QString CachedImporter::operator()(const QString& accessFile) {
 
 void CachedImporter::State::runImport(const QString& source, const QString& output, bool& ran) {
     if (!QFileInfo(options.tool).isExecutable())
-        fail(source, QStringLiteral("the import program \"%1\" is missing").arg(options.tool));
+        fail(source,
+             QCoreApplication::translate("access_import", "the import program \"%1\" is missing")
+                 .arg(options.tool));
 
     const qint64 timeoutMs = options.timeoutMs > 0
                                  ? options.timeoutMs
@@ -251,7 +264,8 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     ObserverScope observe(observer, source);
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted())
-        fail(source, QStringLiteral("the import program \"%1\" cannot be started (%2)")
+        fail(source, QCoreApplication::translate("access_import",
+                                                 "the import program \"%1\" cannot be started (%2)")
                          .arg(options.tool, p.errorString()));
     ran = true;
 
@@ -285,28 +299,34 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
         if (stalled || clock.elapsed() > timeoutMs) {
             p.kill();
             p.waitForFinished();
-            fail(source, (stalled ? QStringLiteral("the import made no progress for %1 s and was "
-                                                   "stopped; the file is probably damaged")
-                                        .arg(std::min(kStallMs, timeoutMs) / 1000)
-                                  : QStringLiteral("the import did not finish within %1 s and "
-                                                   "was stopped; the file may be damaged")
-                                        .arg(timeoutMs / 1000)));
+            fail(source,
+                 (stalled ? QCoreApplication::translate(
+                                "access_import", "the import made no progress for %1 s and was "
+                                                 "stopped; the file is probably damaged")
+                                .arg(std::min(kStallMs, timeoutMs) / 1000)
+                          : QCoreApplication::translate("access_import",
+                                                        "the import did not finish within %1 s and "
+                                                        "was stopped; the file may be damaged")
+                                .arg(timeoutMs / 1000)));
         }
     }
     observe.progress(done, total);
 
     if (p.exitStatus() == QProcess::CrashExit)
-        fail(source, QStringLiteral("the import stopped unexpectedly; the file is probably "
-                                    "damaged"));
+        fail(source, QCoreApplication::translate(
+                         "access_import", "the import stopped unexpectedly; the file is probably "
+                                          "damaged"));
     if (p.exitCode() != 0) {
         const QString reason = toolReason(err);
-        failWithToolReason(
-            source, reason.isEmpty()
-                        ? QStringLiteral("the import failed (exit status %1)").arg(p.exitCode())
-                        : reason);
+        failWithToolReason(source, reason.isEmpty()
+                                       ? QCoreApplication::translate(
+                                             "access_import", "the import failed (exit status %1)")
+                                             .arg(p.exitCode())
+                                       : reason);
     }
     if (lookup::detectStoreFormat(output) != lookup::StoreFormat::Sqlite)
-        fail(source, QStringLiteral("the import left no usable copy"));
+        fail(source,
+             QCoreApplication::translate("access_import", "the import left no usable copy"));
 }
 
 void installAccessImporter(ImportObserver* observer) {

@@ -3,6 +3,8 @@
 
 #include "lookup/Error.h"
 
+#include <QCoreApplication>
+
 namespace lookup {
 namespace {
 
@@ -23,7 +25,8 @@ QMap<QString, QString> parsePairs(const QString& s, Syntax syntax) {
             break;
         const qsizetype eq = s.indexOf(u'=', i);
         if (eq < 0)
-            throw Error(QStringLiteral("The connection setting has a keyword without a value: %1")
+            throw Error(QCoreApplication::translate(
+                            "lookup", "The connection setting has a keyword without a value: %1")
                             .arg(s.mid(i).left(40)));
         const QString key = s.mid(i, eq - i).trimmed().toCaseFolded();
         i = eq + 1;
@@ -51,11 +54,14 @@ QMap<QString, QString> parsePairs(const QString& s, Syntax syntax) {
                 value += s[i++];
             }
             if (!closed)
-                throw Error(QStringLiteral("The connection setting has an unclosed %1 after the "
-                                           "keyword \"%2\"")
-                                .arg(syntax == Syntax::OleDb ? QStringLiteral("quote")
-                                                             : QStringLiteral("brace"),
-                                     key));
+                throw Error((syntax == Syntax::OleDb
+                                 ? QCoreApplication::translate(
+                                       "lookup", "The connection setting has an unclosed quote "
+                                                 "after the keyword \"%1\"")
+                                 : QCoreApplication::translate(
+                                       "lookup", "The connection setting has an unclosed brace "
+                                                 "after the keyword \"%1\""))
+                                .arg(key));
             while (i < n && s[i] != u';')
                 ++i;
         } else {

@@ -68,7 +68,8 @@ StoreFormat detectStoreFormat(const QString& path) {
 DatabaseLocation locateDatabase(const ConnectionSetting& setting) {
     const QString name = setting.database();
     if (name.isEmpty())
-        throw Error(QStringLiteral("The connection setting names no database (DBQ is empty)"));
+        throw Error(QCoreApplication::translate(
+            "lookup", "The connection setting names no database (DBQ is empty)"));
 
     QStringList candidates;
     QStringList lookedIn;
@@ -90,10 +91,18 @@ DatabaseLocation locateDatabase(const ConnectionSetting& setting) {
             return {path, detectStoreFormat(path)};
         }
     }
-    if (!lookedIn.isEmpty())
-        throw Error(QStringLiteral("The dictionary file \"%1\" was not found in %2")
-                        .arg(name, lookedIn.join(QStringLiteral(", "))));
-    throw Error(QStringLiteral("The dictionary file \"%1\" does not exist")
+    if (!lookedIn.isEmpty()) {
+        // Each folder on a line of its own: a message box wraps long lines at blanks, and a
+        // list of paths joined by commas would break in the middle of one.
+        QStringList folders;
+        for (const QString& dir : lookedIn)
+            folders << QStringLiteral("    ") + QDir::toNativeSeparators(dir);
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The dictionary was not found. Looked for \"%1\" and \"%2\" "
+                                  "in these folders:\n%3\nPut a dictionary file into one of them")
+                        .arg(name, sqliteTwin(name), folders.join(u'\n')));
+    }
+    throw Error(QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
                     .arg(QDir::toNativeSeparators(candidates.front())));
 }
 
@@ -106,8 +115,9 @@ QString sqliteFileFor(const DatabaseLocation& location) {
         return location.path;
     const AccessImporter& importer = importerSlot();
     if (!importer)
-        throw Error(QStringLiteral("The dictionary \"%1\" is an Access database, which this "
-                                   "program cannot read")
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The dictionary \"%1\" is an Access database, which this "
+                                  "program cannot read")
                         .arg(location.path));
     return importer(location.path);
 }

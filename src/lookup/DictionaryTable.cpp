@@ -6,6 +6,8 @@
 #include "lookup/Error.h"
 #include "lookup/SqliteStore.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace lookup {
@@ -52,7 +54,8 @@ void DictionaryTable::open() {
     } catch (const Error& e) {
         fail(e.message());
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("Not enough memory to read volume \"%1\"").arg(tableName_));
+        fail(QCoreApplication::translate("lookup", "Not enough memory to read volume \"%1\"")
+                 .arg(tableName_));
     }
     emit aboutToChangeRecords();
     snapshot_ = std::move(snapshot);

@@ -3,6 +3,7 @@
 
 #include "lookup/Error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -30,20 +31,28 @@ QString quoteIdentifier(const QString& name) {
     const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-        throw Error(QStringLiteral("The file \"%1\" is not a dictionary database").arg(file));
+        throw Error(
+            QCoreApplication::translate("lookup", "The file \"%1\" is not a dictionary database")
+                .arg(file));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw Error(QStringLiteral("The dictionary \"%1\" is locked by another program; try "
-                                   "again when it is done")
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The dictionary \"%1\" is locked by another program; try "
+                                  "again when it is done")
                         .arg(file));
     case SQLITE_CORRUPT:
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, reason));
+        throw Error(QCoreApplication::translate("lookup", "The dictionary \"%1\" is damaged: %2")
+                        .arg(file, reason));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        throw Error(QStringLiteral("The dictionary \"%1\" cannot be opened: %2").arg(file, reason));
+        throw Error(
+            QCoreApplication::translate("lookup", "The dictionary \"%1\" cannot be opened: %2")
+                .arg(file, reason));
     default:
-        throw Error(QStringLiteral("The dictionary \"%1\" cannot be read: %2").arg(file, reason));
+        throw Error(
+            QCoreApplication::translate("lookup", "The dictionary \"%1\" cannot be read: %2")
+                .arg(file, reason));
     }
 }
 
@@ -119,10 +128,13 @@ void bind(sqlite3* db, const QString& file, const QString& volume, Field& field)
 Db openReadOnly(const QString& file) {
     const QFileInfo info(file);
     if (info.isDir())
-        throw Error(QStringLiteral("\"%1\" is a folder, not a dictionary file").arg(file));
-    if (info.exists() && info.size() == 0)
         throw Error(
-            QStringLiteral("The file \"%1\" is empty, not a dictionary database").arg(file));
+            QCoreApplication::translate("lookup", "\"%1\" is a folder, not a dictionary file")
+                .arg(file));
+    if (info.exists() && info.size() == 0)
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The file \"%1\" is empty, not a dictionary database")
+                        .arg(file));
 
     sqlite3* raw = nullptr;
     const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
@@ -132,7 +144,9 @@ Db openReadOnly(const QString& file) {
     Db db(raw);
     if (rc != SQLITE_OK) {
         if (!info.exists())
-            throw Error(QStringLiteral("The dictionary file \"%1\" does not exist").arg(file));
+            throw Error(
+                QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
+                    .arg(file));
         fail(db.get(), rc, file);
     }
     // A dictionary is data, never code: no schema-defined function runs on our behalf, and the
@@ -165,7 +179,8 @@ std::vector<Record> readVolume(const QString& file, const QString& volume) {
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE)
             throw Error(
-                QStringLiteral("Volume \"%1\" is not in the dictionary %2").arg(volume, file));
+                QCoreApplication::translate("lookup", "Volume \"%1\" is not in the dictionary %2")
+                    .arg(volume, file));
         if (step != SQLITE_ROW)
             fail(db.get(), step, file);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CurrentCellDelegate.h"
 
+#include "ui/ThemeColours.h"
 #include "ui/WordGrid.h"
 
 #include <QPainter>
@@ -16,8 +17,10 @@ void CurrentCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QColor background = palette.color(QPalette::Base);
     QColor text = palette.color(QPalette::Text);
     if (grid_.isCurrentCell(index)) {
-        background = palette.color(grid_.hasFocus() ? QPalette::Highlight : QPalette::Dark);
-        text = palette.color(QPalette::HighlightedText);
+        const theme_colours::CellColours current =
+            theme_colours::currentCell(palette, grid_.hasFocus());
+        background = current.background;
+        text = current.text;
     }
     painter->fillRect(option.rect, background);
     painter->setPen(text);

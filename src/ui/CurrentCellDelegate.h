@@ -8,8 +8,9 @@ namespace ui {
 class WordGrid;
 
 // Draws the cells of the word list: only the current cell is highlighted, in the highlight
-// colour while the list has the focus and in the button-shadow colour while it has not; every
-// other cell is text on the window colour. No focus frame, no hover, no selection.
+// colour while the list has the focus and in the button-shadow colour while it has not (each
+// made readable where the theme's own is not, see ThemeColours); every other cell is text on
+// the window colour. No focus frame, no hover, no selection.
 class CurrentCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

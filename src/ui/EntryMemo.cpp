@@ -8,9 +8,21 @@ namespace ui {
 
 EntryMemo::EntryMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    allowKeyboardSelection();
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setUndoRedoEnabled(false);
+}
+
+void EntryMemo::allowKeyboardSelection() {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void EntryMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // Making the memo read-only (as its form does) leaves only the mouse to select with; the
+    // keyboard selects too, so that the text can be copied without a mouse.
+    if (event->type() == QEvent::ReadOnlyChange && isReadOnly())
+        allowKeyboardSelection();
 }
 
 void EntryMemo::setDataSource(DataSource* source) {

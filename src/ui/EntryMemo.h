@@ -14,9 +14,9 @@ namespace ui {
 class DataSource;
 
 // The entry text of the table's current record: read-only, wrapped at the right edge, with a
-// vertical scroll bar; its text can be selected and copied. Empty for a null entry text and
-// while the table is closed. It reloads whenever the current record changes or the table opens
-// or closes.
+// vertical scroll bar; its text can be selected, with the mouse or the keyboard, and copied.
+// Empty for a null entry text and while the table is closed. It reloads whenever the current
+// record changes or the table opens or closes.
 class EntryMemo : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE setDataField)
@@ -30,7 +30,11 @@ public:
     QString DataField() const { return field_; }
     void setDataField(const QString& field);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void allowKeyboardSelection();
     void bind();
     void reload();
 

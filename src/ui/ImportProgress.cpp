@@ -16,11 +16,13 @@ void ImportProgress::importStarted(const QString& accessFile) {
     dialog_ = std::make_unique<QProgressDialog>();
     dialog_->setWindowTitle(QStringLiteral("Тарвель"));
     dialog_->setLabelText(
-        QStringLiteral("Перенос словаря %1…").arg(QFileInfo(accessFile).fileName()));
+        QCoreApplication::translate("ImportProgress", "Importing the dictionary %1…")
+            .arg(QFileInfo(accessFile).fileName()));
     dialog_->setCancelButton(nullptr);
     dialog_->setMinimumDuration(0);
     dialog_->setRange(0, 0);
-    dialog_->setAccessibleName(QStringLiteral("Перенос словаря"));
+    dialog_->setAccessibleName(
+        QCoreApplication::translate("ImportProgress", "Importing the dictionary"));
     dialog_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

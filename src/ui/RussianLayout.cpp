@@ -40,27 +40,34 @@ bool isCyrillic(QChar c) {
 } // namespace
 
 std::optional<QString> translate(const KeyPress& key) {
-    if (key.command || key.keypad || key.text.size() != 1)
+    if (key.command || key.keypad || key.text.size() > 1)
         return std::nullopt;
-    const QChar typed = key.text.front();
-    if (!typed.isPrint() || isCyrillic(typed))
+    if (key.text.isEmpty() && !(key.deadKey && key.scanCode != 0))
         return std::nullopt;
+    const QChar typed = key.text.isEmpty() ? QChar() : key.text.front();
+    if (!key.deadKey && (!typed.isPrint() || isCyrillic(typed)))
+        return std::nullopt;
+    // A letter from the user's own layout carries Shift and Caps Lock in its case already.
+    const bool typedLetter = !key.deadKey && typed.isLetter();
+    auto russian = [&](const Key& k, bool shift) {
+        bool shifted = shift;
+        if (QChar(k.ruPlain).isLetter())
+            shifted = typedLetter ? typed.isUpper() : shift != key.capsLock;
+        return QString(QChar(shifted ? k.ruShifted : k.ruPlain));
+    };
 
     if (key.scanCode != 0) {
         for (const Key& k : kKeys) {
-            if (k.scanCode != key.scanCode)
-                continue;
-            // Caps Lock shows only in the case of a letter; elsewhere Shift decides.
-            const bool shifted = typed.isLetter() ? typed.isUpper() : key.shift;
-            return QString(QChar(shifted ? k.ruShifted : k.ruPlain));
+            if (k.scanCode == key.scanCode)
+                return russian(k, key.shift);
         }
         return std::nullopt;
     }
     for (const Key& k : kKeys) {
         if (typed == QChar(k.usPlain))
-            return QString(QChar(k.ruPlain));
+            return russian(k, false);
         if (typed == QChar(k.usShifted))
-            return QString(QChar(k.ruShifted));
+            return russian(k, true);
     }
     return std::nullopt;
 }

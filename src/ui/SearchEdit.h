@@ -3,12 +3,14 @@
 
 #include <QLineEdit>
 
+class QLabel;
+
 namespace ui {
 
 // The search box: a one-line edit that reports every key going down (auto-repeat included)
 // before it handles the key, and that can turn the keys of a Latin layout into those of the
 // Russian ЙЦУКЕН layout. Ctrl+L switches between Russian and Latin typing while the Russian
-// layout is on.
+// layout is on; while Latin typing is on, a small "LAT" mark shows at the right end of the box.
 class SearchEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,12 +29,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showMode();
+    void placeLatinMark();
 
     bool russianLayout_ = false;
     bool latinTyping_ = false;
+    QLabel* latinMark_;
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "lookup/Error.h"
 #include "lookup/SqliteStore.h"
 #include "lookup/SearchFlow.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/DataSource.h"
 #include "ui/Desktop.h"
@@ -14,13 +15,17 @@
 #include "ui/FormFonts.h"
 #include "ui/SearchBoxAdapter.h"
 #include "ui/SearchEdit.h"
+#include "ui/ThemeColours.h"
 #include "ui/Unit2.h"
 #include "ui/WordGrid.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #ifdef _WIN32
@@ -57,6 +62,7 @@ TForm1::~TForm1() {
 
 void TForm1::build(const QString* connectionString) {
     ui::form_fonts::installSubstitutions();
+    ui::accessibility::installFactory();
     ADOTable1 = new lookup::DictionaryTable(QStringLiteral("ADOTable1"), this);
     DataSource1 = new ui::DataSource(this);
     DataSource1->setDataSet(ADOTable1);
@@ -76,6 +82,15 @@ void TForm1::build(const QString* connectionString) {
                    Qt::WindowCloseButtonHint);
     DBGridEh1->setDataSource(DataSource1);
     DBMemo1->setDataSource(DataSource1);
+    applyThemeColours();
+    describeForAssistiveTechnology();
+    // No key opened the About window; F1 does, wherever the focus is in this window.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TForm1::Button1Click);
+    // Esc leaves the entry text for the search box, where typing goes on.
+    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), DBMemo1);
+    back->setContext(Qt::WidgetShortcut);
+    connect(back, &QShortcut::activated, this, [this] { EFam->setFocus(Qt::ShortcutFocusReason); });
     EFam->setFocus();
     centreOnScreen();
 
@@ -96,6 +111,68 @@ void TForm1::loadTable(const QString* connectionString) {
 void TForm1::centreOnScreen() {
     if (const QScreen* s = screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->geometry()));
+}
+
+void TForm1::applyThemeColours() {
+    namespace colours = ui::theme_colours;
+    const QPalette& theme = palette();
+    auto recolour = [](QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+        QPalette p = widget->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, role, colour);
+        widget->setPalette(p);
+    };
+    const QColor text = colours::formText(theme);
+    for (QWidget* field : {static_cast<QWidget*>(EFam), static_cast<QWidget*>(DBMemo1),
+                           static_cast<QWidget*>(DBGridEh1)})
+        recolour(field, QPalette::Text, text);
+    recolour(Label4, QPalette::WindowText,
+             colours::textColour(QColor(0, 0, 128), theme.color(QPalette::Window), theme));
+    recolour(Button1, QPalette::ButtonText,
+             colours::textColour(Qt::black, theme.color(QPalette::Button), theme));
+}
+
+void TForm1::describeForAssistiveTechnology() {
+    // The names are the window's own words; the descriptions say what each control is for.
+    Label1->setBuddy(EFam);
+    EFam->setAccessibleName(Label1->text());
+    EFam->setAccessibleDescription(
+        tr("Type a word: the list jumps to the first headword that begins with it"));
+    DBMemo1->setAccessibleName(QStringLiteral("Статья"));
+    DBMemo1->setAccessibleDescription(tr("The entry text of the current headword"));
+    DBGridEh1->setAccessibleName(QStringLiteral("Список слов"));
+    DBGridEh1->setAccessibleDescription(
+        tr("The headwords of the dictionary, the current one selected"));
+    Button1->setAccessibleName(tr("About the program"));
+    Button1->setAccessibleDescription(tr("Opens the About window (F1)"));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange: applyThemeColours(); break;
+    default: break;
+    }
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    // Tab keeps to the search box and the list. Shift+Tab from the box reaches the entry text
+    // too, so that its text can be selected and copied without a mouse; from there it goes on
+    // to the list, and Tab or Esc returns to the box.
+    QWidget* from = focusWidget();
+    QWidget* to = nullptr;
+    if (!next && from == EFam)
+        to = DBMemo1;
+    else if (!next && from == DBMemo1)
+        to = DBGridEh1;
+    else if (next && from == DBMemo1)
+        to = EFam;
+    if (!to)
+        return QWidget::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -54,6 +54,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Points the global Form1 at the window from the start of its construction until it is
@@ -67,6 +69,9 @@ private:
     void build(const QString* connectionString);
     void loadTable(const QString* connectionString);
     void centreOnScreen();
+    // The form's text colours, made readable on the theme's backgrounds (ThemeColours).
+    void applyThemeColours();
+    void describeForAssistiveTechnology();
 
     GlobalPointer global_;
     std::unique_ptr<Ui::TForm1> ui_;

@@ -99,7 +99,24 @@ namespace about {
 
 TForm2* open(QWidget* owner, std::function<void()> focusSearchBox) {
     Form2 = nullptr;
+    // Each About window still open pushes the new one down and to the right, so that a second
+    // click shows a second window rather than one hidden exactly behind the first.
+    int open = 0;
+    if (owner) {
+        for (const TForm2* other : owner->findChildren<TForm2*>(Qt::FindDirectChildrenOnly))
+            open += other->isVisible() ? 1 : 0;
+    }
     auto* window = new TForm2(owner, std::move(focusSearchBox));
+    if (open > 0) {
+        constexpr int kStep = 24;
+        QRect place = window->geometry().translated(open * kStep, open * kStep);
+        if (const QScreen* screen = window->screen()) {
+            const QRect area = screen->availableGeometry();
+            if (!area.contains(place))
+                place.moveTopLeft(area.topLeft() + QPoint(kStep, kStep) * (open % 8));
+        }
+        window->setGeometry(place);
+    }
     Form2 = window;
     window->show();
     window->raise();

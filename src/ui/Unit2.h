@@ -55,7 +55,8 @@ extern TForm2* Form2;
 namespace about {
 
 // What the main window's "?" button does, on every click: creates a new About window owned by
-// `owner`, stores it in Form2, and shows it modeless, centred on the screen and in front.
+// `owner`, stores it in Form2, and shows it modeless, centred on the screen and in front;
+// while other About windows of `owner` are open, offset from the centre by a step for each.
 // Closing it runs `focusSearchBox` and hides the window, which lives on, hidden, as long as
 // `owner`.
 TForm2* open(QWidget* owner, std::function<void()> focusSearchBox);

@@ -7,6 +7,7 @@
 #include "ui/DataSource.h"
 #include "ui/WordListModel.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -76,6 +77,10 @@ void WordGrid::bind() {
 
 bool WordGrid::isCurrentCell(const QModelIndex& index) const {
     return table_ && index.row() == table_->currentRow() && index.column() == column_;
+}
+
+int WordGrid::currentRow() const {
+    return table_ ? table_->currentRow() : -1;
 }
 
 int WordGrid::topRow() const {
@@ -258,6 +263,25 @@ void WordGrid::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
         emit CellClick(index.column());
+}
+
+} // namespace ui
+
+namespace ui {
+
+void WordGrid::currentChanged(const QModelIndex& current, const QModelIndex&) {
+    // The view's own announcement numbers the cells as if header cells came first; the list's
+    // accessible table numbers them row by row without any (WordGridAccessible).
+    viewport()->update();
+    if (!QAccessible::isActive() || !current.isValid())
+        return;
+    QAccessibleEvent selection(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row() * WordListModel::ColumnCount + current.column());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace ui

@@ -36,6 +36,8 @@ public:
     // The current cell: the table's current record in this column.
     int currentColumn() const { return column_; }
     bool isCurrentCell(const QModelIndex& index) const;
+    // The table's current record, -1 while the table is closed.
+    int currentRow() const;
 
     // The record shown in the first row, and how many whole rows the list shows.
     int topRow() const;
@@ -56,6 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void bind();

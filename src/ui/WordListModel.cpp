@@ -51,6 +51,16 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant WordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Headword: return tr("Word");
+    case EntryText: return tr("Entry text");
+    default: return {};
+    }
+}
+
 Qt::ItemFlags WordListModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }

@@ -27,6 +27,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The column names: the list shows no header row, but assistive technology reads them.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
     // What the entry-text column shows: "(MEMO)" for an entry text, "(Memo)" for a null one.
     static QString memoDisplayText(bool isNull);

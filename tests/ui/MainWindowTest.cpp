@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
+#include "ui/ThemeColours.h"
 #include "ui/Unit2.h"
 #include "ui/Unit1.h"
 #include "ui/WordGrid.h"
@@ -87,7 +88,9 @@ private slots:
     void keysInTheList_data();
     void keysInTheList();
     void wheelAndScrollBarMoveTheRecord();
-    void tabMovesOnlyBetweenTheBoxAndTheList();
+    void tabKeepsToTheBoxAndTheListAndShiftTabReachesTheMemo();
+    void theMemoTakesTheFocusByClickAndEscReturnsToTheBox();
+    void f1OpensTheAboutWindow();
     void latinKeysArriveAsCyrillic();
     void aMissingVolumeIsReportedOnEveryChange();
     void aMissingDatabaseIsReportedBeforeTheWindowShows();
@@ -182,11 +185,12 @@ void MainWindowTest::currentCellColourFollowsTheFocus() {
     auto colourAt = [&](QPoint p) { return grid.viewport()->grab().toImage().pixel(p); };
     const QPalette& palette = grid.palette();
 
-    QCOMPARE(colourAt(first), palette.color(QPalette::Dark).rgb());
+    // The button-shadow and highlight colours of the theme, made readable (ThemeColours).
+    QCOMPARE(colourAt(first), ui::theme_colours::currentCell(palette, false).background.rgb());
     QCOMPARE(colourAt(second), palette.color(QPalette::Base).rgb());
     grid.setFocus();
     QTRY_VERIFY(grid.hasFocus());
-    QCOMPARE(colourAt(first), palette.color(QPalette::Highlight).rgb());
+    QCOMPARE(colourAt(first), ui::theme_colours::currentCell(palette, true).background.rgb());
     QCOMPARE(colourAt(second), palette.color(QPalette::Base).rgb());
 }
 
@@ -367,18 +371,48 @@ void MainWindowTest::wheelAndScrollBarMoveTheRecord() {
     QTRY_VERIFY(!bar.isVisible());
 }
 
-void MainWindowTest::tabMovesOnlyBetweenTheBoxAndTheList() {
+void MainWindowTest::tabKeepsToTheBoxAndTheListAndShiftTabReachesTheMemo() {
     QVERIFY(open());
     QTRY_VERIFY(form_->EFam->hasFocus());
     const QList<std::pair<Qt::Key, QWidget*>> steps = {
-        {Qt::Key_Tab, form_->DBGridEh1},
+        {Qt::Key_Tab, form_->DBGridEh1},   {Qt::Key_Tab, form_->EFam},
+        {Qt::Key_Backtab, form_->DBMemo1}, {Qt::Key_Backtab, form_->DBGridEh1},
+        {Qt::Key_Backtab, form_->EFam},    {Qt::Key_Backtab, form_->DBMemo1},
         {Qt::Key_Tab, form_->EFam},
-        {Qt::Key_Backtab, form_->DBGridEh1},
-        {Qt::Key_Backtab, form_->EFam},
     };
     for (const auto& [key, expected] : steps) {
         QTest::keyClick(QApplication::focusWidget(), key);
         QTRY_COMPARE(QApplication::focusWidget(), expected);
+    }
+}
+
+void MainWindowTest::theMemoTakesTheFocusByClickAndEscReturnsToTheBox() {
+    QVERIFY(open());
+    QTest::keyClicks(form_->EFam, QStringLiteral("fp,"));
+    QTRY_COMPARE(form_->DBMemo1->toPlainText(), QStringLiteral("азбука …"));
+    QTest::mouseClick(form_->DBMemo1->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(form_->DBMemo1->hasFocus());
+    // The keyboard selects and copies the entry text; typing changes nothing.
+    QTest::keyClick(form_->DBMemo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(form_->DBMemo1, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(form_->DBMemo1, QStringLiteral("x"));
+    QCOMPARE(form_->DBMemo1->textCursor().selectedText(), QStringLiteral("азбука …"));
+    QTest::keyClick(form_->DBMemo1, Qt::Key_Escape);
+    QTRY_VERIFY(form_->EFam->hasFocus());
+    QCOMPARE(form_->EFam->text(), QStringLiteral("азб"));
+}
+
+void MainWindowTest::f1OpensTheAboutWindow() {
+    QVERIFY(open());
+    for (QWidget* from :
+         {static_cast<QWidget*>(form_->EFam), static_cast<QWidget*>(form_->DBGridEh1)}) {
+        from->setFocus();
+        QTRY_VERIFY(from->hasFocus());
+        Form2 = nullptr;
+        QTest::keyClick(from, Qt::Key_F1);
+        QTRY_VERIFY(Form2 && Form2->isVisible());
+        Form2->close();
+        QTRY_VERIFY(form_->EFam->hasFocus());
     }
 }
 

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ThemeColours.h"
+
+#include <QPalette>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace ui::theme_colours {
+namespace {
+
+// The contrast a text aims at where its colour has to be chosen: WCAG's enhanced level.
+constexpr double kComfortableContrast = 7.0;
+
+// The current cell must also stand apart from the rows around it.
+constexpr double kCellApartFromBase = 1.4;
+
+const QColor kNavy(0, 0, 128);
+
+double channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The colour of the same hue and saturation whose lightness is nearest to that of `colour`
+// and satisfies `wanted`; none when no lightness does.
+std::optional<QColor> nearestLightness(const QColor& colour,
+                                       const std::function<bool(const QColor&)>& wanted) {
+    const QColor hsl = colour.toHsl();
+    const int start = hsl.lightness();
+    for (int step = 0; step <= 255; ++step) {
+        for (const int lightness : {start + step, start - step}) {
+            if (lightness < 0 || lightness > 255)
+                continue;
+            const QColor candidate =
+                QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
+            if (wanted(candidate))
+                return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+double luminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) +
+           0.0722 * channel(rgb.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool isDark(const QPalette& palette) {
+    return luminance(palette.color(QPalette::Base)) < luminance(palette.color(QPalette::Text));
+}
+
+QColor textColour(const QColor& designed, const QColor& background, const QPalette& palette) {
+    if (!isDark(palette) && contrast(designed, background) >= kMinimumContrast)
+        return designed;
+    // On a dark background the text is the lighter of the two, and the other way round.
+    const bool lighter = luminance(background) < 0.18;
+    auto reads = [&](double level) {
+        return [&, level](const QColor& c) {
+            return (luminance(c) > luminance(background)) == lighter &&
+                   contrast(c, background) >= level;
+        };
+    };
+    if (auto c = nearestLightness(designed, reads(kComfortableContrast)))
+        return *c;
+    if (auto c = nearestLightness(designed, reads(kMinimumContrast)))
+        return *c;
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor formText(const QPalette& palette) {
+    return textColour(kNavy, palette.color(QPalette::Base), palette);
+}
+
+CellColours currentCell(const QPalette& palette, bool focused) {
+    const QColor text = palette.color(QPalette::HighlightedText);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor theme = palette.color(focused ? QPalette::Highlight : QPalette::Dark);
+    auto reads = [&](const QColor& c) { return contrast(c, text) >= kMinimumContrast; };
+    auto standsApart = [&](const QColor& c) {
+        return reads(c) && contrast(c, base) >= kCellApartFromBase;
+    };
+    if (standsApart(theme))
+        return {theme, text};
+    if (auto c = nearestLightness(theme, standsApart))
+        return {*c, text};
+    if (auto c = nearestLightness(theme, reads))
+        return {*c, text};
+    return {theme, luminance(theme) < 0.18 ? QColor(Qt::white) : QColor(Qt::black)};
+}
+
+} // namespace ui::theme_colours
