@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader finds in the main window, read over AT-SPI (pyatspi).
+
+    check_tree.py PROGRAM DESKTOP_ENTRY
+
+Starts PROGRAM once per locale of the table below, on the X server and buses that
+run-under-xvfb.sh provides, walks its accessible tree, presses keys through the registry,
+and checks names, roles, descriptions, the selected row and the actions of the cells.
+"""
+import configparser
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+LOCALES = [
+    {
+        "lang": "C",
+        "button": "About the program",
+        "columns": ["Word", "Entry text"],
+        "memo": "The entry text of the current headword",
+        "latin": "Latin typing",
+        "about": "About Тарвель",
+    },
+    {
+        "lang": "ru_RU.UTF-8",
+        "button": "О программе",
+        "columns": ["Слово", "Статья"],
+        "memo": "Статья текущего слова",
+        "latin": "Латинский ввод",
+        "about": "О программе Тарвель",
+    },
+]
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def wait_for(predicate, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            value = predicate()
+        except Exception:  # the tree changes under the walk; try again
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def find(root, match, depth=6):
+    """The first descendant (breadth first, not below tables) that `match` accepts."""
+    level = [root]
+    for _ in range(depth):
+        following = []
+        for node in level:
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is None:
+                    continue
+                if match(child):
+                    return child
+                if child.getRole() != pyatspi.ROLE_TABLE:
+                    following.append(child)
+        level = following
+    return None
+
+
+def states(node):
+    return node.getState()
+
+
+def named(role, name):
+    return lambda n: n.getRole() == role and n.name == name
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid and app.childCount > 0:
+            return app
+    return None
+
+
+def key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    time.sleep(0.05)
+
+
+# X key codes of the evdev keyboard that Xvfb has: Ctrl and the L key.
+CONTROL_L_KEYCODE = 37
+L_KEYCODE = 46
+
+
+def ctrl(keycode):
+    pyatspi.Registry.generateKeyboardEvent(CONTROL_L_KEYCODE, None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(keycode, None, pyatspi.KEY_PRESSRELEASE)
+    pyatspi.Registry.generateKeyboardEvent(CONTROL_L_KEYCODE, None, pyatspi.KEY_RELEASE)
+    time.sleep(0.05)
+
+
+def selected_headword(table):
+    rows = table.queryTable().getSelectedRows()
+    if len(rows) != 1:
+        return None
+    return table.queryTable().getAccessibleAt(rows[0], 0).name
+
+
+def run(program, locale, wm_class):
+    lang = locale["lang"]
+    env = dict(os.environ, LANG=lang, LC_ALL=lang, LANGUAGE="")
+    process = subprocess.Popen([program], env=env)
+    try:
+        app = wait_for(lambda: application(process.pid))
+        check(app is not None, f"[{lang}] the program shows on the accessibility bus")
+        if app is None:
+            return
+        # Qt names the X11 window class after the application; launchers match the desktop
+        # entry to the window by it.
+        check(app.name == wm_class, f"[{lang}] StartupWMClass {wm_class!r} is the window's "
+              f"class {app.name!r}")
+
+        frame = wait_for(lambda: find(app, named(pyatspi.ROLE_FRAME, "Тарвель 1.00"), 1))
+        check(frame is not None, f"[{lang}] the main window is a frame named 'Тарвель 1.00'")
+        if frame is None:
+            return
+
+        box = find(frame, lambda n: n.name == "Поиск:" and
+                   states(n).contains(pyatspi.STATE_EDITABLE))
+        check(box is not None, f"[{lang}] the search box is named 'Поиск:'")
+        label = find(frame, named(pyatspi.ROLE_LABEL, "Поиск:"))
+        labelled = []
+        if label is not None:
+            for relation in label.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+                    labelled += [relation.getTarget(i) for i in range(relation.getNTargets())]
+        check(box is not None and any(t == box for t in labelled),
+              f"[{lang}] 'Поиск:' is the label of the search box")
+        if box is not None:
+            check(wait_for(lambda: states(box).contains(pyatspi.STATE_FOCUSED)),
+                  f"[{lang}] the search box has the focus at start")
+
+        memo = find(frame, lambda n: n.name == "Статья" and n.getRole() != pyatspi.ROLE_LABEL)
+        check(memo is not None, f"[{lang}] the entry text is named 'Статья'")
+        if memo is not None:
+            check(memo.description == locale["memo"],
+                  f"[{lang}] the entry text's description is {memo.description!r}")
+            check(states(memo).contains(pyatspi.STATE_FOCUSABLE),
+                  f"[{lang}] the entry text can take the focus")
+
+        button = find(frame, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        check(button is not None and button.name == locale["button"],
+              f"[{lang}] the '?' button is named {locale['button']!r}")
+        if button is not None:
+            check("F1" in button.description,
+                  f"[{lang}] the '?' button's description names F1: {button.description!r}")
+
+        table = find(frame, named(pyatspi.ROLE_TABLE, "Список слов"))
+        check(table is not None, f"[{lang}] the word list is a table named 'Список слов'")
+        if table is None:
+            return
+        check(bool(table.description), f"[{lang}] the word list has a description")
+        grid = table.queryTable()
+        columns = [grid.getColumnDescription(c) for c in range(grid.nColumns)]
+        check(columns == locale["columns"], f"[{lang}] the columns are named {columns!r}")
+        check(grid.nRows >= 7, f"[{lang}] the table has the volume's rows ({grid.nRows})")
+        check(list(grid.getSelectedRows()) == [0], f"[{lang}] the current (first) row is "
+              f"the selected one: {list(grid.getSelectedRows())!r}")
+        first, second = grid.getAccessibleAt(0, 0), grid.getAccessibleAt(1, 0)
+        check(states(first).contains(pyatspi.STATE_SELECTED) and
+              not states(second).contains(pyatspi.STATE_SELECTED),
+              f"[{lang}] only the cells of the current row are selected")
+        toggles = []
+        for row in range(7):
+            for column in range(grid.nColumns):
+                cell = grid.getAccessibleAt(row, column)
+                try:
+                    names = [cell.queryAction().getName(i)
+                             for i in range(cell.queryAction().nActions)]
+                except NotImplementedError:
+                    names = []
+                if names:
+                    toggles.append((row, column, names))
+        check(not toggles, f"[{lang}] no cell offers an action: {toggles!r}")
+
+        # Typing: Latin keys give Russian letters, and the found headword becomes the
+        # selected row. The program's own Russian layer turns f , f ; into а б а ж.
+        for keysym in (0x66, 0x2C, 0x66, 0x3B):  # f , f ;
+            key(keysym)
+        found = wait_for(lambda: (selected_headword(table) or "").startswith("абаж") or None)
+        check(found is not None, f"[{lang}] typing 'f,f;' selects a headword beginning with "
+              f"'абаж' ({selected_headword(table)!r})")
+        if box is not None:
+            check(box.queryText().getText(0, -1) == "абаж",
+                  f"[{lang}] the search box reads {box.queryText().getText(0, -1)!r}")
+
+        # Ctrl+L: the LAT mark shows, and says what it means.
+        ctrl(L_KEYCODE)
+        mark = wait_for(lambda: find(frame, lambda n: n.name == locale["latin"] and
+                                     states(n).contains(pyatspi.STATE_SHOWING)))
+        check(mark is not None, f"[{lang}] Ctrl+L shows the mark {locale['latin']!r}")
+
+        # F1 opens the About window.
+        key(0xFFBE)  # F1
+        about = wait_for(lambda: find(app, lambda n: n.name == locale["about"], 1))
+        check(about is not None, f"[{lang}] F1 opens the About window {locale['about']!r}")
+    finally:
+        process.terminate()
+        process.wait(timeout=10)
+
+
+def main():
+    program, desktop_entry = sys.argv[1], sys.argv[2]
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(desktop_entry, encoding="utf-8")
+    wm_class = entry["Desktop Entry"].get("StartupWMClass", "")
+    for locale in LOCALES:
+        run(program, locale, wm_class)
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
