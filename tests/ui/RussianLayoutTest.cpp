@@ -12,6 +12,8 @@ private slots:
     void translatesKeys_data();
     void translatesKeys();
     void shortcutsAndKeypadPass();
+    void capsLockAndDeadKeys_data();
+    void capsLockAndDeadKeys();
 };
 
 void RussianLayoutTest::translatesKeys_data() {
@@ -82,6 +84,83 @@ void RussianLayoutTest::shortcutsAndKeypadPass() {
     keypad.text = QStringLiteral("/");
     keypad.keypad = true;
     QVERIFY(!translate(keypad));
+}
+
+void RussianLayoutTest::capsLockAndDeadKeys_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("scanCode");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("capsLock");
+    QTest::addColumn<bool>("deadKey");
+    QTest::addColumn<QString>("expected");
+
+    // Caps Lock gives the capital of every letter of the Russian layout, also on the keys where
+    // the US layout has no letter (х ъ ж э б ю ё); Shift with Caps Lock gives the small one.
+    // The user's layout already applies Caps Lock to its own letters.
+    struct Key {
+        const char* name;
+        const char* plain;   // what the US layout types on the key
+        const char* shifted; // with Shift
+        uint scanCode;
+        const char* small;
+        const char* capital;
+    };
+    const Key keys[] = {
+        {"х", "[", "{", 34, "х", "Х"}, {"ъ", "]", "}", 35, "ъ", "Ъ"},
+        {"ж", ";", ":", 47, "ж", "Ж"}, {"э", "'", "\"", 48, "э", "Э"},
+        {"б", ",", "<", 59, "б", "Б"}, {"ю", ".", ">", 60, "ю", "Ю"},
+        {"ё", "`", "~", 49, "ё", "Ё"},
+    };
+    for (const Key& k : keys) {
+        for (const uint scan : {0u, k.scanCode}) {
+            const QString how = scan ? QStringLiteral("by key") : QStringLiteral("by character");
+            QTest::addRow("%s Caps Lock, %s", k.name, qPrintable(how))
+                << k.plain << scan << false << true << false << QString::fromUtf8(k.capital);
+            QTest::addRow("%s Caps Lock and Shift, %s", k.name, qPrintable(how))
+                << k.shifted << scan << true << true << false << QString::fromUtf8(k.small);
+            QTest::addRow("%s Shift, %s", k.name, qPrintable(how))
+                << k.shifted << scan << true << false << false << QString::fromUtf8(k.capital);
+        }
+    }
+    QTest::newRow("letter key, Caps Lock: the layout gave Q")
+        << "Q" << 24u << false << true << false << "Й";
+    QTest::newRow("letter key, Caps Lock and Shift: q")
+        << "q" << 24u << true << true << false << "й";
+    QTest::newRow("letter key by character, Caps Lock")
+        << "Q" << 0u << false << true << false << "Й";
+    QTest::newRow("digit key, Caps Lock stays a digit")
+        << "4" << 13u << false << true << false << "4";
+    QTest::newRow("Shift+4, Caps Lock changes nothing")
+        << "$" << 13u << true << true << false << ";";
+    QTest::newRow("slash key, Caps Lock: full stop") << "/" << 61u << false << true << false << ".";
+
+    // A layout that makes ` a dead key gives no text for it: the key still types ё.
+    QTest::newRow("dead grave by key") << "" << 49u << false << false << true << "ё";
+    QTest::newRow("dead tilde by key, Shift") << "" << 49u << true << false << true << "Ё";
+    QTest::newRow("dead grave by key, Caps Lock") << "" << 49u << false << true << true << "Ё";
+    QTest::newRow("dead acute on the ' key") << "" << 48u << false << false << true << "э";
+    QTest::newRow("dead circumflex on the 6 key") << "" << 15u << true << false << true << ":";
+    QTest::newRow("dead grave by character") << "`" << 0u << false << false << true << "ё";
+    QTest::newRow("dead tilde by character") << "~" << 0u << true << false << true << "Ё";
+    QTest::newRow("dead diaeresis by character") << "\"" << 0u << true << false << true << "Э";
+    QTest::newRow("unknown dead key without a scan code passes")
+        << "" << 0u << false << false << true << QString();
+}
+
+void RussianLayoutTest::capsLockAndDeadKeys() {
+    QFETCH(QString, text);
+    QFETCH(uint, scanCode);
+    QFETCH(bool, shift);
+    QFETCH(bool, capsLock);
+    QFETCH(bool, deadKey);
+    QFETCH(QString, expected);
+    KeyPress key;
+    key.text = text;
+    key.scanCode = scanCode;
+    key.shift = shift;
+    key.capsLock = capsLock;
+    key.deadKey = deadKey;
+    QCOMPARE(translate(key).value_or(QString()), expected);
 }
 
 QTEST_APPLESS_MAIN(RussianLayoutTest)
