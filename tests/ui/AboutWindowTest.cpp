@@ -187,7 +187,12 @@ void AboutWindowTest::everyOpeningGivesANewWindow() {
     QVERIFY(second != first);
     QTRY_COMPARE(QApplication::activeWindow(), second.data());
     QVERIFY(first->isVisible());
-    QCOMPARE(second->pos(), first->pos());
+    // Each new window is offset from the one before, so that it does not hide it exactly.
+    QPointer<TForm2> third = main_->openAbout();
+    const QPoint step = second->pos() - first->pos();
+    QVERIFY2(step.x() > 0 && step.y() > 0, "the second About window hides the first");
+    QCOMPARE(third->pos() - second->pos(), step);
+    third->close();
     // The main window stays usable while both are open.
     QVERIFY(main_->isEnabled());
 
@@ -204,13 +209,15 @@ void AboutWindowTest::everyOpeningGivesANewWindow() {
         QCOMPARE(main_->searchBox->text(), QStringLiteral("Дом"));
     }
     QVERIFY(first && second);
-    QCOMPARE(main_->findChildren<TForm2*>().size(), 2);
-
-    // A hidden window is never shown again: the next opening makes a fresh one.
-    QPointer<TForm2> third = main_->openAbout();
-    QVERIFY(third != first && third != second);
-    QVERIFY(first->isHidden() && second->isHidden());
     QCOMPARE(main_->findChildren<TForm2*>().size(), 3);
+
+    // A hidden window is never shown again: the next opening makes a fresh one, centred again
+    // now that no other is open.
+    QPointer<TForm2> fourth = main_->openAbout();
+    QVERIFY(fourth != first && fourth != second && fourth != third);
+    QVERIFY(first->isHidden() && second->isHidden());
+    QCOMPARE(fourth->pos(), first->pos());
+    QCOMPARE(main_->findChildren<TForm2*>().size(), 4);
 }
 
 void AboutWindowTest::closingReturnsTheFocusToTheSearchBox_data() {

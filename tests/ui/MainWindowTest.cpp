@@ -441,14 +441,34 @@ void MainWindowTest::latinKeysArriveAsCyrillic() {
     QCOMPARE(box.text(), QStringLiteral("hello"));
     box.clear();
 
-    // Ctrl+L types Latin on purpose, and back.
+    // A layout whose ` is a dead key sends the key without text: it still types ё. While the
+    // box types Russian, no input method stands between the keys and the box.
+    QVERIFY(!box.testAttribute(Qt::WA_InputMethodEnabled));
+    type(&box, QStringLiteral("fr"));
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Dead_Grave, QString(), Qt::NoModifier);
+    QCOMPARE(box.text(), QStringLiteral("акё"));
+    box.clear();
+
+    // Ctrl+L types Latin on purpose, and back; the LAT mark shows it whatever the box holds,
+    // and the text stops short of the mark.
+    const auto* mark = box.findChild<QLabel*>();
+    QVERIFY(mark);
+    QVERIFY(!mark->isVisible());
     QTest::keyClick(&box, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(box.latinTyping());
+    QVERIFY(box.testAttribute(Qt::WA_InputMethodEnabled));
     QCOMPARE(box.placeholderText(), QStringLiteral("Latin"));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), QStringLiteral("LAT"));
+    QCOMPARE(mark->geometry().right(), box.rect().right() - 2);
+    QVERIFY(box.textMargins().right() >= mark->width());
     type(&box, QStringLiteral("abc"));
     QCOMPARE(box.text(), QStringLiteral("abc"));
+    QVERIFY(mark->isVisible());
     box.clear();
     QTest::keyClick(&box, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!mark->isVisible());
+    QCOMPARE(box.textMargins().right(), 0);
     type(&box, QStringLiteral("f"));
     QCOMPARE(box.text(), QStringLiteral("а"));
     QCOMPARE(reports_, QList<QStringList>());
