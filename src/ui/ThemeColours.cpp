@@ -13,8 +13,9 @@ namespace {
 // The contrast a text aims at where its colour has to be chosen: WCAG's enhanced level.
 constexpr double kComfortableContrast = 7.0;
 
-// The current cell must also stand apart from the rows around it.
-constexpr double kCellApartFromBase = 1.4;
+// The current cell must also stand apart from the rows around it: lighter than them on a dark
+// theme, darker on a light one, as themes draw selections.
+constexpr double kCellApartFromBase = 1.5;
 
 const QColor kNavy(0, 0, 128);
 
@@ -87,8 +88,10 @@ CellColours currentCell(const QPalette& palette, bool focused) {
     const QColor base = palette.color(QPalette::Base);
     const QColor theme = palette.color(focused ? QPalette::Highlight : QPalette::Dark);
     auto reads = [&](const QColor& c) { return contrast(c, text) >= kMinimumContrast; };
+    const bool darkBase = isDark(palette);
     auto standsApart = [&](const QColor& c) {
-        return reads(c) && contrast(c, base) >= kCellApartFromBase;
+        return reads(c) && contrast(c, base) >= kCellApartFromBase &&
+               (luminance(c) > luminance(base)) == darkBase;
     };
     if (standsApart(theme))
         return {theme, text};

@@ -35,8 +35,9 @@ QColor formText(const QPalette& palette);
 
 // The current cell of the word list: the highlight colour while the list has the focus, the
 // button-shadow colour while it has not, with the highlighted-text colour on it. Where the
-// theme's pair does not reach the minimum contrast, the background is darkened (or, on a light
-// text, lightened) in its own hue until it does.
+// theme's pair does not reach the minimum contrast, or the cell would hardly stand apart from
+// the list's background, the background's lightness is changed, in its own hue, as little as
+// does both.
 struct CellColours {
     QColor background;
     QColor text;

@@ -172,7 +172,7 @@ void ContrastTest::textsReadUnderTheTheme() {
         image = ::part(grid.viewport(), currentRect.intersected(grid.viewport()->rect()));
         // The current row stands apart from the rows around it.
         const QColor base = palette.color(QPalette::Base);
-        QVERIFY2(contrast(QColor(measure(image).background), base) >= 1.4,
+        QVERIFY2(contrast(QColor(measure(image).background), base) >= 1.5,
                  qPrintable(QStringLiteral("%1 against the list's %2")
                                 .arg(QColor(measure(image).background).name(), base.name())));
     }
