@@ -2,6 +2,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/Desktop.h"
+#include "ui/ThemeColours.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,7 @@ TForm2::TForm2(QWidget* owner, std::function<void()> focusSearchBox)
     // Closing an About window must never end the program, whatever other windows show.
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    readableLinks();
     // The labels take the size of their captions, in the fonts the style sheet of the form
     // gives them, which apply once the window is polished.
     ensurePolished();
@@ -52,6 +54,18 @@ TForm2::TForm2(QWidget* owner, std::function<void()> focusSearchBox)
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::readableLinks() {
+    // The form draws the links in navy, which a dark theme's background would swallow.
+    const QColor navy(0, 0, 128);
+    const QColor colour =
+        ui::theme_colours::textColour(navy, palette().color(QPalette::Window), palette());
+    if (colour == navy)
+        return;
+    // A widget's own style sheet comes before the window's.
+    for (QLabel* link : {ui_->Label1, ui_->Label5})
+        link->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
 
 void TForm2::Label1Click(QObject*) {
     desktop::openLink(ui_->Label1->text());

@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void readableLinks();
+
     std::unique_ptr<Ui::TForm2> ui_;
     std::function<void()> focusSearchBox_;
 };

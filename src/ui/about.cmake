@@ -6,7 +6,7 @@ add_library(tarvel_about STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Unit2.cpp ${CMAKE_CURRENT_LIST_DIR}/Unit2.h
 )
 target_include_directories(tarvel_about PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(tarvel_about PUBLIC Qt6::Widgets PRIVATE tarvel_warnings)
+target_link_libraries(tarvel_about PUBLIC Qt6::Widgets PRIVATE tarvel_theme tarvel_warnings)
 target_compile_definitions(tarvel_about PRIVATE TARVEL_APP_ID="${TARVEL_APP_ID}")
 # Unit2.cpp includes ui_Unit2.h, which AUTOUIC makes from the form description Unit2.ui.
 set_target_properties(tarvel_about PROPERTIES

@@ -7,6 +7,7 @@
 #include "ui/SearchEdit.h"
 #include "ui/ThemeColours.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/WordGrid.h"
 
 #include "SqliteFixture.h"
@@ -122,11 +123,15 @@ void ContrastTest::textsReadUnderTheTheme_data() {
     QTest::addColumn<QString>("part");
     const QStringList themes = {QStringLiteral("Qt light"), QStringLiteral("classic light"),
                                 QStringLiteral("GTK dark"), QStringLiteral("Breeze dark")};
-    const QStringList parts = {
-        QStringLiteral("title"),       QStringLiteral("search label"),
-        QStringLiteral("search box"),  QStringLiteral("? button"),
-        QStringLiteral("entry text"),  QStringLiteral("list row"),
-        QStringLiteral("current row"), QStringLiteral("current row with focus")};
+    const QStringList parts = {QStringLiteral("title"),
+                               QStringLiteral("search label"),
+                               QStringLiteral("search box"),
+                               QStringLiteral("? button"),
+                               QStringLiteral("entry text"),
+                               QStringLiteral("list row"),
+                               QStringLiteral("current row"),
+                               QStringLiteral("current row with focus"),
+                               QStringLiteral("About window's link")};
     for (const QString& theme : themes)
         for (const QString& p : parts)
             QTest::addRow("%s: %s", qPrintable(theme), qPrintable(p)) << theme << p;
@@ -162,6 +167,13 @@ void ContrastTest::textsReadUnderTheTheme() {
         image = ::part(form_->Button1, form_->Button1->rect().adjusted(3, 4, -3, -4));
     } else if (part == QLatin1String("entry text")) {
         image = ::part(form_->DBMemo1->viewport(), form_->DBMemo1->viewport()->rect());
+    } else if (part == QLatin1String("About window's link")) {
+        TForm2 about(form_.get());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QLabel* link = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(link);
+        image = ::part(link, link->rect());
     } else if (part == QLatin1String("list row")) {
         image = ::part(grid.viewport(), otherRect.intersected(grid.viewport()->rect()));
     } else {
