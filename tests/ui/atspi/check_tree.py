@@ -109,6 +109,19 @@ def ctrl(keycode):
     time.sleep(0.05)
 
 
+def active_window_class():
+    """The class (the second part of WM_CLASS) of the window the window manager made active."""
+    active = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], capture_output=True,
+                            text=True).stdout.split()[-1]
+    if active in ("0x0", ""):
+        return None
+    line = subprocess.run(["xprop", "-id", active, "WM_CLASS"], capture_output=True,
+                          text=True).stdout
+    if "=" not in line:
+        return None
+    return line.split("=", 1)[1].split(",")[-1].strip().strip('"')
+
+
 def selected_headword(table):
     rows = table.queryTable().getSelectedRows()
     if len(rows) != 1:
@@ -125,15 +138,15 @@ def run(program, locale, wm_class):
         check(app is not None, f"[{lang}] the program shows on the accessibility bus")
         if app is None:
             return
-        # Qt names the X11 window class after the application; launchers match the desktop
-        # entry to the window by it.
-        check(app.name == wm_class, f"[{lang}] StartupWMClass {wm_class!r} is the window's "
-              f"class {app.name!r}")
-
         frame = wait_for(lambda: find(app, named(pyatspi.ROLE_FRAME, "Тарвель 1.00"), 1))
         check(frame is not None, f"[{lang}] the main window is a frame named 'Тарвель 1.00'")
         if frame is None:
             return
+
+        # Launchers match the desktop entry to the window by the window's X11 class.
+        window_class = wait_for(active_window_class)
+        check(window_class == wm_class, f"[{lang}] StartupWMClass {wm_class!r} is the "
+              f"window's class {window_class!r}")
 
         box = find(frame, lambda n: n.name == "Поиск:" and
                    states(n).contains(pyatspi.STATE_EDITABLE))
