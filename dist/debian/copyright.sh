@@ -8,9 +8,10 @@
 set -euo pipefail
 header=$1 licence=$2 out=$3 dictionary=${4:-} installed=${5:-}
 
-# A text as the continuation lines of a field: each line indented, empty lines as " .".
+# A text as the continuation lines of a field: long lines folded at blanks, each line
+# indented, empty lines as " .".
 field_lines() {
-    sed -e 's/[[:space:]]*$//' -e 's/^$/./' -e 's/^/ /'
+    fold -s -w 76 | sed -e 's/[[:space:]]*$//' -e 's/^$/./' -e 's/^/ /'
 }
 
 about() { # KEY
@@ -24,6 +25,7 @@ about() { # KEY
         notice=$(about notice)
         changes=$(about changes)
         source=$(about source)
+        version=$(about version)
         if [ -z "$notice" ]; then
             echo "copyright.sh: $dictionary has no notice in its about table" >&2
             exit 1
@@ -39,7 +41,8 @@ about() { # KEY
             echo "Copyright: the holders named in the notice below"
         fi
         echo "License: dictionary-data"
-        printf 'Comment: The default dictionary, made from %s.\n' "$source"
+        printf 'Comment: The default dictionary, made from %s%s.\n' "$source" \
+            "${version:+ (version $version)}"
         printf '%s\n' "$changes" | field_lines
         echo
         echo "License: dictionary-data"
