@@ -12,7 +12,7 @@ echo "-- lintian"
 status=0
 tags=$(lintian --display-info --pedantic --fail-on error "$deb" 2>&1) || status=$?
 # As root lintian adds a complaint of its own, without a line break, after its last tag.
-sed 's/running with root privileges is not recommended!//' <<<"$tags"
+sed -e 's/running with root privileges is not recommended!//' -e '/^$/d' <<<"$tags"
 [ "$status" = 0 ] || { echo "FAIL: lintian found errors (status $status)"; exit 1; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Depends Recommends
@@ -55,10 +55,10 @@ before=$(installed)
 remove() {
     local added
     added=$(comm -13 <(echo "$before") <(installed) | grep -vx tarvel || true)
-    "${apt[@]}" purge tarvel $added >/dev/null
+    "${apt[@]}" purge tarvel $added >/dev/null 2>&1
 }
 trap remove EXIT
-"${apt[@]}" install "$deb" >/dev/null
+log=$("${apt[@]}" install "$deb" 2>&1) || { echo "$log"; echo "FAIL: apt-get install"; exit 1; }
 
 home=$(mktemp -d)
 bare=(env -i "HOME=$home" "PATH=/usr/bin:/bin" "LANG=C.UTF-8")
