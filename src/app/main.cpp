@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
+#include "cli/StandardOptions.h"
 #include "import/CachedImporter.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -9,9 +10,35 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
 
+namespace {
+
+QString help() {
+    return QCoreApplication::translate(
+        "tarvel",
+        "Usage: tarvel [OPTION...]\n"
+        "Тарвель: the look-up window of the Russian spelling dictionary. Type a word, and the\n"
+        "word list shows the first headword that begins with it and its entry text.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     print this help and exit\n"
+        "  -v, --version  print the version and the dictionary found, and exit\n"
+        "Qt's own options, such as -platform NAME, are passed on to the window.\n"
+        "\n"
+        "The dictionary is spelling.mdb, or else spelling.sqlite, looked for beside the\n"
+        "program, in ../share/tarvel relative to it, in ~/.local/share/tarvel and in the\n"
+        "tarvel folder of each XDG_DATA_DIRS entry. The manual page tarvel(1) says more.\n");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the application object exists, which would need a display.
+    if (cli::answerStandardOptions(cli::argumentList(argc, argv), QStringLiteral("tarvel"), help(),
+                                   std::cout))
+        return 0;
     QApplication app(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     ui::translations::install();

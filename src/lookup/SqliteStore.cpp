@@ -240,4 +240,27 @@ QString readNotice(const QString& file) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
+QString readAbout(const QString& file, const QString& key) {
+    const Db db = openReadOnly(file);
+    {
+        Statement has = prepare(
+            db.get(),
+            QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'about'"),
+            file);
+        if (sqlite3_step(has.get()) != SQLITE_ROW)
+            return {};
+    }
+    Statement st =
+        prepare(db.get(), QStringLiteral("SELECT value FROM about WHERE key = ?1 LIMIT 1"), file);
+    const QByteArray k = key.toUtf8();
+    sqlite3_bind_text(st.get(), 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        fail(db.get(), rc, file);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                             sqlite3_column_bytes(st.get(), 0));
+}
+
 } // namespace lookup::sqlite_store

@@ -22,6 +22,10 @@ std::vector<Record> readVolume(const QString& file, const QString& volume);
 // is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.
 QString readNotice(const QString& file);
 
+// One value of that table (`source`, `version`, ...); empty when the file has no such table or
+// key. Throws lookup::Error when the file cannot be read.
+QString readAbout(const QString& file, const QString& key);
+
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-dict: makes dictionary stores: `build` from hunspell data, `import` from an Access file.
 #include "DictCommands.h"
+#include "cli/ToolCommandLine.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -8,14 +9,42 @@
 #include <exception>
 #include <iostream>
 
+namespace {
+
+QString help() {
+    return QCoreApplication::translate(
+        "tarvel-dict",
+        "Usage: tarvel-dict COMMAND [OPTION...] ARGUMENT...\n"
+        "Makes dictionary files for Тарвель.\n"
+        "\n"
+        "Commands:\n"
+        "  build [--notice FILE] [DIC AFF] OUT.sqlite\n"
+        "                         build a dictionary from a hunspell pair (by default\n"
+        "                         /usr/share/hunspell/ru_RU.dic and ru_RU.aff)\n"
+        "  import FILE.mdb OUT.sqlite [--codepage N]\n"
+        "                         copy the volumes of an Access file\n"
+        "\n"
+        "Options:\n"
+        "  --notice FILE          the copyright notice of the data, in place of hunspell-ru's\n"
+        "  --codepage N           read Jet 3 text in code page N, not the one the file names\n"
+        "  -h, --help             print this help and exit\n"
+        "  -v, --version          print the version and the dictionary found, and exit\n"
+        "\n"
+        "OUT is written under a temporary name and replaced only when it is complete.\n"
+        "Exit status: 0 done; 1 the build failed on its input; 2 bad arguments or a failure.\n"
+        "The manual page tarvel-dict(1) says more.\n");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::cerr << dict::kUsage;
-        return 2;
-    }
-    const QString command = args.takeFirst();
+    cli::ToolCommandLine commandLine(QStringLiteral("tarvel-dict"), QString::fromUtf8(dict::kUsage),
+                                     help());
+    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
+        return *status;
+    const QString command = commandLine.command();
+    const QStringList args = commandLine.commandArguments();
     try {
         for (const dict::Command& c : dict::commands())
             if (command == QLatin1String(c.name))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "QueryCommands.h"
+#include "cli/ToolCommandLine.h"
 #include "import/CachedImporter.h"
 
 #include <QCoreApplication>
@@ -17,16 +18,42 @@ constexpr const char* kUsage =
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
     "                                                headword and entry text of each word\n";
 
+QString help() {
+    return QCoreApplication::translate(
+        "tarvel-query",
+        "Usage: tarvel-query COMMAND [OPTION...] [ARGUMENT...]\n"
+        "Looks words up in the Russian spelling dictionary from a terminal, as the window of\n"
+        "Тарвель does.\n"
+        "\n"
+        "Commands:\n"
+        "  route [--cp1251]                 print the volume of each line of standard input,\n"
+        "                                   or - where the open volume stays\n"
+        "  type [--db FILE] TEXT...         replay the search box, one JSON line a step\n"
+        "  lookup [--db FILE] [--json] WORD...\n"
+        "                                   print the headword found for each word and its\n"
+        "                                   entry text\n"
+        "\n"
+        "Options:\n"
+        "  --db FILE      read this dictionary file in place of the default one\n"
+        "  --cp1251       read standard input as Windows-1251 bytes, not UTF-8\n"
+        "  --json         print one JSON object a word\n"
+        "  -h, --help     print this help and exit\n"
+        "  -v, --version  print the version and the dictionary found, and exit\n"
+        "\n"
+        "Exit status: 0 done; 1 a word matched nothing (lookup); 2 bad arguments or a failure.\n"
+        "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
-        (args.isEmpty() ? std::cerr : std::cout) << kUsage;
-        return args.isEmpty() ? 2 : 0;
-    }
-    const QString command = args.takeFirst();
+    cli::ToolCommandLine commandLine(QStringLiteral("tarvel-query"), QString::fromUtf8(kUsage),
+                                     help());
+    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
+        return *status;
+    const QString command = commandLine.command();
+    const QStringList args = commandLine.commandArguments();
     // An Access dictionary opens through an imported copy, as in the window.
     access_import::installAccessImporter();
     try {

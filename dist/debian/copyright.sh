@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Writes the copyright file (Debian's machine-readable format) of the installed tree: the
+# program's own part, then, when a dictionary is installed, a paragraph for its data read from
+# the dictionary's own `about` table (its changes and the notice of the original data), so that
+# the file always speaks of the data that is shipped.
+# usage: copyright.sh HEADER LICENCE OUT [DICTIONARY INSTALLED-PATH]
+set -euo pipefail
+header=$1 licence=$2 out=$3 dictionary=${4:-} installed=${5:-}
+
+# A text as the continuation lines of a field: long lines folded at blanks, each line
+# indented, empty lines as " .".
+field_lines() {
+    fold -s -w 76 | sed -e 's/[[:space:]]*$//' -e 's/^$/./' -e 's/^/ /'
+}
+
+about() { # KEY
+    sqlite3 -readonly -batch -noheader -list "$dictionary" \
+        "SELECT value FROM about WHERE key = '$1'"
+}
+
+{
+    cat "$header"
+    if [ -n "$dictionary" ]; then
+        notice=$(about notice)
+        changes=$(about changes)
+        source=$(about source)
+        version=$(about version)
+        if [ -z "$notice" ]; then
+            echo "copyright.sh: $dictionary has no notice in its about table" >&2
+            exit 1
+        fi
+        # The copyright lines of the notice, for the paragraph's Copyright field.
+        holders=$(printf '%s\n' "$notice" | sed -n -e 's/^\(Copyright\|©\)[: ]*//p')
+        echo
+        echo "Files: $installed"
+        if [ -n "$holders" ]; then
+            printf 'Copyright: %s\n' "$(printf '%s\n' "$holders" | head -n 1)"
+            printf '%s\n' "$holders" | tail -n +2 | field_lines
+        else
+            echo "Copyright: the holders named in the notice below"
+        fi
+        echo "License: dictionary-data"
+        printf 'Comment: The default dictionary, made from %s%s.\n' "$source" \
+            "${version:+ (version $version)}"
+        printf '%s\n' "$changes" | field_lines
+        echo
+        echo "License: dictionary-data"
+        printf '%s\n' "$notice" | field_lines
+    fi
+    cat "$licence"
+} >"$out.tmp"
+mv "$out.tmp" "$out"
