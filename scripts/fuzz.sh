@@ -23,16 +23,37 @@ for target in "$build_dir"/bin/fuzz_*; do
   mkdir -p "$corpus" "$scratch"
   echo "== $name, $seconds s"
   seeds=()
-  # The Access reader starts from the sample files, read where they lie, never copied here.
+  mode=()
+  # The Access reader starts from the sample files, read where they lie, never copied here,
+  # and from damaged copies of them made afresh by the tests' seeded mutator (a few for a short
+  # run, more for a long one).
   if [ "$name" = fuzz_access_import ] && [ -d "$root/../shared/testdata/mdb" ]; then
     seeds+=("$root/../shared/testdata/mdb")
+    mutants=$build_dir/scratch/access_import-mutants
+    rm -rf "$mutants" && mkdir -p "$mutants"
+    count=2
+    [ "$seconds" -ge 600 ] && count=40
+    "$build_dir/bin/mdb_mutants" 1 "$count" "$mutants" "$root"/../shared/testdata/mdb/*.mdb
+    seeds+=("$mutants")
+  fi
+  # libmdb itself may loop or allocate without end on a damaged file, which the program bounds
+  # by running the import in a process with time and memory limits. The fuzzer does the same:
+  # each batch runs in a child, a run that exceeds the limits is reported and the fuzzing goes
+  # on; a crash or a sanitizer report still stops it.
+  if [ "$name" = fuzz_access_import ]; then
+    mode=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   log=$build_dir/$name.log
   status=0
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${mode[@]}" \
     -artifact_prefix="$build_dir/crashes/$name-" -print_final_stats=1 "$scratch" "$corpus" "${seeds[@]}" \
     >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  # In a child per batch the executions are counted by the parent's progress lines.
+  if ((${#mode[@]})); then
+    grep -E '^#[0-9]+' "$log" | tail -n 1 || true
+    grep -E 'TIMEOUT|OOM|out-of-memory|timeout' "$log" | head -n 5 || true
+  fi
   if [ $status != 0 ]; then
     grep -E 'ERROR|SUMMARY|==[0-9]+==' "$log" | head -n 20 >&2 || true
     echo "$name found a fault (log: $log; input: $build_dir/crashes/)" >&2

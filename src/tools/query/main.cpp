@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -17,15 +20,20 @@ constexpr const char* kUsage =
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
     "                                                headword and entry text of each word\n";
 
-} // namespace
+// Closes standard output, whose last bytes may only now reach the disk: a failure there is lost
+// output too. A status of 2 has been explained already.
+int closeOutput(int status) {
+    errno = 0;
+    if (std::fclose(stdout) == 0 || status == 2)
+        return status;
+    std::cerr << "tarvel-query: cannot write the output";
+    if (errno != 0)
+        std::cerr << " (" << std::strerror(errno) << ')';
+    std::cerr << '\n';
+    return 2;
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
-        (args.isEmpty() ? std::cerr : std::cout) << kUsage;
-        return args.isEmpty() ? 2 : 0;
-    }
+int run(QStringList args) {
     const QString command = args.takeFirst();
     // An Access dictionary opens through an imported copy, as in the window.
     access_import::installAccessImporter();
@@ -42,4 +50,16 @@ int main(int argc, char** argv) {
     }
     std::cerr << "tarvel-query: unknown command " << command.toStdString() << '\n' << kUsage;
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
+        (args.isEmpty() ? std::cerr : std::cout) << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    return closeOutput(run(std::move(args)));
 }
