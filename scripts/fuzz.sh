@@ -3,12 +3,20 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time (default 10 s):
 #   scripts/fuzz.sh                 the short run of ./test
 #   scripts/fuzz.sh --seconds 3600  a long run
+#   scripts/fuzz.sh --seconds 1800 --only access_import   a long run of one target
 # Each target starts from fuzz/corpus/<target>/, the inputs worth keeping (those that once
 # found a fault); new inputs of a run go to a scratch folder, crashes to build-fuzz/crashes/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=10
-[ "${1:-}" = --seconds ] && seconds=$2
+only=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seconds) seconds=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "usage: scripts/fuzz.sh [--seconds N] [--only TARGET]" >&2; exit 2 ;;
+  esac
+done
 # ./test shares its sanitizer build (the same configuration) with the fuzzers.
 build_dir=${TARVEL_BUILD_DIR:-$root/build-fuzz}
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,6 +26,7 @@ cmake --build "$build_dir" --parallel
 mkdir -p "$build_dir/crashes"
 for target in "$build_dir"/bin/fuzz_*; do
   name=$(basename "$target")
+  [ -n "$only" ] && [ "$name" != "fuzz_$only" ] && continue
   corpus=$root/fuzz/corpus/${name#fuzz_}
   scratch=$build_dir/scratch/${name#fuzz_}
   mkdir -p "$corpus" "$scratch"

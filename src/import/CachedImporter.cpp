@@ -119,8 +119,9 @@ QString toolReason(const QByteArray& stderrTail) {
 void removeOutputs(const QString& output) {
     QFile::remove(output);
     const QFileInfo info(output);
-    for (const QFileInfo& part : QDir(info.path()).entryInfoList(
-             {info.fileName() + QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden))
+    for (const QFileInfo& part : QDir(info.path())
+                                     .entryInfoList({info.fileName() + QStringLiteral(".*.part")},
+                                                    QDir::Files | QDir::Hidden))
         QFile::remove(part.absoluteFilePath());
 }
 
@@ -305,9 +306,10 @@ QString CachedImporter::operator()(const QString& accessFile) {
     // Copies of earlier states of the same file are of no further use.
     const QFileInfo cacheInfo(cache);
     const QString prefix = cacheInfo.fileName().section(u'-', 0, -2) + u'-';
-    for (const QFileInfo& old : QDir(dir).entryInfoList(
-             {prefix + QStringLiteral("*.sqlite"), prefix + QStringLiteral("*.sqlite") + kFailedSuffix},
-             QDir::Files))
+    for (const QFileInfo& old :
+         QDir(dir).entryInfoList({prefix + QStringLiteral("*.sqlite"),
+                                  prefix + QStringLiteral("*.sqlite") + kFailedSuffix},
+                                 QDir::Files))
         if (old.fileName() != cacheInfo.fileName())
             QFile::remove(old.absoluteFilePath());
     return cache;
@@ -327,8 +329,8 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     env.remove(QStringLiteral("MDBOPTS"));
     p.setProcessEnvironment(env);
     const qint64 sourceSize = QFileInfo(source).size();
-    const rlim_t cpuSeconds =
-        std::min(rlim_t(timeoutMs / 1000 + 1), kCpuSeconds + kCpuSecondsPerMiB * rlim_t(sourceSize / kMiB));
+    const rlim_t cpuSeconds = std::min(rlim_t(timeoutMs / 1000 + 1),
+                                       kCpuSeconds + kCpuSecondsPerMiB * rlim_t(sourceSize / kMiB));
     const rlim_t addressSpace = kAddressSpace + kAddressSpacePerByte * rlim_t(sourceSize);
     p.setChildProcessModifier([cpuSeconds, addressSpace] {
         // A run that loops is stopped by its CPU time as well as by the clock below, one that

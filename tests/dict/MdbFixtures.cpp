@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -68,7 +69,13 @@ QByteArray mutant(const QByteArray& original, unsigned seed) {
     if (bytes.size() < 3 * kPage)
         return bytes;
     std::mt19937 rng(seed);
-    const auto offset = [&] { return kPage + qsizetype(rng() % quint32(bytes.size() - kPage - 2)); };
+    // Half of the changes fall in the first pages, where the catalogue and the definitions of
+    // the first tables lie, which decide how the rest is read.
+    const auto offset = [&] {
+        const qsizetype span =
+            rng() % 2 ? std::min<qsizetype>(32 * kPage, bytes.size()) : bytes.size();
+        return kPage + qsizetype(rng() % quint32(span - kPage - 2));
+    };
     const int changes = 1 + int(rng() % 8);
     for (int i = 0; i < changes; ++i) {
         switch (rng() % 4) {

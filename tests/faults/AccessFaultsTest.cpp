@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Run {
+struct Opening {
     int status = -1;
     QString err;
 };
 
-Run lookUp(const QString& mdb, const QString& cache) {
+Opening lookUp(const QString& mdb, const QString& cache) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
@@ -31,20 +31,31 @@ Run lookUp(const QString& mdb, const QString& cache) {
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
-class DamagedAccessFile : public testing::TestWithParam<unsigned> {};
+struct Damage {
+    const char* sample; // a sample file, or nullptr for the one-volume dictionary made from one
+    unsigned seed;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << (d.sample ? d.sample : "volume") << " seed " << d.seed;
+}
+
+class DamagedAccessFile : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
     SKIP_WITHOUT_MDB_SAMPLES();
+    const Damage& d = GetParam();
     QTemporaryDir dir;
-    const QString mdb = mdb_fixtures::volumeFile(dir.path());
-    QFile f(mdb);
+    const QString mdb = d.sample ? dir.filePath(QStringLiteral("spelling.mdb"))
+                                 : mdb_fixtures::volumeFile(dir.path());
+    QFile f(d.sample ? mdb_fixtures::sample(d.sample) : mdb);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray original = f.readAll();
     f.close();
-    mdb_fixtures::writeFile(mdb, mdb_fixtures::mutant(original, GetParam()));
+    mdb_fixtures::writeFile(mdb, mdb_fixtures::mutant(original, d.seed));
     const QString cache = dir.filePath(QStringLiteral("cache"));
 
-    const Run first = lookUp(mdb, cache);
+    const Opening first = lookUp(mdb, cache);
     ASSERT_TRUE(first.status == 0 || first.status == 1 || first.status == 2) << first.status;
     if (first.status != 2)
         return; // the damage left the volume readable
@@ -58,14 +69,22 @@ TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
     ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
     EXPECT_TRUE(left[0].endsWith(QStringLiteral(".sqlite.failed"))) << left[0].toStdString();
 
-    const Run again = lookUp(mdb, cache);
+    const Opening again = lookUp(mdb, cache);
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(again.err, first.err);
 }
 
-// Seeds of the mutator whose files sent the import round in circles, or into libmdb's counts
-// that exceed what the row holds, before the import was bounded; and a spread of others.
+// Seeds of the mutator whose files kept the import busy without end (inside libmdb, reading the
+// catalogue's properties) before the import was bounded; and others whose files fail cleanly
+// or still read.
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccessFile,
-                         testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+                         testing::Values(Damage{"fx_jet4_cyr.mdb", 47},
+                                         Damage{"fx_jet4_cyr.mdb", 137},
+                                         Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30},
+                                         Damage{nullptr, 43}),
+                         [](const testing::TestParamInfo<Damage>& i) {
+                             return std::string(i.param.sample ? "Jet4Sample" : "Volume") + "Seed" +
+                                    std::to_string(i.param.seed);
+                         });
 
 } // namespace

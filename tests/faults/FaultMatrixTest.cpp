@@ -280,9 +280,9 @@ const std::vector<Case>& cases() {
           {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"}}},
         // A column computed from others is a column like any other.
         {"GeneratedColumn",
-         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (lower(w)) VIRTUAL, "
+         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (trim(w)) VIRTUAL, "
                   "baza TEXT)",
-                  "INSERT INTO b(w, baza) VALUES('БАЛ', 'x')"}),
+                  "INSERT INTO b(w, baza) VALUES('  бал ', 'x')"}),
          {{nullptr, "", true, "a"}, {"бал", "", true, "b"}},
          "бал"},
         // A WAL-mode file is read where it is: no "-shm" or "-wal" appears beside it (the test
@@ -318,7 +318,7 @@ std::map<QString, QByteArray> snapshotOf(const QString& dir) {
     std::map<QString, QByteArray> out;
     for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         out[name] = QFileInfo(dir + u'/' + name).isFile() ? checksum(dir + u'/' + name)
-                                                           : QByteArray("not a file");
+                                                          : QByteArray("not a file");
     return out;
 }
 

@@ -172,9 +172,12 @@ TEST_F(CachedImport, TheDictionaryTableOpensAnAccessFile) {
     EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("Иванова"));
     EXPECT_TRUE(table.entryText(table.currentRow()).startsWith(QStringLiteral("Ёжик в тумане")));
 
-    // A volume that the file lacks fails to open, as it would in the Access file itself.
-    EXPECT_TRUE(contains(errorOf([&] { table.SwitchVolume(QStringLiteral("b")); }),
-                         QStringLiteral("ADOTable1: Volume \"b\" is not in the dictionary")));
+    // A volume that the file lacks fails to open, as it would in the Access file itself, and
+    // the message names the user's file, not the copy.
+    EXPECT_EQ(errorOf([&] { table.SwitchVolume(QStringLiteral("b")); }),
+              QStringLiteral("ADOTable1: Volume \"b\" is not in the dictionary %1")
+                  .arg(mdb)
+                  .toStdString());
     table.SwitchVolume(QStringLiteral("a"));
     EXPECT_TRUE(table.Active());
     EXPECT_EQ(recorder.events.count(QStringLiteral("finished")), 1); // imported once

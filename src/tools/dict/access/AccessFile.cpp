@@ -364,8 +364,8 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
             d_->fail("is damaged: table \"" + utf8(table) + "\" gives more rows than the " +
                      std::to_string(t->num_rows) + " of its definition");
         const int cracked = mdb_crack_row(t.get(), start & kOffsetMask, size, fields.data());
-        const std::size_t n = std::min<std::size_t>(std::size_t(std::max(cracked, 0)),
-                                                    columnsDefined);
+        const std::size_t n =
+            std::min<std::size_t>(std::size_t(std::max(cracked, 0)), columnsDefined);
         std::fill(isNull.begin(), isNull.end(), false);
         for (std::size_t i = 0; i < n; ++i)
             if (fields[i].colnum >= 0 && unsigned(fields[i].colnum) < columnsDefined)
@@ -385,8 +385,10 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
                          "\" of " + where());
             // A memo whose pages cannot be followed comes back empty without a word from
             // libmdb; its header still says how long it should be.
+            // The start libmdb gives is read from the row: it must lie within the page.
             if (b.column->col_type == MDB_MEMO && length == 0 &&
-                b.column->cur_value_len >= MDB_MEMO_OVERHEAD &&
+                b.column->cur_value_len >= MDB_MEMO_OVERHEAD && b.column->cur_value_start >= 0 &&
+                std::size_t(b.column->cur_value_start) + 4 <= sizeof mdb->pg_buf &&
                 (mdb_get_int32(mdb->pg_buf, b.column->cur_value_start) & kMemoLengthMask) != 0)
                 d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " + where() +
                          " cannot be read");

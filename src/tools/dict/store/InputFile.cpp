@@ -19,9 +19,9 @@ InputFile InputFile::read(const QString& path) {
                              .arg(lookup::regular_file::errorText(status.error)));
     // A pipe would keep the build waiting, a device such as /dev/zero would never end.
     if (status.kind != Kind::Regular)
-        throw InputError(path, 0,
-                         QStringLiteral("is %1, not a file")
-                             .arg(lookup::regular_file::kindName(status.kind)));
+        throw InputError(
+            path, 0,
+            QStringLiteral("is %1, not a file").arg(lookup::regular_file::kindName(status.kind)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));

@@ -81,10 +81,10 @@ void StoreWriter::checkTarget(const QString& target, const QStringList& inputs) 
     for (const QString& input : inputs) {
         const QString in = QFileInfo(input).absoluteFilePath();
         struct stat inStat {};
-        const bool same =
-            outExists ? ::stat(QFile::encodeName(in).constData(), &inStat) == 0 &&
-                            inStat.st_dev == outStat.st_dev && inStat.st_ino == outStat.st_ino
-                      : QDir::cleanPath(in) == QDir::cleanPath(out);
+        const bool same = outExists ? ::stat(QFile::encodeName(in).constData(), &inStat) == 0 &&
+                                          inStat.st_dev == outStat.st_dev &&
+                                          inStat.st_ino == outStat.st_ino
+                                    : QDir::cleanPath(in) == QDir::cleanPath(out);
         if (same)
             throw std::runtime_error("the output \"" + out.toStdString() +
                                      "\" would overwrite the input \"" + in.toStdString() +
@@ -124,9 +124,8 @@ StoreWriter::StoreWriter(const QString& target, const QStringList& inputs)
                                        SQLITE_OPEN_READWRITE, nullptr);
         // SQLite opens by name: it must be the file made above, not one put in its place.
         struct stat opened {};
-        if (rc == SQLITE_OK &&
-            (::stat(QFile::encodeName(temp_).constData(), &opened) != 0 ||
-             opened.st_dev != made.st_dev || opened.st_ino != made.st_ino))
+        if (rc == SQLITE_OK && (::stat(QFile::encodeName(temp_).constData(), &opened) != 0 ||
+                                opened.st_dev != made.st_dev || opened.st_ino != made.st_ino))
             throw std::runtime_error("the file \"" + temp_.toStdString() +
                                      "\" was replaced while it was being created");
         ::close(fd);

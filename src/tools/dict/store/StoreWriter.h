@@ -15,10 +15,10 @@ struct sqlite3_stmt;
 // Writes a new dictionary store: one table per volume with the text columns "ogl" and "baza".
 // Everything goes to a temporary file beside the target, of a name of this writer's own made
 // with exclusive creation (no other run shares it, and no file already there is touched), which
-// replaces the target only when commit() succeeds; a writer destroyed before that (an error, an interrupted run) removes its
-// temporary file and leaves any existing target as it was. The same calls in the same order
-// give a byte-identical file. An interrupting signal (SIGINT, SIGTERM, SIGHUP) removes the
-// temporary file of the newest writer before the program ends.
+// replaces the target only when commit() succeeds; a writer destroyed before that (an error, an
+// interrupted run) removes its temporary file and leaves any existing target as it was. The same
+// calls in the same order give a byte-identical file. An interrupting signal (SIGINT, SIGTERM,
+// SIGHUP) removes the temporary file of the newest writer before the program ends.
 class StoreWriter {
 public:
     // Refuses a target that would destroy something: one of `inputs` (the files the store is
