@@ -22,7 +22,11 @@ build_dir=${TARVEL_BUILD_DIR:-$root/build-fuzz}
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARVEL_GUI=OFF -DTARVEL_BENCH=OFF \
   -DTARVEL_DICTIONARY=OFF -DTARVEL_SANITIZE=ON -DTARVEL_FUZZ=ON >/dev/null
-cmake --build "$build_dir" --parallel
+if [ -n "$only" ]; then
+  cmake --build "$build_dir" --parallel --target "fuzz_$only" mdb_mutants
+else
+  cmake --build "$build_dir" --parallel
+fi
 mkdir -p "$build_dir/crashes"
 for target in "$build_dir"/bin/fuzz_*; do
   name=$(basename "$target")
@@ -48,9 +52,9 @@ for target in "$build_dir"/bin/fuzz_*; do
   # libmdb itself may loop or allocate without end on a damaged file, which the program bounds
   # by running the import in a process with time and memory limits. The fuzzer does the same:
   # each batch runs in a child, a run that exceeds the limits is reported and the fuzzing goes
-  # on; a crash or a sanitizer report still stops it.
+  # on; a crash or a sanitizer report still stops it. Inputs may be as large as the samples.
   if [ "$name" = fuzz_access_import ]; then
-    mode=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1)
+    mode=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_len=3145728)
   fi
   log=$build_dir/$name.log
   status=0

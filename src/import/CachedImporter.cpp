@@ -30,8 +30,9 @@ namespace {
 constexpr qsizetype kStderrKept = 64 * 1024;
 constexpr qint64 kMiB = 1024 * 1024;
 // The tool reports after opening the file and after each volume; a sound file never keeps it
-// silent for long, a damaged catalogue can keep libmdb busy for ever.
-constexpr qint64 kStallMs = 10000;
+// silent for long, a damaged catalogue can keep libmdb busy for ever. A damaged file is to fail
+// within ten seconds, the check's own delay included.
+constexpr qint64 kStallMs = 8000;
 // The processor time the tool may use: a damaged file that sends libmdb round in circles is
 // stopped by it even when the clock below does not get to run.
 constexpr rlim_t kCpuSeconds = 10;
