@@ -62,10 +62,10 @@ for target in "$build_dir"/bin/fuzz_*; do
     -artifact_prefix="$build_dir/crashes/$name-" -print_final_stats=1 "$scratch" "$corpus" "${seeds[@]}" \
     >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
-  # In a child per batch the executions are counted by the parent's progress lines.
+  # In a child per batch the parent's last progress line counts the executions, and the runs
+  # that exceeded the limits (oom/timeout/crash).
   if ((${#mode[@]})); then
     grep -E '^#[0-9]+' "$log" | tail -n 1 || true
-    grep -E 'TIMEOUT|OOM|out-of-memory|timeout' "$log" | head -n 5 || true
   fi
   if [ $status != 0 ]; then
     grep -E 'ERROR|SUMMARY|==[0-9]+==' "$log" | head -n 20 >&2 || true
