@@ -304,7 +304,9 @@ QString CachedImporter::operator()(const QString& accessFile) {
         fail(source, QStringLiteral("the copy cannot be stored as \"%1\"").arg(cache));
     }
 
-    // Copies of earlier states of the same file are of no further use.
+    // A failure of an older import program is no longer true; copies of earlier states of the
+    // same file are of no further use.
+    QFile::remove(failedFile);
     const QFileInfo cacheInfo(cache);
     const QString prefix = cacheInfo.fileName().section(u'-', 0, -2) + u'-';
     for (const QFileInfo& old :
