@@ -80,6 +80,7 @@ TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccessFile,
                          testing::Values(Damage{"fx_jet4_cyr.mdb", 47},
                                          Damage{"fx_jet4_cyr.mdb", 137},
+                                         Damage{"fx_jet4_cyr.mdb", 301},
                                          Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30},
                                          Damage{nullptr, 43}),
                          [](const testing::TestParamInfo<Damage>& i) {
