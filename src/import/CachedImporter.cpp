@@ -10,13 +10,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -30,8 +31,35 @@ namespace {
 constexpr qsizetype kStderrKept = 64 * 1024;
 constexpr qint64 kMiB = 1024 * 1024;
 // The tool reports after opening the file and after each volume; a sound file never keeps it
-// silent for long, a damaged catalogue can keep libmdb busy for ever.
-constexpr qint64 kStallMs = 30000;
+// silent for long, a damaged catalogue can keep libmdb busy for ever. A damaged file is to fail
+// within ten seconds, the check's own delay included.
+constexpr qint64 kStallMs = 8000;
+// The processor time the tool may use: a damaged file that sends libmdb round in circles is
+// stopped by it even when the clock below does not get to run.
+constexpr rlim_t kCpuSeconds = 10;
+constexpr rlim_t kCpuSecondsPerMiB = 1;
+// The address space the tool may map: enough for the largest volume of a sound file several
+// times over; a damaged catalogue that allocates without end fails within seconds.
+constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr rlim_t kAddressSpacePerByte = 4;
+// The failure of an import is kept beside the copies, so that the same unchanged file is not
+// imported again, and waited for again, at every start of the program.
+const QString kFailedSuffix = QStringLiteral(".failed");
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TARVEL_ADDRESS_SANITIZER)
+// AddressSanitizer reserves terabytes of address space for its bookkeeping; the tool of a
+// sanitizer build (a test build) runs without the address-space limit.
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
 
 // What identifies one state of the source without reading it: when all of it is unchanged,
 // so is the content (ctime moves on every write, even one that restores the mtime).
@@ -91,6 +119,26 @@ QString toolReason(const QByteArray& stderrTail) {
     return {};
 }
 
+// The tool's output and the temporary file it writes first (OUT.<random>.part), which a tool
+// stopped by force could not remove itself.
+void removeOutputs(const QString& output) {
+    QFile::remove(output);
+    const QFileInfo info(output);
+    for (const QFileInfo& part : QDir(info.path())
+                                     .entryInfoList({info.fileName() + QStringLiteral(".*.part")},
+                                                    QDir::Files | QDir::Hidden))
+        QFile::remove(part.absoluteFilePath());
+}
+
+// What identifies the import program: a new one may read a file that an older one could not.
+QString toolStamp(const QString& tool) {
+    const QFileInfo info(tool);
+    return QStringLiteral("%1 %2 %3")
+        .arg(info.absoluteFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
 class ObserverScope {
 public:
     ObserverScope(ImportObserver* o, const QString& file) : o_(o) {
@@ -128,7 +176,37 @@ struct CachedImporter::State {
 
     // Sets `ran` once the tool has started: a failure after that is the file's.
     void runImport(const QString& source, const QString& output, bool& ran);
+
+    // The message of an earlier failure of the same tool on the same state of the file.
+    std::optional<QString> rememberedFailure(const QString& failedFile) const;
+    void rememberFailure(const QString& failedFile, const QString& message) const;
 };
+
+std::optional<QString> CachedImporter::State::rememberedFailure(const QString& failedFile) const {
+    QFile f(failedFile);
+    if (!QFileInfo(failedFile).isFile() || f.size() > 64 * 1024 || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype nl = text.indexOf(u'\n');
+    if (nl < 0 || text.left(nl) != toolStamp(options.tool) || nl + 1 >= text.size())
+        return std::nullopt;
+    return text.mid(nl + 1);
+}
+
+void CachedImporter::State::rememberFailure(const QString& failedFile,
+                                            const QString& message) const {
+    // Written whole under another name and renamed, so that a reader never sees half of it.
+    const QString temporary = failedFile + QStringLiteral(".%1").arg(::getpid());
+    QFile f(temporary);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray text = (toolStamp(options.tool) + u'\n' + message).toUtf8();
+    const bool written = f.write(text) == text.size() && f.flush();
+    f.close();
+    if (!written || ::rename(QFile::encodeName(temporary).constData(),
+                             QFile::encodeName(failedFile).constData()) != 0)
+        QFile::remove(temporary);
+}
 
 CachedImporter::CachedImporter(Options options, ImportObserver* observer)
     : state_(std::make_shared<State>()) {
@@ -143,8 +221,15 @@ CachedImporter::CachedImporter(Options options, ImportObserver* observer)
 CachedImporter::~CachedImporter() = default;
 
 QString CachedImporter::defaultCacheDirectory() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/tarvel");
+    // Read here rather than through QStandardPaths, which without HOME makes "/.cache" of the
+    // root of the file system. A relative XDG_CACHE_HOME is not valid and is ignored.
+    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg) + QStringLiteral("/tarvel");
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home) && QDir::cleanPath(home) != u'/')
+        return QDir::cleanPath(home) + QStringLiteral("/.cache/tarvel");
+    return {};
 }
 
 QString CachedImporter::cacheFileFor(const QString& accessFile) {
@@ -191,6 +276,11 @@ QString CachedImporter::operator()(const QString& accessFile) {
     State::Known& known = state_->known[source];
     if (known.failure)
         throw *known.failure;
+    const QString failedFile = cache + kFailedSuffix;
+    if (const std::optional<QString> reason = state_->rememberedFailure(failedFile)) {
+        known.failure = lookup::Error(*reason);
+        throw *known.failure;
+    }
     if (QFileInfo(cache).isFile() &&
         lookup::detectStoreFormat(cache) == lookup::StoreFormat::Sqlite)
         return cache;
@@ -203,19 +293,18 @@ QString CachedImporter::operator()(const QString& accessFile) {
     // A name of this process's own: another program importing the same file at the same time
     // writes elsewhere, and whichever finishes last renames its complete copy into place.
     const QString output = cache + QStringLiteral(".%1.import").arg(::getpid());
-    const QString partial = output + QStringLiteral(".part"); // where the tool writes first
     bool ran = false;
     try {
         state_->runImport(source, output, ran);
     } catch (const lookup::Error& e) {
-        QFile::remove(output);
-        QFile::remove(partial);
-        if (ran)
+        removeOutputs(output);
+        if (ran) {
             known.failure = e;
+            state_->rememberFailure(failedFile, e.message());
+        }
         throw;
     } catch (...) {
-        QFile::remove(output);
-        QFile::remove(partial);
+        removeOutputs(output);
         throw;
     }
     if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(cache).constData()) !=
@@ -226,11 +315,15 @@ QString CachedImporter::operator()(const QString& accessFile) {
                  .arg(cache));
     }
 
-    // Copies of earlier states of the same file are of no further use.
+    // A failure of an older import program is no longer true; copies of earlier states of the
+    // same file are of no further use.
+    QFile::remove(failedFile);
     const QFileInfo cacheInfo(cache);
     const QString prefix = cacheInfo.fileName().section(u'-', 0, -2) + u'-';
     for (const QFileInfo& old :
-         QDir(dir).entryInfoList({prefix + QStringLiteral("*.sqlite")}, QDir::Files))
+         QDir(dir).entryInfoList({prefix + QStringLiteral("*.sqlite"),
+                                  prefix + QStringLiteral("*.sqlite") + kFailedSuffix},
+                                 QDir::Files))
         if (old.fileName() != cacheInfo.fileName())
             QFile::remove(old.absoluteFilePath());
     return cache;
@@ -251,12 +344,19 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("MDBOPTS"));
     p.setProcessEnvironment(env);
-    const rlim_t cpuSeconds = rlim_t(timeoutMs / 1000 + 5);
-    p.setChildProcessModifier([cpuSeconds] {
-        // A run that loops is stopped by its CPU time as well as by the clock below; a crash
-        // leaves no core file behind.
+    const qint64 sourceSize = QFileInfo(source).size();
+    const rlim_t cpuSeconds = std::min(rlim_t(timeoutMs / 1000 + 1),
+                                       kCpuSeconds + kCpuSecondsPerMiB * rlim_t(sourceSize / kMiB));
+    const rlim_t addressSpace = kAddressSpace + kAddressSpacePerByte * rlim_t(sourceSize);
+    p.setChildProcessModifier([cpuSeconds, addressSpace] {
+        // A run that loops is stopped by its CPU time as well as by the clock below, one that
+        // allocates without end by its address space; a crash leaves no core file behind.
         const rlimit cpu{cpuSeconds, cpuSeconds + 5};
         ::setrlimit(RLIMIT_CPU, &cpu);
+        if (kLimitAddressSpace) {
+            const rlimit as{addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &as);
+        }
         const rlimit core{0, 0};
         ::setrlimit(RLIMIT_CORE, &core);
     });
@@ -312,10 +412,17 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     }
     observe.progress(done, total);
 
-    if (p.exitStatus() == QProcess::CrashExit)
+    if (p.exitStatus() == QProcess::CrashExit) {
+        // The exit code of a crashed process is the signal that ended it.
+        if (p.exitCode() == SIGXCPU)
+            fail(source, QCoreApplication::translate(
+                             "access_import", "the import used %1 s of processor time and was "
+                                              "stopped; the file is probably damaged")
+                             .arg(cpuSeconds));
         fail(source, QCoreApplication::translate(
                          "access_import", "the import stopped unexpectedly; the file is probably "
                                           "damaged"));
+    }
     if (p.exitCode() != 0) {
         const QString reason = toolReason(err);
         failWithToolReason(source, reason.isEmpty()

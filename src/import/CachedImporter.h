@@ -26,13 +26,16 @@ public:
 
     // The path of the SQLite copy of `accessFile`, importing it when there is no valid copy.
     // Throws lookup::Error naming the file and the reason when the import fails; then no copy
-    // is left behind.
+    // is left behind, but the failure is kept beside the copies (COPY.failed), so that the same
+    // state of the file fails at once, in this process and the next, until it or the import
+    // program changes. The import runs with limits on its time, processor time and memory.
     QString operator()(const QString& accessFile);
 
     // The cache file that holds, or will hold, the copy of the source as it is now.
     QString cacheFileFor(const QString& accessFile);
 
-    // ~/.cache/tarvel, or $XDG_CACHE_HOME/tarvel.
+    // $XDG_CACHE_HOME/tarvel, or ~/.cache/tarvel; empty when neither names an absolute folder
+    // (the root of the file system is none).
     static QString defaultCacheDirectory();
     static Options defaultOptions() { return {}; }
 

@@ -3,10 +3,10 @@
 
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Error.h"
+#include "lookup/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -28,9 +28,10 @@ QString sqliteTwin(const QString& name) {
 }
 
 // A path that names something: a file, or something else that the opening must reject with a
-// message of its own (a folder, say), rather than "not found".
+// message of its own (a folder, a pipe, a loop of links, say), rather than "not found".
 bool exists(const QString& path) {
-    return QFileInfo::exists(path);
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 } // namespace
@@ -53,10 +54,11 @@ QStringList databaseSearchDirectories() {
 }
 
 StoreFormat detectStoreFormat(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Never a plain open: a pipe in a search folder would keep the caller waiting for ever.
+    const std::optional<QByteArray> read = regular_file::readHead(path, 20);
+    if (!read)
         return StoreFormat::Unknown;
-    const QByteArray head = f.read(20);
+    const QByteArray& head = *read;
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return StoreFormat::Sqlite;
     const QByteArray sig = head.mid(4, 15);

@@ -50,7 +50,8 @@ void DictionaryTable::open() {
         const DatabaseLocation location =
             locateDatabase(ConnectionSetting::parse(connectionString_));
         const QString file = sqliteFileFor(location);
-        snapshot = std::make_unique<VolumeSnapshot>(sqlite_store::readVolume(file, tableName_));
+        snapshot = std::make_unique<VolumeSnapshot>(
+            sqlite_store::readVolume(file, tableName_, location.path));
     } catch (const Error& e) {
         fail(e.message());
     } catch (const std::bad_alloc&) {

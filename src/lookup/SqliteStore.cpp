@@ -2,10 +2,12 @@
 #include "lookup/SqliteStore.h"
 
 #include "lookup/Error.h"
+#include "lookup/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -103,7 +105,7 @@ void bind(sqlite3* db, const QString& file, const QString& volume, Field& field)
     Statement st =
         prepare(db,
                 QStringLiteral(
-                    "SELECT name, type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE"),
+                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
                 file);
     const QByteArray v = volume.toUtf8();
     const QByteArray f = field.name.toUtf8();
@@ -124,30 +126,65 @@ void bind(sqlite3* db, const QString& file, const QString& volume, Field& field)
                         .arg(field.name, field.expected, kind));
 }
 
-// A new read-only connection to the dictionary file.
-Db openReadOnly(const QString& file) {
-    const QFileInfo info(file);
-    if (info.isDir())
+// The file as SQLite should name it: a URI, so that options can travel with it.
+QByteArray uriOf(const QString& path, const char* options) {
+    return "file:" + QUrl::toPercentEncoding(path, "/") + '?' + options;
+}
+
+// A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
+// "-wal" file: everything is in the file itself.
+bool settledWal(const QByteArray& head, const QString& path) {
+    if (head.size() < 20 || head[18] != 2 || head[19] != 2)
+        return false;
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return !wal.exists() || wal.size() == 0;
+}
+
+// A new read-only connection to the dictionary file. It creates nothing beside the file: no
+// journal, and for a WAL-mode file neither "-shm" nor "-wal", which a plain read-only
+// connection would make and leave, and could not make in a folder the user may not write.
+// What is wrong with the file itself is told of `file`; what is wrong with its content, of
+// `name`, the file the user knows.
+Db openReadOnly(const QString& file, const QString& name) {
+    using regular_file::Kind;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const regular_file::Status status = regular_file::statusOf(path);
+    switch (status.kind) {
+    case Kind::Regular: break;
+    case Kind::Missing:
         throw Error(
-            QCoreApplication::translate("lookup", "\"%1\" is a folder, not a dictionary file")
+            QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
                 .arg(file));
-    if (info.exists() && info.size() == 0)
+    case Kind::Unreachable:
+        throw Error(
+            QCoreApplication::translate("lookup", "The dictionary \"%1\" cannot be opened: %2")
+                .arg(file, regular_file::errorText(status.error)));
+    default:
+        // Opening a pipe would wait for a writer, and a device is no dictionary.
+        throw Error(QCoreApplication::translate("lookup", "\"%1\" is %2, not a dictionary file")
+                        .arg(file, regular_file::kindName(status.kind)));
+    }
+    const std::optional<QByteArray> head = regular_file::readHead(path, 100);
+    if (head && head->isEmpty())
         throw Error(QCoreApplication::translate(
                         "lookup", "The file \"%1\" is empty, not a dictionary database")
                         .arg(file));
 
+    // A settled WAL-mode file is read as unchanging ("immutable"), which needs no shared memory
+    // file; any other file is opened read-only, which creates nothing beside it.
+    const bool immutable = head && settledWal(*head, path);
     sqlite3* raw = nullptr;
-    const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
     // NOMUTEX: a connection lives in one call on one thread.
-    const int rc = sqlite3_open_v2(path.constData(), &raw,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        uriOf(path, immutable ? "mode=ro&immutable=1" : "mode=ro").constData(), &raw,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
-        if (!info.exists())
+        if (!QFileInfo::exists(path))
             throw Error(
                 QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
                     .arg(file));
-        fail(db.get(), rc, file);
+        fail(db.get(), rc, name);
     }
     // A dictionary is data, never code: no schema-defined function runs on our behalf, and the
     // connection refuses every write even if the file itself were writable.
@@ -156,52 +193,54 @@ Db openReadOnly(const QString& file) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    exec(db.get(), "PRAGMA query_only = 1", file);
+    exec(db.get(), "PRAGMA query_only = 1", name);
     // A volume is read in one pass and the connection closed: SQLite's page cache would only
     // add its size to the peak memory of every opening.
-    exec(db.get(), "PRAGMA cache_size = -64", file);
+    exec(db.get(), "PRAGMA cache_size = -64", name);
     return db;
 }
 
 } // namespace
 
-std::vector<Record> readVolume(const QString& file, const QString& volume) {
-    const Db db = openReadOnly(file);
+std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
+    // Messages name the file the user knows, which for an imported copy is not `file`.
+    const QString name = shownAs.isEmpty() ? file : shownAs;
+    const Db db = openReadOnly(file, name);
 
     {
         Statement st = prepare(
             db.get(),
             QStringLiteral(
                 "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-            file);
+            name);
         const QByteArray v = volume.toUtf8();
         sqlite3_bind_text(st.get(), 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE)
             throw Error(
                 QCoreApplication::translate("lookup", "Volume \"%1\" is not in the dictionary %2")
-                    .arg(volume, file));
+                    .arg(volume, name));
         if (step != SQLITE_ROW)
-            fail(db.get(), step, file);
+            fail(db.get(), step, name);
     }
 
     Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
     Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
-    bind(db.get(), file, volume, ogl);
-    bind(db.get(), file, volume, baza);
+    bind(db.get(), name, volume, ogl);
+    bind(db.get(), name, volume, baza);
 
     Statement st = prepare(db.get(),
                            QStringLiteral("SELECT %1, %2 FROM main.%3")
                                .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
                                     quoteIdentifier(volume)),
-                           file);
+                           name);
     std::vector<Record> records;
     for (;;) {
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
-            fail(db.get(), step, file);
+            fail(db.get(), step, name);
         Record r;
         if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
             r.headwordNull = true;
@@ -221,7 +260,7 @@ std::vector<Record> readVolume(const QString& file, const QString& volume) {
 }
 
 QString readNotice(const QString& file) {
-    const Db db = openReadOnly(file);
+    const Db db = openReadOnly(file, file);
     {
         Statement has = prepare(
             db.get(),
@@ -241,7 +280,7 @@ QString readNotice(const QString& file) {
 }
 
 QString readAbout(const QString& file, const QString& key) {
-    const Db db = openReadOnly(file);
+    const Db db = openReadOnly(file, file);
     {
         Statement has = prepare(
             db.get(),

@@ -15,8 +15,10 @@ namespace sqlite_store {
 
 // All records of the volume, fields "ogl" and "baza" bound by name (further columns are not
 // read). Throws lookup::Error, without the table's prefix, when the file cannot be opened,
-// is no database, lacks the volume or a field, or a field is of a kind that is not text.
-std::vector<Record> readVolume(const QString& file, const QString& volume);
+// is no database, lacks the volume or a field, or a field is of a kind that is not text. The
+// messages name the file `shownAs` when given (the user's own file, of which `file` is a copy).
+std::vector<Record> readVolume(const QString& file, const QString& volume,
+                               const QString& shownAs = QString());
 
 // The dictionary's own notice (its origin, changes and copyright), kept in a small table that
 // is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.

@@ -176,7 +176,10 @@ TEST_F(DebianDataTest, InterruptedBuildLeavesNoFile) {
     ASSERT_TRUE(build.waitForStarted());
     // Interrupt it once it is writing, as Ctrl+C would.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!QFile::exists(out + QStringLiteral(".part")) && build.state() == QProcess::Running &&
+    const auto writing = [&] {
+        return !QDir(dir.path()).entryList({QStringLiteral("spelling.sqlite.*.part")}).isEmpty();
+    };
+    while (!writing() && build.state() == QProcess::Running &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ::kill(static_cast<pid_t>(build.processId()), SIGINT);

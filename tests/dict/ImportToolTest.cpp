@@ -48,9 +48,10 @@ protected:
     QTemporaryDir dir;
     QString out = dir.filePath(QStringLiteral("out.sqlite"));
 
+    // Neither the output nor its temporary file (out.sqlite.XXXXXX.part).
     void expectNoOutput() {
         EXPECT_FALSE(QFile::exists(out));
-        EXPECT_FALSE(QFile::exists(out + QStringLiteral(".part")));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.sqlite*")}), QStringList());
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(ImportTool, CopiesAVolumeInTheWordListsOrder) {
     EXPECT_TRUE(contains(r.out, "[1/1] a: 9 rows")) << r.out;
     EXPECT_TRUE(contains(r.out, "Imported 1 volumes, 9 rows")) << r.out;
     EXPECT_TRUE(contains(r.out, "Not in the file, so opening them will fail: a1, b, b1,")) << r.out;
-    EXPECT_FALSE(QFile::exists(out + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}), QStringList());
     EXPECT_EQ(sha(mdb), before);
 
     const auto a = lookup::sqlite_store::readVolume(out, QStringLiteral("a"));
@@ -187,16 +188,18 @@ TEST_F(ImportTool, NeverWritesTheAccessFile) {
     SKIP_WITHOUT_MDB_SAMPLES();
     const QString mdb = mdb_fixtures::volumeFile(dir.path());
     const QByteArray before = sha(mdb);
-    const QString part = dir.filePath(QStringLiteral("x.sqlite.part"));
-    QFile::copy(mdb, part);
-    for (const auto& [source, target] :
-         {std::pair{mdb, mdb}, std::pair{mdb, dir.path() + QStringLiteral("/./spelling.mdb")},
-          std::pair{part, dir.filePath(QStringLiteral("x.sqlite"))}}) {
-        const ToolRun r = import({source, target});
+    for (const QString& target : {mdb, dir.path() + QStringLiteral("/./spelling.mdb")}) {
+        const ToolRun r = import({mdb, target});
         EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(contains(r.err, "would overwrite the Access file, which is never written"))
+        EXPECT_TRUE(contains(r.err, "would overwrite the input \"" + mdb.toStdString() +
+                                        "\", which is never written"))
             << r.err;
     }
+    // The temporary file has a name of its own: an Access file named like OUT.part is read,
+    // never written over.
+    const QString part = dir.filePath(QStringLiteral("x.sqlite.part"));
+    QFile::copy(mdb, part);
+    EXPECT_EQ(import({part, dir.filePath(QStringLiteral("x.sqlite"))}).code, 0);
     EXPECT_EQ(sha(part), before);
     EXPECT_EQ(sha(mdb), before);
     // A file the user cannot write is imported all the same.

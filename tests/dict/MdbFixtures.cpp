@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -58,6 +59,49 @@ QByteArray jetHeaderAndNoise(int pages, unsigned seed) {
     std::mt19937 rng(seed);
     for (qsizetype i = kPage; i < bytes.size(); ++i)
         bytes[i] = char(rng());
+    return bytes;
+}
+
+QByteArray mutant(const QByteArray& original, unsigned seed) {
+    QByteArray bytes = original;
+    // Jet 3 pages are 2 KiB, later formats 4 KiB; 2 KiB steps cover both.
+    constexpr qsizetype kPage = 2048;
+    if (bytes.size() < 3 * kPage)
+        return bytes;
+    std::mt19937 rng(seed);
+    // Half of the changes fall in the first pages, where the catalogue and the definitions of
+    // the first tables lie, which decide how the rest is read.
+    const auto offset = [&] {
+        const qsizetype span =
+            rng() % 2 ? std::min<qsizetype>(32 * kPage, bytes.size()) : bytes.size();
+        return kPage + qsizetype(rng() % quint32(span - kPage - 2));
+    };
+    const int changes = 1 + int(rng() % 8);
+    for (int i = 0; i < changes; ++i) {
+        switch (rng() % 4) {
+        case 0: bytes[offset()] = char(rng()); break;
+        case 1: {
+            const qsizetype at = offset();
+            const quint32 value = rng() % 3 == 0 ? 0xffff : rng() & 0xffff;
+            bytes[at] = char(value & 0xff);
+            bytes[at + 1] = char(value >> 8);
+            break;
+        }
+        case 2: {
+            // A small number where a count or a page number stood.
+            const qsizetype at = offset();
+            bytes[at] = char(rng() % 8);
+            bytes[at + 1] = 0;
+            break;
+        }
+        default: {
+            const qsizetype pages = bytes.size() / kPage;
+            const qsizetype from = 1 + qsizetype(rng() % quint32(pages - 1));
+            const qsizetype to = 1 + qsizetype(rng() % quint32(pages - 1));
+            bytes.replace(to * kPage, kPage, original.mid(from * kPage, kPage));
+        }
+        }
+    }
     return bytes;
 }
 

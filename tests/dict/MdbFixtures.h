@@ -38,4 +38,8 @@ QByteArray jetHeaderAndNoise(int pages, unsigned seed = 1);
 
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// A damaged copy of an Access file, the same for the same seed: a few bytes, 16-bit numbers
+// (counts, offsets, page numbers) and whole pages past the header page changed at random.
+QByteArray mutant(const QByteArray& original, unsigned seed);
+
 } // namespace mdb_fixtures

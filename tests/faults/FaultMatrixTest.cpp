@@ -20,9 +20,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +103,17 @@ QString writeFile(SqliteFixture& db, const char* name, const QByteArray& bytes) 
     return f.fileName();
 }
 
+void bindSocket(const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd); // the socket's file stays
+}
+
 QByteArray goodDictionaryBytes(SqliteFixture& db) {
     db.volume("a", {"абрикос", "ад"});
     std::string many = "CREATE TABLE b(ogl TEXT, baza TEXT);";
@@ -131,6 +146,44 @@ const std::vector<Case>& cases() {
          },
          {{nullptr, "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "a"},
           {"ба", "ADOTable1: \"%F\" is a folder, not a dictionary file\\.", false, "b"}}},
+        // Not files at all: nothing is opened (a pipe would wait for a writer for ever, a device
+        // would never end) and the message says what stands there.
+        {"Pipe",
+         [](SqliteFixture& db) {
+             const QString path = db.dir() + QStringLiteral("/pipe.sqlite");
+             mkfifo(QFile::encodeName(path).constData(), 0600);
+             return path;
+         },
+         {{nullptr, "ADOTable1: \"%F\" is a pipe, not a dictionary file\\.", false, "a"},
+          {"ба", "ADOTable1: \"%F\" is a pipe, not a dictionary file\\.", false, "b"}}},
+        {"Socket",
+         [](SqliteFixture& db) {
+             const QString path = db.dir() + QStringLiteral("/socket.sqlite");
+             bindSocket(path);
+             return path;
+         },
+         {{nullptr, "ADOTable1: \"%F\" is a socket, not a dictionary file\\.", false, "a"}}},
+        {"EndlessDevice",
+         [](SqliteFixture&) { return QStringLiteral("/dev/zero"); },
+         {{nullptr, "ADOTable1: \"%F\" is a device, not a dictionary file\\.", false, "a"}}},
+        {"LinkToADevice",
+         [](SqliteFixture& db) {
+             const QString path = db.dir() + QStringLiteral("/zero.sqlite");
+             QFile::link(QStringLiteral("/dev/zero"), path);
+             return path;
+         },
+         {{nullptr, "ADOTable1: \"%F\" is a device, not a dictionary file\\.", false, "a"}}},
+        {"LoopOfLinks",
+         [](SqliteFixture& db) {
+             const QString path = db.dir() + QStringLiteral("/loop.sqlite");
+             QFile::link(db.dir() + QStringLiteral("/loop2.sqlite"), path);
+             QFile::link(path, db.dir() + QStringLiteral("/loop2.sqlite"));
+             return path;
+         },
+         {{nullptr,
+           "ADOTable1: The dictionary \"%F\" cannot be opened: Too many levels of symbolic "
+           "links\\.",
+           false, "a"}}},
         {"TextFile",
          [](SqliteFixture& db) {
              return writeFile(db, "text.sqlite", "ogl;baza\nабрикос;фрукт\n");
@@ -225,6 +278,20 @@ const std::vector<Case>& cases() {
               "CREATE VIEW b AS SELECT ogl, load_extension('/nonexistent/evil') AS baza FROM t"}),
          {{nullptr, "", true, "a"},
           {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"}}},
+        // A column computed from others is a column like any other.
+        {"GeneratedColumn",
+         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (trim(w)) VIRTUAL, "
+                  "baza TEXT)",
+                  "INSERT INTO b(w, baza) VALUES('  бал ', 'x')"}),
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}},
+         "бал"},
+        // A WAL-mode file is read where it is: no "-shm" or "-wal" appears beside it (the test
+        // compares the folder before and after).
+        {"WalMode",
+         volumeB({"PRAGMA journal_mode = WAL", "CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('бак', 'x')"}),
+         {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"ад", "", true, "a"}},
+         "ад"},
         {"TriggerOnVolume",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)", "INSERT INTO b VALUES('бак', 'x')",
                   "CREATE TABLE log(x)",
@@ -250,7 +317,8 @@ QByteArray checksum(const QString& path) {
 std::map<QString, QByteArray> snapshotOf(const QString& dir) {
     std::map<QString, QByteArray> out;
     for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        out[name] = checksum(dir + u'/' + name);
+        out[name] = QFileInfo(dir + u'/' + name).isFile() ? checksum(dir + u'/' + name)
+                                                          : QByteArray("not a file");
     return out;
 }
 
@@ -390,47 +458,68 @@ TEST_F(WhileRunning, FileLockedByAWriterInAnotherProcess) {
     EXPECT_TRUE(table.Active());
 }
 
-// The opening as a user who may not read the file. Root may read anything, so when the tests
-// run as root the opening runs in a child process that has given up root first.
+// `open` as a user without the rights of root, which may read and write anything: when the tests
+// run as root, in a child process that has given up root first.
+QString asUnprivilegedUser(const std::function<QString()>& open) {
+    if (geteuid() != 0)
+        return open();
+    int out[2];
+    if (pipe(out) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child < 0)
+        return QStringLiteral("<no fork>");
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const QByteArray r = open().toUtf8();
+        (void)!write(out[1], r.constData(), size_t(r.size()));
+        _exit(0);
+    }
+    close(out[1]);
+    QByteArray bytes;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        bytes.append(buf, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<could not drop root>");
+    return QString::fromUtf8(bytes);
+}
+
+QString openVolumeA(const QString& file) {
+    DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(file));
+    const QString error = attempt([&] { table.setActive(true); });
+    return (table.Active() ? QStringLiteral("open|") : QStringLiteral("closed|")) + error;
+}
+
 TEST(Permissions, UnreadableFile) {
     SqliteFixture db;
     db.volume("a", {"абрикос"});
     ASSERT_TRUE(QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7755)));
     ASSERT_TRUE(QFile::setPermissions(db.path(), QFileDevice::Permissions()));
-    const auto open = [&] {
-        DictionaryTable table;
-        table.setConnectionString(lookup::connectionStringForFile(db.path()));
-        const QString error = attempt([&] { table.setActive(true); });
-        return (table.Active() ? QStringLiteral("open|") : QStringLiteral("closed|")) + error;
-    };
-    QString result;
-    if (geteuid() != 0) {
-        result = open();
-    } else {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(3);
-            const QByteArray r = open().toUtf8();
-            (void)!write(out[1], r.constData(), size_t(r.size()));
-            _exit(0);
-        }
-        close(out[1]);
-        QByteArray bytes;
-        char buf[512];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-            bytes.append(buf, n);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "could not drop root";
-        result = QString::fromUtf8(bytes);
-    }
-    EXPECT_EQ(result, QStringLiteral("closed|ADOTable1: The dictionary \"%1\" cannot be opened: "
-                                     "unable to open database file.")
-                          .arg(db.path()));
+    EXPECT_EQ(asUnprivilegedUser([&] { return openVolumeA(db.path()); }),
+              QStringLiteral("closed|ADOTable1: The dictionary \"%1\" cannot be opened: "
+                             "unable to open database file.")
+                  .arg(db.path()));
+}
+
+// A WAL-mode dictionary in a folder the user may read but not write (an installed tree, a
+// read-only medium) opens where it is, and nothing appears beside it.
+TEST(Permissions, WalFileInAFolderTheUserCannotWrite) {
+    SqliteFixture db;
+    db.exec({"PRAGMA journal_mode = WAL"});
+    db.volume("a", {"абрикос"});
+    const auto before = snapshotOf(db.dir());
+    ASSERT_TRUE(QFile::setPermissions(db.path(), QFileDevice::Permissions(0x4444)));
+    ASSERT_TRUE(QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x5555)));
+    EXPECT_EQ(asUnprivilegedUser([&] { return openVolumeA(db.path()); }), QStringLiteral("open|"));
+    EXPECT_EQ(openVolumeA(db.path()), QStringLiteral("open|")); // and as the user running the test
+    EXPECT_EQ(snapshotOf(db.dir()), before);
+    QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7700));
 }
 
 } // namespace

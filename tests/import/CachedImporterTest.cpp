@@ -62,6 +62,12 @@ protected:
         lookup::setAccessImporter({});
     }
     QStringList cacheFiles() const { return QDir(cache).entryList(QDir::Files | QDir::Hidden); }
+    // The files of the cache but the remembered failures: copies, whole or half made.
+    QStringList copies() const {
+        QStringList files = cacheFiles();
+        files.removeIf([](const QString& f) { return f.endsWith(QStringLiteral(".failed")); });
+        return files;
+    }
     QString src(const char* name) const {
         return dir.filePath(QStringLiteral("src/") + QLatin1String(name));
     }
@@ -74,6 +80,37 @@ protected:
 
 TEST_F(CachedImport, CacheFolderFollowsXdgCacheHome) {
     EXPECT_EQ(CachedImporter::defaultCacheDirectory(), cache);
+}
+
+// Without HOME and XDG_CACHE_HOME (or with values that are no absolute folder) there is no
+// cache folder, never one at the root of the file system; the opening fails with the reason.
+TEST_F(CachedImport, NoCacheFolderWithoutHome) {
+    const QByteArray home = qgetenv("HOME");
+    const struct {
+        const char* xdg; // nullptr: unset
+        const char* home;
+        QString folder;
+    } cases[] = {
+        {nullptr, nullptr, {}},
+        {"", "", {}},
+        {"relative/cache", nullptr, {}},
+        {nullptr, "/", {}},
+        {nullptr, "/home/someone/", QStringLiteral("/home/someone/.cache/tarvel")},
+        {"relative", "/home/someone", QStringLiteral("/home/someone/.cache/tarvel")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        c.xdg ? qputenv("XDG_CACHE_HOME", c.xdg) : qunsetenv("XDG_CACHE_HOME");
+        c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
+        EXPECT_EQ(CachedImporter::defaultCacheDirectory(), c.folder);
+    }
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("HOME");
+    const QString mdb = src("spelling.mdb");
+    mdb_fixtures::writeFile(mdb, mdb_fixtures::jetHeaderAndNoise(4));
+    const std::string e = errorOf([&] { CachedImporter()(mdb); });
+    qputenv("HOME", home);
+    EXPECT_TRUE(contains(e, QStringLiteral("there is no cache folder to import it into"))) << e;
 }
 
 TEST_F(CachedImport, ImportsOnceAndReusesTheCopy) {
@@ -135,9 +172,12 @@ TEST_F(CachedImport, TheDictionaryTableOpensAnAccessFile) {
     EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("Иванова"));
     EXPECT_TRUE(table.entryText(table.currentRow()).startsWith(QStringLiteral("Ёжик в тумане")));
 
-    // A volume that the file lacks fails to open, as it would in the Access file itself.
-    EXPECT_TRUE(contains(errorOf([&] { table.SwitchVolume(QStringLiteral("b")); }),
-                         QStringLiteral("ADOTable1: Volume \"b\" is not in the dictionary")));
+    // A volume that the file lacks fails to open, as it would in the Access file itself, and
+    // the message names the user's file, not the copy.
+    EXPECT_EQ(errorOf([&] { table.SwitchVolume(QStringLiteral("b")); }),
+              QStringLiteral("ADOTable1: Volume \"b\" is not in the dictionary %1")
+                  .arg(mdb)
+                  .toStdString());
     table.SwitchVolume(QStringLiteral("a"));
     EXPECT_TRUE(table.Active());
     EXPECT_EQ(recorder.events.count(QStringLiteral("finished")), 1); // imported once
@@ -161,12 +201,14 @@ TEST_F(CachedImport, ABrokenFileIsAnErrorAndTheCallerGoesOn) {
             contains(e, QStringLiteral("Cannot import the Access dictionary: \"%1\"").arg(mdb)))
             << e;
         EXPECT_TRUE(contains(e, QLatin1String(c.reason))) << e;
-        EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
+        EXPECT_TRUE(copies().isEmpty()) << cacheFiles().join(u' ').toStdString();
         EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
-        // The same file fails the same way at the next opening, without a new import.
+        // The same file fails the same way at the next opening, without a new import; and at
+        // the next start of the program too, from the failure kept in the cache.
         recorder.events.clear();
         EXPECT_EQ(errorOf([&] { importer(mdb); }), e);
-        EXPECT_TRUE(recorder.events.isEmpty());
+        EXPECT_EQ(errorOf([&] { CachedImporter({}, &recorder)(mdb); }), e);
+        EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join(u' ').toStdString();
     }
 
     access_import::installAccessImporter();
@@ -189,7 +231,8 @@ TEST_F(CachedImport, ABrokenFileIsAnErrorAndTheCallerGoesOn) {
     EXPECT_EQ(table.recordCount(), 1);
 }
 
-// What the import tool itself can do wrong: be missing, crash, hang, fail, or leave nothing.
+// What the import tool itself can do wrong: be missing, crash, hang, use up its processor time,
+// fail, or leave nothing.
 TEST_F(CachedImport, FailuresOfTheImportProgram) {
     const QString mdb = src("spelling.mdb");
     mdb_fixtures::writeFile(mdb, mdb_fixtures::jetHeaderAndNoise(4));
@@ -202,6 +245,8 @@ TEST_F(CachedImport, FailuresOfTheImportProgram) {
         {"missing", nullptr, "the import program \"<tool>\" is missing"},
         {"crash", "kill -SEGV $$", "the import stopped unexpectedly; the file is probably damaged"},
         {"hang", "echo Reading; exec sleep 60", "was stopped"},
+        {"processor time", "kill -XCPU $$",
+         "the import used 2 s of processor time and was stopped; the file is probably damaged"},
         {"fail", "echo 'tarvel-dict: something went wrong' >&2; exit 2",
          "Cannot import the Access dictionary \"<file>\": something went wrong"},
         {"nothing", "exit 0", "the import left no usable copy"},
@@ -220,7 +265,7 @@ TEST_F(CachedImport, FailuresOfTheImportProgram) {
                                     .replace(QStringLiteral("<tool>"), tool)
                                     .replace(QStringLiteral("<file>"), mdb);
         EXPECT_TRUE(contains(e, message)) << e;
-        EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
+        EXPECT_TRUE(copies().isEmpty()) << cacheFiles().join(u' ').toStdString();
         if (c.script) {
             EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
         }

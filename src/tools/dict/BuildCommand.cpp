@@ -110,6 +110,12 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     try {
+        // Before anything is read: a forgotten operand must not have a long build end by
+        // replacing the word list it was made from.
+        QStringList inputs{a.dic, a.aff};
+        if (!a.notice.isEmpty())
+            inputs << a.notice;
+        StoreWriter::checkTarget(a.out, inputs);
         out << "reading " << a.aff.toStdString() << std::flush;
         const AffixFile affixes = AffixFile::read(a.aff);
         out << ": " << affixes.classes().size() << " suffix classes, " << affixes.ruleCount()
@@ -122,7 +128,7 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
                 ? QString::fromUtf8(kHunspellRuNotice.data(), qsizetype(kHunspellRuNotice.size()))
                 : readNotice(a.notice);
 
-        StoreWriter writer(a.out);
+        StoreWriter writer(a.out, inputs);
         const DictionaryBuilder builder(dictionary, affixes);
         out << "writing volumes:" << std::flush;
         const BuildSummary summary =
@@ -149,6 +155,12 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
                               .arg(fileName(a.dic), fileName(a.aff))
                               .arg(kVolumeNames.size())});
         out << "finishing " << QFileInfo(a.out).fileName().toStdString() << std::flush;
+        // Progress that could not be written is lost output: the build fails before it replaces
+        // anything.
+        if (!out.flush()) {
+            err << "tarvel-dict: cannot write the output\n";
+            return 2;
+        }
         writer.commit();
         out << '\n';
         printSummary(summary, writer.target(), out);

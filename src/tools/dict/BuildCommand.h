@@ -13,7 +13,8 @@ inline constexpr const char* kDefaultAff = "/usr/share/hunspell/ru_RU.aff";
 // `tarvel-dict build [--notice FILE] [DIC AFF] OUT.sqlite`: a new store from a hunspell
 // dictionary, by default Debian's Russian one. Progress and the summary go to `out`, faults
 // to `err`. Returns 0 on success, 1 on bad input or a failed write (no file is left at OUT
-// then, and an existing OUT stays as it was), 2 on bad arguments.
+// then, and an existing OUT stays as it was), 2 on bad arguments or progress that could not be
+// written (nothing is replaced then either).
 int runBuild(const QStringList& args, std::ostream& out, std::ostream& err);
 int runBuild(const QStringList& args);
 

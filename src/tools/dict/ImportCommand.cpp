@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -64,14 +65,6 @@ Arguments parse(const QStringList& args) {
     a.source = operands[0];
     a.target = operands[1];
     return a;
-}
-
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 // The temporary store must not outlive a run that ends by a signal: an interrupt, the caller
@@ -150,11 +143,7 @@ int runImport(const QStringList& args) {
 
     const QString source = QFileInfo(a.source).absoluteFilePath();
     const QString target = QFileInfo(a.target).absoluteFilePath();
-    // The output, and the temporary file written first beside it, replace what is there.
-    for (const QString& written : {target, target + QStringLiteral(".part")})
-        if (source == written || sameFile(source, written))
-            throw std::runtime_error("the output \"" + target.toStdString() +
-                                     "\" would overwrite the Access file, which is never written");
+    StoreWriter::checkTarget(target, {source});
 
     AccessFile file(source, AccessFile::Options{a.codePage, AccessFile::kDefaultValueLimit});
     std::cout << "Reading " << source.toStdString() << " (" << formatName(file.format());
@@ -172,7 +161,7 @@ int runImport(const QStringList& args) {
     }
     std::cout << ")\n" << std::flush;
 
-    StoreWriter writer(target);
+    StoreWriter writer(target, {source});
     guardTemporaryFile(writer.temporaryFile());
     volume_import::Report report;
     try {
@@ -189,6 +178,11 @@ int runImport(const QStringList& args) {
     } catch (const volume_import::NoVolumes& e) {
         throw std::runtime_error("\"" + source.toStdString() + "\" " + e.what());
     }
+    // Progress that could not be written is lost output: the run fails before it replaces
+    // anything, as it would on any other failure.
+    if (!std::cout.flush())
+        throw std::runtime_error(std::string("cannot write the progress to standard output") +
+                                 (errno ? std::string(" (") + std::strerror(errno) + ")" : ""));
     writer.commit();
     releaseTemporaryFile();
 

@@ -6,10 +6,44 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace {
+
+// Output that cannot be written (a full disk, /dev/full) is a failure, never a success. A
+// command that failed has told why already.
+int closeOutput(int status) {
+    errno = 0;
+    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if ((std::fclose(stdout) == 0 && !lost) || status != 0)
+        return status;
+    std::cerr << "tarvel-dict: cannot write the output";
+    if (errno != 0)
+        std::cerr << " (" << std::strerror(errno) << ')';
+    std::cerr << '\n';
+    return 2;
+}
+
+int run(const QString& command, const QStringList& args) {
+    try {
+        for (const dict::Command& c : dict::commands())
+            if (command == QLatin1String(c.name))
+                return c.run(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "tarvel-dict: not enough memory to go on\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "tarvel-dict: " << e.what() << '\n';
+        return 2;
+    }
+    std::cerr << "tarvel-dict: unknown command " << command.toStdString() << '\n' << dict::kUsage;
+    return 2;
+}
 
 QString help() {
     return QCoreApplication::translate(
@@ -43,16 +77,5 @@ int main(int argc, char** argv) {
                                      help());
     if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
         return *status;
-    const QString command = commandLine.command();
-    const QStringList args = commandLine.commandArguments();
-    try {
-        for (const dict::Command& c : dict::commands())
-            if (command == QLatin1String(c.name))
-                return c.run(args);
-    } catch (const std::exception& e) {
-        std::cerr << "tarvel-dict: " << e.what() << '\n';
-        return 2;
-    }
-    std::cerr << "tarvel-dict: unknown command " << command.toStdString() << '\n' << dict::kUsage;
-    return 2;
+    return closeOutput(run(commandLine.command(), commandLine.commandArguments()));
 }

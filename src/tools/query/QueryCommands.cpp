@@ -10,6 +10,10 @@
 #include "lookup/SearchFlow.h"
 #include "lookup/VisibleRows.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -39,10 +43,12 @@ Options parseOptions(const QStringList& args, const QStringList& knownFlags, boo
         } else if (a == QStringLiteral("--")) {
             operandsOnly = true;
         } else if (takesDb && a == QStringLiteral("--db")) {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].isEmpty())
                 throw UsageError{"--db needs a file name"};
             o.db = args[++i];
         } else if (takesDb && a.startsWith(QStringLiteral("--db="))) {
+            if (a.size() == 5)
+                throw UsageError{"--db needs a file name"};
             o.db = a.mid(5);
         } else if (knownFlags.contains(a)) {
             o.flags << a;
@@ -53,9 +59,30 @@ Options parseOptions(const QStringList& args, const QStringList& knownFlags, boo
     return o;
 }
 
+// A file named on the command line is a path from the current folder, as with every other
+// tool; only the connection setting's bare name is looked for in the program's folders.
 void configure(lookup::DictionaryTable& table, const Options& o) {
     if (o.db)
-        table.setConnectionString(lookup::connectionStringForFile(*o.db));
+        table.setConnectionString(
+            lookup::connectionStringForFile(QFileInfo(*o.db).absoluteFilePath()));
+}
+
+// Output that cannot be written (a full disk, /dev/full) is a failure, never a success: the
+// status says so, with the reason on `err`. Checked after each step so that a long run stops
+// at the first lost line.
+bool written(std::ostream& out) {
+    return static_cast<bool>(out);
+}
+
+int finish(std::ostream& out, std::ostream& err, int status) {
+    errno = 0;
+    if (out.flush())
+        return status;
+    err << "tarvel-query: cannot write the output";
+    if (errno != 0)
+        err << " (" << std::strerror(errno) << ')';
+    err << '\n';
+    return 2;
 }
 
 std::optional<QString> headwordOf(const lookup::Record* r) {
@@ -89,7 +116,10 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
         }
     }
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line) && written(out)) {
+        // A line from a file written on Windows ends in CR LF; the CR is not part of the text.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.empty()) {
             out << '\n';
             continue;
@@ -99,7 +129,7 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
         const auto volume = ChooseVolume(bytes);
         out << (volume ? *volume : std::string_view("-")) << '\n';
     }
-    return 0;
+    return finish(out, err, 0);
 }
 
 int type(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -127,6 +157,8 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
     // Start-up opens volume "a", as the window does while it is built.
     printState(out, std::nullopt, table, rows, attempt([&] { table.setActive(true); }));
     for (const QString& text : o.operands) {
+        if (!written(out))
+            break;
         const auto error = attempt([&] {
             if (text.isEmpty())
                 lookup::search_flow::EFamKeyDown(box, lookup::search_flow::kEnterKey);
@@ -135,7 +167,7 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
         });
         printState(out, text, table, rows, error);
     }
-    return 0;
+    return finish(out, err, 0);
 }
 
 int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -157,6 +189,8 @@ int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
         table.setActive(true);
         bool first = true;
         for (const QString& word : o.operands) {
+            if (!written(out))
+                break;
             const bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
             const lookup::Record* r = found ? table.currentRecord() : nullptr;
             const std::optional<QString> entry =
@@ -184,9 +218,9 @@ int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
         }
     } catch (const lookup::Error& e) {
         err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
-        return 2;
+        return finish(out, err, 2);
     }
-    return status;
+    return finish(out, err, status);
 }
 
 } // namespace query

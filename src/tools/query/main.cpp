@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -44,16 +47,20 @@ QString help() {
         "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
 }
 
-} // namespace
+// Closes standard output, whose last bytes may only now reach the disk: a failure there is lost
+// output too. A status of 2 has been explained already.
+int closeOutput(int status) {
+    errno = 0;
+    if (std::fclose(stdout) == 0 || status == 2)
+        return status;
+    std::cerr << "tarvel-query: cannot write the output";
+    if (errno != 0)
+        std::cerr << " (" << std::strerror(errno) << ')';
+    std::cerr << '\n';
+    return 2;
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    cli::ToolCommandLine commandLine(QStringLiteral("tarvel-query"), QString::fromUtf8(kUsage),
-                                     help());
-    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
-        return *status;
-    const QString command = commandLine.command();
-    const QStringList args = commandLine.commandArguments();
+int run(const QString& command, const QStringList& args) {
     // An Access dictionary opens through an imported copy, as in the window.
     access_import::installAccessImporter();
     try {
@@ -69,4 +76,15 @@ int main(int argc, char** argv) {
     }
     std::cerr << "tarvel-query: unknown command " << command.toStdString() << '\n' << kUsage;
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    cli::ToolCommandLine commandLine(QStringLiteral("tarvel-query"), QString::fromUtf8(kUsage),
+                                     help());
+    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
+        return *status;
+    return closeOutput(run(commandLine.command(), commandLine.commandArguments()));
 }

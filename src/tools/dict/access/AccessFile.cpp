@@ -2,6 +2,8 @@
 #include "AccessFile.h"
 
 #include "CodePage.h"
+#include "MdbWarnings.h"
+#include "lookup/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <cerrno>
 #include <iconv.h>
 #include <malloc.h>
 
@@ -66,6 +69,12 @@ MdbColumn* columnAt(MdbTableDef* t, unsigned i) {
     return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
 }
 
+// The columns a definition has: libmdb's count, read from the file, must agree with the list
+// it built, or the file is damaged (every loop over columns stops at this number).
+unsigned columnCount(const MdbTableDef& t) {
+    return t.columns ? std::min<unsigned>(t.num_cols, t.columns->len) : 0;
+}
+
 } // namespace
 
 struct AccessFile::Impl {
@@ -116,7 +125,7 @@ struct AccessFile::Impl {
 
     TableDef readDefinition(MdbCatalogEntry* e, const QString& table) const {
         TableDef t(mdb_read_table(e));
-        if (!t || !mdb_read_columns(t.get()))
+        if (!t || !mdb_read_columns(t.get()) || !t->columns || t->columns->len != t->num_cols)
             fail("is damaged: the definition of table \"" + utf8(table) + "\" cannot be read");
         return t;
     }
@@ -138,15 +147,21 @@ struct AccessFile::Impl {
 // Tells an Access file from anything else, and a whole one from a cut-off copy, before libmdb
 // sees it: libmdb trusts the page numbers it reads and may loop on a file that ends too soon.
 void AccessFile::Impl::checkHeader() {
-    const QFileInfo info(path);
-    if (!info.exists())
+    using lookup::regular_file::Kind;
+    const lookup::regular_file::Status status = lookup::regular_file::statusOf(path);
+    if (status.kind == Kind::Missing)
         fail("does not exist");
-    if (info.isDir())
-        fail("is a folder, not an Access database");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail("cannot be read: " + utf8(f.errorString()));
-    const QByteArray head = f.read(0x20);
+    if (status.kind == Kind::Unreachable)
+        fail("cannot be read: " + utf8(lookup::regular_file::errorText(status.error)));
+    // A pipe would keep the import waiting, a device such as /dev/zero would never end.
+    if (status.kind != Kind::Regular)
+        fail("is " + utf8(lookup::regular_file::kindName(status.kind)) +
+             ", not an Access database");
+    const QFileInfo info(path);
+    const std::optional<QByteArray> read = lookup::regular_file::readHead(path, 0x20);
+    if (!read)
+        fail("cannot be read: " + utf8(lookup::regular_file::errorText(errno)));
+    const QByteArray& head = *read;
     if (head.isEmpty())
         fail("is empty, not an Access database");
     const QByteArray signature = head.mid(4, 15);
@@ -219,7 +234,8 @@ void AccessFile::Impl::readCatalogue() {
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         fail("is damaged: its catalogue of tables cannot be read");
     MdbCatalogEntry* catalogue = nullptr;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+    const unsigned entryCount = mdb->catalog ? std::min(mdb->num_catalog, mdb->catalog->len) : 0;
+    for (unsigned i = 0; i < entryCount; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (e->object_type != MDB_TABLE)
             continue;
@@ -239,7 +255,8 @@ void AccessFile::Impl::readCatalogue() {
     std::size_t rows = 0;
     mdb_rewind_table(t.get());
     while (mdb_fetch_row(t.get()))
-        ++rows;
+        if (++rows > t->num_rows)
+            break; // a damaged page chain can give the same rows again and again
     checkRowCount(*t, name, rows);
 }
 
@@ -249,6 +266,7 @@ AccessFile::AccessFile(const QString& path, Options options) : d_(std::make_uniq
     if (options.codePage && !CodePage::isSupported(*options.codePage))
         CodePage::byNumber(*options.codePage); // throws with the reason
     d_->checkHeader();
+    mdb_warnings::cap();
     d_->open();
     d_->readCatalogue();
     d_->setValueLimit();
@@ -281,7 +299,7 @@ QStringList AccessFile::tables() const {
 std::vector<ColumnInfo> AccessFile::columns(const QString& table) {
     const TableDef t = d_->readDefinition(table);
     std::vector<ColumnInfo> out;
-    for (unsigned i = 0; i < t->num_cols; ++i) {
+    for (unsigned i = 0; i < columnCount(*t); ++i) {
         const MdbColumn* c = columnAt(t.get(), i);
         out.push_back({d_->decode(c->name, strnlen(c->name, sizeof c->name)),
                        c->col_type == MDB_TEXT || c->col_type == MDB_MEMO, sqlTypeOf(c->col_type)});
@@ -305,7 +323,7 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
     std::vector<Bound> bound(size_t(columns.size()));
     for (qsizetype k = 0; k < columns.size(); ++k) {
         Bound& b = bound[size_t(k)];
-        for (unsigned i = 0; i < t->num_cols && !b.column; ++i) {
+        for (unsigned i = 0; i < columnCount(*t) && !b.column; ++i) {
             MdbColumn* c = columnAt(t.get(), i);
             const QString name = d_->decode(c->name, strnlen(c->name, sizeof c->name));
             if (name.compare(columns[k], Qt::CaseInsensitive) == 0) {
@@ -323,8 +341,12 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
     }
 
     // libmdb binds NULL and empty text alike, as "": the row's null mask tells them apart.
-    std::vector<MdbField> fields(std::max<std::size_t>(t->num_cols, MDB_MAX_COLS) + 1);
-    std::vector<bool> isNull(t->num_cols);
+    // mdb_crack_row() fills one field per column of the definition, but returns the count of
+    // columns that the row itself claims, which in a damaged file can be any number: only the
+    // fields it filled are read.
+    const unsigned columnsDefined = columnCount(*t);
+    std::vector<MdbField> fields(std::max<std::size_t>(columnsDefined, MDB_MAX_COLS) + 1);
+    std::vector<bool> isNull(columnsDefined);
     std::vector<Row> rows;
     rows.reserve(t->num_rows);
     mdb_rewind_table(t.get());
@@ -338,11 +360,16 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
         size_t size = 0;
         if (t->cur_row == 0 || mdb_find_row(mdb, int(t->cur_row) - 1, &start, &size) != 0)
             d_->fail("is damaged: " + where() + " cannot be found again");
-        const int n = mdb_crack_row(t.get(), start & kOffsetMask, size, fields.data());
+        if (rows.size() >= t->num_rows)
+            d_->fail("is damaged: table \"" + utf8(table) + "\" gives more rows than the " +
+                     std::to_string(t->num_rows) + " of its definition");
+        const int cracked = mdb_crack_row(t.get(), start & kOffsetMask, size, fields.data());
+        const std::size_t n =
+            std::min<std::size_t>(std::size_t(std::max(cracked, 0)), columnsDefined);
         std::fill(isNull.begin(), isNull.end(), false);
-        for (int i = 0; i < n; ++i)
-            if (fields[size_t(i)].colnum >= 0 && unsigned(fields[size_t(i)].colnum) < t->num_cols)
-                isNull[size_t(fields[size_t(i)].colnum)] = fields[size_t(i)].is_null;
+        for (std::size_t i = 0; i < n; ++i)
+            if (fields[i].colnum >= 0 && unsigned(fields[i].colnum) < columnsDefined)
+                isNull[size_t(fields[i].colnum)] = fields[i].is_null;
 
         Row row;
         row.reserve(bound.size());
@@ -358,8 +385,10 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
                          "\" of " + where());
             // A memo whose pages cannot be followed comes back empty without a word from
             // libmdb; its header still says how long it should be.
+            // The start libmdb gives is read from the row: it must lie within the page.
             if (b.column->col_type == MDB_MEMO && length == 0 &&
-                b.column->cur_value_len >= MDB_MEMO_OVERHEAD &&
+                b.column->cur_value_len >= MDB_MEMO_OVERHEAD && b.column->cur_value_start >= 0 &&
+                std::size_t(b.column->cur_value_start) + 4 <= sizeof mdb->pg_buf &&
                 (mdb_get_int32(mdb->pg_buf, b.column->cur_value_start) & kMemoLengthMask) != 0)
                 d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " + where() +
                          " cannot be read");

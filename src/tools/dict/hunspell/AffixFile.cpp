@@ -136,8 +136,15 @@ AffixFile AffixFile::parse(InputFile& file) {
             if (f.size() != 4)
                 fail(QStringLiteral("a suffix rule outside the count its class announced, or a "
                                     "class header that is not \"SFX flag Y|N count\""));
-            if (f[1].size() != 1)
+            if (f[1].size() != 1) {
+                // Flags are read as single bytes; a letter such as "Б" is one character, but
+                // two bytes in UTF-8.
+                if (utf8::decode(f[1])->size() == 1)
+                    fail(QStringLiteral("the flag \"%1\" is not an ASCII character: only "
+                                        "one-byte flags can be read")
+                             .arg(text(f[1])));
                 fail(QStringLiteral("the flag \"%1\" is not one character").arg(text(f[1])));
+            }
             if (f[2] != "Y" && f[2] != "N")
                 fail(QStringLiteral("\"%1\" where Y or N is expected").arg(text(f[2])));
             const std::optional<int> n = count(f[3]);

@@ -2,18 +2,26 @@
 #include "InputFile.h"
 
 #include "InputError.h"
+#include "lookup/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace dict {
 
 InputFile InputFile::read(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    using lookup::regular_file::Kind;
+    const lookup::regular_file::Status status = lookup::regular_file::statusOf(path);
+    if (status.kind == Kind::Missing)
         throw InputError(path, 0, QStringLiteral("no such file"));
-    if (info.isDir())
-        throw InputError(path, 0, QStringLiteral("is a folder, not a file"));
+    if (status.kind == Kind::Unreachable)
+        throw InputError(path, 0,
+                         QStringLiteral("cannot be read (%1)")
+                             .arg(lookup::regular_file::errorText(status.error)));
+    // A pipe would keep the build waiting, a device such as /dev/zero would never end.
+    if (status.kind != Kind::Regular)
+        throw InputError(
+            path, 0,
+            QStringLiteral("is %1, not a file").arg(lookup::regular_file::kindName(status.kind)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));

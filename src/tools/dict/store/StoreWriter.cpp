@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,18 +32,23 @@ extern "C" void removeTempAndDie(int signal) {
     std::raise(signal);
 }
 
-void guardTemp(const QByteArray& path) {
+void guardTemp() {
     static const bool installed = [] {
         for (const int s : {SIGINT, SIGTERM, SIGHUP})
             std::signal(s, removeTempAndDie);
         return true;
     }();
     (void)installed;
-    interruptedTempSet = 0;
-    if (path.size() < qsizetype(sizeof interruptedTemp)) {
-        std::memcpy(interruptedTemp, path.constData(), size_t(path.size()) + 1);
-        interruptedTempSet = 1;
-    }
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
 }
 
 void unguardTemp() {
@@ -61,14 +70,66 @@ void bindText(sqlite3_stmt* st, int index, const std::optional<QString>& value) 
 
 } // namespace
 
-StoreWriter::StoreWriter(const QString& target)
-    : target_(QFileInfo(target).absoluteFilePath()), temp_(target_ + QStringLiteral(".part")) {
-    QFile::remove(temp_);
-    // Before the file exists, so that no moment is left in which a signal would leave it.
-    guardTemp(temp_.toUtf8());
+void StoreWriter::checkTarget(const QString& target, const QStringList& inputs) {
+    const QString out = QFileInfo(target).absoluteFilePath();
+    struct stat outStat {};
+    const bool outExists = ::stat(QFile::encodeName(out).constData(), &outStat) == 0;
+    if (outExists && !S_ISREG(outStat.st_mode))
+        throw std::runtime_error("the output \"" + out.toStdString() + "\" is " +
+                                 kindOf(outStat.st_mode) +
+                                 ", not a regular file; only a file is ever replaced");
+    for (const QString& input : inputs) {
+        const QString in = QFileInfo(input).absoluteFilePath();
+        struct stat inStat {};
+        const bool same = outExists ? ::stat(QFile::encodeName(in).constData(), &inStat) == 0 &&
+                                          inStat.st_dev == outStat.st_dev &&
+                                          inStat.st_ino == outStat.st_ino
+                                    : QDir::cleanPath(in) == QDir::cleanPath(out);
+        if (same)
+            throw std::runtime_error("the output \"" + out.toStdString() +
+                                     "\" would overwrite the input \"" + in.toStdString() +
+                                     "\", which is never written");
+    }
+}
+
+StoreWriter::StoreWriter(const QString& target, const QStringList& inputs)
+    : target_(QFileInfo(target).absoluteFilePath()), inputs_(inputs) {
+    checkTarget(target_, inputs_);
+    QByteArray name = QFile::encodeName(target_) + ".XXXXXX.part";
+    // The signal handler is armed before the file exists, so that no moment is left in which
+    // an interrupt would leave it behind: mkstemps() fills in the name in place.
+    if (name.size() >= qsizetype(sizeof interruptedTemp))
+        throw std::runtime_error("cannot create a file beside \"" + target_.toStdString() +
+                                 "\": the name is too long");
+    guardTemp();
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    interruptedTempSet = 0;
+    int fd = ::mkstemps(interruptedTemp, 5);
+    if (fd < 0) {
+        const int error = errno;
+        throw std::runtime_error("cannot create a file beside \"" + target_.toStdString() +
+                                 "\": " + std::strerror(error));
+    }
+    interruptedTempSet = 1;
+    temp_ = QFile::decodeName(interruptedTemp);
+    // mkstemps() makes the file readable by its owner only; the store is made as any new file
+    // would be.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    struct stat made {};
+    ::fstat(fd, &made);
     try {
-        const int rc = sqlite3_open_v2(temp_.toUtf8().constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(QFile::encodeName(temp_).constData(), &db_,
+                                       SQLITE_OPEN_READWRITE, nullptr);
+        // SQLite opens by name: it must be the file made above, not one put in its place.
+        struct stat opened {};
+        if (rc == SQLITE_OK && (::stat(QFile::encodeName(temp_).constData(), &opened) != 0 ||
+                                opened.st_dev != made.st_dev || opened.st_ino != made.st_ino))
+            throw std::runtime_error("the file \"" + temp_.toStdString() +
+                                     "\" was replaced while it was being created");
+        ::close(fd);
+        fd = -1;
         if (rc != SQLITE_OK)
             throw std::runtime_error("cannot create \"" + temp_.toStdString() +
                                      "\": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
@@ -79,6 +140,8 @@ StoreWriter::StoreWriter(const QString& target)
         exec("BEGIN");
     } catch (...) {
         // No destructor runs for a constructor that throws.
+        if (fd >= 0)
+            ::close(fd);
         sqlite3_close(db_);
         db_ = nullptr;
         QFile::remove(temp_);
@@ -167,6 +230,8 @@ void StoreWriter::commit() {
         throw std::runtime_error("cannot flush \"" + temp_.toStdString() + "\"");
     }
     ::close(fd);
+    // The build may have taken a while: what stands at the target now is what is replaced.
+    checkTarget(target_, inputs_);
     if (::rename(temp_.toUtf8().constData(), target_.toUtf8().constData()) != 0)
         throw std::runtime_error("cannot rename \"" + temp_.toStdString() + "\" to \"" +
                                  target_.toStdString() + "\"");

@@ -13,15 +13,24 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // Writes a new dictionary store: one table per volume with the text columns "ogl" and "baza".
-// Everything goes to a temporary file beside the target, which replaces the target only when
-// commit() succeeds; a writer destroyed before that (an error, an interrupted run) removes its
-// temporary file and leaves any existing target as it was. The same calls in the same order
-// give a byte-identical file. An interrupting signal (SIGINT, SIGTERM, SIGHUP) removes the
-// temporary file of the newest writer before the program ends.
+// Everything goes to a temporary file beside the target, of a name of this writer's own made
+// with exclusive creation (no other run shares it, and no file already there is touched), which
+// replaces the target only when commit() succeeds; a writer destroyed before that (an error, an
+// interrupted run) removes its temporary file and leaves any existing target as it was. The same
+// calls in the same order give a byte-identical file. An interrupting signal (SIGINT, SIGTERM,
+// SIGHUP) removes the temporary file of the newest writer before the program ends.
 class StoreWriter {
 public:
-    // Throws std::runtime_error naming the file when the temporary file cannot be created.
-    explicit StoreWriter(const QString& target);
+    // Refuses a target that would destroy something: one of `inputs` (the files the store is
+    // made from, which are never written), compared as files, so that links, hard links and
+    // other spellings of a path count as the same; or something that exists and is not a
+    // regular file (a device such as /dev/null, a pipe, a socket, a folder). Every command
+    // calls it with all of its inputs before it reads them. Throws std::runtime_error.
+    static void checkTarget(const QString& target, const QStringList& inputs);
+
+    // Checks the target as checkTarget() does. Throws std::runtime_error naming the file when
+    // the target is refused or the temporary file cannot be created.
+    explicit StoreWriter(const QString& target, const QStringList& inputs = {});
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -50,6 +59,7 @@ private:
     void finishStatement();
 
     QString target_;
+    QStringList inputs_;
     QString temp_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;

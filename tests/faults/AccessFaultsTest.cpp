@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Damaged Access dictionaries opened as the program opens them (through the import in a process
+// of its own): made from a sample by the seeded mutator, among them the seeds that once kept the
+// import busy for minutes or read past a buffer. Each opening ends with the dictionary or with a
+// clear reason, and the same unchanged file fails again at once from the remembered failure.
+#include "MdbFixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Opening {
+    int status = -1;
+    QString err;
+};
+
+Opening lookUp(const QString& mdb, const QString& cache) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TARVEL_QUERY),
+            {QStringLiteral("lookup"), QStringLiteral("--db"), mdb, QStringLiteral("а")});
+    // A guard against a hang: the import is stopped by its own limits long before.
+    EXPECT_TRUE(p.waitForFinished(120000)) << "the opening did not end";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct Damage {
+    const char* sample; // a sample file, or nullptr for the one-volume dictionary made from one
+    unsigned seed;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << (d.sample ? d.sample : "volume") << " seed " << d.seed;
+}
+
+class DamagedAccessFile : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const Damage& d = GetParam();
+    QTemporaryDir dir;
+    const QString mdb = d.sample ? dir.filePath(QStringLiteral("spelling.mdb"))
+                                 : mdb_fixtures::volumeFile(dir.path());
+    QFile f(d.sample ? mdb_fixtures::sample(d.sample) : mdb);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    mdb_fixtures::writeFile(mdb, mdb_fixtures::mutant(original, d.seed));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+
+    const Opening first = lookUp(mdb, cache);
+    ASSERT_TRUE(first.status == 0 || first.status == 1 || first.status == 2) << first.status;
+    if (first.status != 2)
+        return; // the damage left the volume readable
+    EXPECT_TRUE(first.err.startsWith(
+        QStringLiteral("tarvel-query: ADOTable1: Cannot import the Access dictionary")))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(mdb)) << first.err.toStdString();
+    EXPECT_EQ(first.err.count(u'\n'), 1) << "one line: " << first.err.toStdString();
+    // No half-made copy stays; the failure does, for the next start.
+    const QStringList left = QDir(cache + QStringLiteral("/tarvel")).entryList(QDir::Files);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[0].endsWith(QStringLiteral(".sqlite.failed"))) << left[0].toStdString();
+
+    const Opening again = lookUp(mdb, cache);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, first.err);
+}
+
+// Seeds of the mutator whose files kept the import busy without end (inside libmdb, reading the
+// catalogue's properties) before the import was bounded; and others whose files fail cleanly
+// or still read.
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccessFile,
+                         testing::Values(Damage{"fx_jet4_cyr.mdb", 47},
+                                         Damage{"fx_jet4_cyr.mdb", 137},
+                                         Damage{"fx_jet4_cyr.mdb", 301},
+                                         Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30},
+                                         Damage{nullptr, 43}),
+                         [](const testing::TestParamInfo<Damage>& i) {
+                             return std::string(i.param.sample ? "Jet4Sample" : "Volume") + "Seed" +
+                                    std::to_string(i.param.seed);
+                         });
+
+} // namespace

@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command-line tools run as a careless user or an attacker would: outputs that are inputs
+// or not files, a dictionary named from the current folder, output that cannot be written, no
+// home folder, texts from Windows. Each row runs one tool in a folder of its own and checks the
+// exit status, the message and the files left.
+#include "SqliteFixture.h"
+
+#include "MdbFixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kDic = "3\nкот\nпо\nабвгдейка\n";
+constexpr const char* kAff = "SET UTF-8\n";
+constexpr const char* kSystemDic = "/usr/share/hunspell/ru_RU.dic";
+
+QByteArray checksum(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// The folder a row runs in: a small dictionary (spelling.sqlite, volume "a"), a hunspell pair
+// (w.dic, w.aff), a notice, and an Access file that is not one (x.mdb).
+class Folder {
+public:
+    Folder() {
+        db.volume("a", {"абвгдейка", "ад"});
+        db.exec("UPDATE a SET baza = 'из этой папки' WHERE ogl = 'абвгдейка'");
+        write("w.dic", kDic);
+        write("w.aff", kAff);
+        write("notice", "Copyright: someone\n");
+        write("x.mdb", mdb_fixtures::jetHeaderAndNoise(4));
+    }
+    QString path(const QString& name = {}) const {
+        return name.isEmpty() ? db.dir() : db.dir() + u'/' + name;
+    }
+    void write(const char* name, const QByteArray& bytes) const {
+        mdb_fixtures::writeFile(path(QLatin1String(name)), bytes);
+    }
+    SqliteFixture db;
+};
+
+struct ToolCase {
+    const char* name;
+    const char* program; // TARVEL_DICT or TARVEL_QUERY
+    QStringList args;    // "%D" stands for the folder
+    std::function<void(Folder&)> prepare = {};
+    QByteArray input = {};
+    const char* output = nullptr; // a file standard output goes to; nullptr: captured
+    int status = 0;
+    const char* err = "";      // a pattern found in standard error ("%D": the folder); "" none
+    const char* out = nullptr; // the exact standard output, when it matters
+    // The files left, checked with the checksums taken before the run.
+    std::function<void(const Folder&, const std::map<QString, QByteArray>&)> check = {};
+    bool needsSamples = false;
+    QStringList environment = {}; // NAME=VALUE, or NAME alone to remove it
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::map<QString, QByteArray> checksums(const Folder& f) {
+    std::map<QString, QByteArray> sums;
+    for (const QString& name : QDir(f.path()).entryList(QDir::Files | QDir::NoDotAndDotDot))
+        sums[name] = checksum(f.path(name));
+    sums[QString::fromLatin1(kSystemDic)] = checksum(QString::fromLatin1(kSystemDic));
+    return sums;
+}
+
+// The input named stays as it was.
+auto unchanged(const char* name) {
+    return [name](const Folder& f, const std::map<QString, QByteArray>& before) {
+        const QString key = QString::fromUtf8(name);
+        const QString path = key.startsWith(u'/') ? key : f.path(key);
+        EXPECT_EQ(checksum(path), before.at(key)) << name << " was changed";
+    };
+}
+
+auto noFile(const char* name) {
+    return [name](const Folder& f, const std::map<QString, QByteArray>&) {
+        EXPECT_FALSE(QFileInfo(f.path(QString::fromUtf8(name))).isFile()) << name;
+    };
+}
+
+// Nothing but the named outputs was added to the folder: no temporary file is left behind.
+void onlyOutputs(const Folder& f, const std::map<QString, QByteArray>& before,
+                 const QStringList& outputs) {
+    for (const QString& name : QDir(f.path()).entryList(QDir::Files | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(before.count(name) || outputs.contains(name))
+            << "left behind: " << name.toStdString();
+}
+
+const std::vector<ToolCase>& cases() {
+    static const std::vector<ToolCase> all = {
+        // An output that is one of the inputs, under any name, is refused before anything is
+        // read or written.
+        {"BuildOverItsWordList",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/w.dic"},
+         {},
+         {},
+         nullptr,
+         1,
+         "the output \"%D/w.dic\" would overwrite the input \"%D/w.dic\"",
+         nullptr,
+         unchanged("w.dic")},
+        {"BuildOverItsAffixFile",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/w.aff"},
+         {},
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"%D/w.aff\"",
+         nullptr,
+         unchanged("w.aff")},
+        {"BuildOverItsNotice",
+         TARVEL_DICT,
+         {"build", "--notice", "%D/notice", "%D/w.dic", "%D/w.aff", "%D/notice"},
+         {},
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"%D/notice\"",
+         nullptr,
+         unchanged("notice")},
+        {"BuildOverTheWordListSpelledOtherwise",
+         TARVEL_DICT,
+         {"build", "w.dic", "%D/w.aff", "%D/sub/.././/w.dic"},
+         [](Folder& f) { QDir(f.path()).mkdir(QStringLiteral("sub")); },
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"%D/w.dic\"",
+         nullptr,
+         unchanged("w.dic")},
+        {"BuildOverALinkToItsWordList",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/link.sqlite"},
+         [](Folder& f) { QFile::link(f.path(QStringLiteral("w.dic")), f.path("link.sqlite")); },
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"%D/w.dic\"",
+         nullptr,
+         unchanged("w.dic")},
+        {"BuildOverAHardLinkOfItsAffixFile",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/hard.sqlite"},
+         [](Folder& f) {
+             ASSERT_EQ(::link(QFile::encodeName(f.path("w.aff")).constData(),
+                              QFile::encodeName(f.path("hard.sqlite")).constData()),
+                       0);
+         },
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"%D/w.aff\"",
+         nullptr,
+         unchanged("w.aff")},
+        // `tarvel-dict build /usr/share/hunspell/ru_RU.dic`: the forgotten operands make the
+        // system's word list the output, and its default inputs name it too.
+        {"ForgottenOperandsNameTheSystemWordList",
+         TARVEL_DICT,
+         {"build", kSystemDic},
+         {},
+         {},
+         nullptr,
+         1,
+         "would overwrite the input \"/usr/share/hunspell/ru_RU.dic\"",
+         nullptr,
+         unchanged(kSystemDic)},
+        {"ImportOverAHardLinkOfItsSource",
+         TARVEL_DICT,
+         {"import", "%D/x.mdb", "%D/hard.sqlite"},
+         [](Folder& f) {
+             ASSERT_EQ(::link(QFile::encodeName(f.path("x.mdb")).constData(),
+                              QFile::encodeName(f.path("hard.sqlite")).constData()),
+                       0);
+         },
+         {},
+         nullptr,
+         2,
+         "would overwrite the input \"%D/x.mdb\", which is never written",
+         nullptr,
+         unchanged("x.mdb")},
+
+        // An output that exists and is not a regular file is left as it is.
+        {"ImportToADevice",
+         TARVEL_DICT,
+         {"import", "%D/x.mdb", "/dev/null"},
+         {},
+         {},
+         nullptr,
+         2,
+         "the output \"/dev/null\" is a device, not a regular file",
+         nullptr,
+         [](const Folder&, const std::map<QString, QByteArray>&) {
+             struct stat st {};
+             ASSERT_EQ(::stat("/dev/null", &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is no longer a device";
+         }},
+        {"ImportToAPipe",
+         TARVEL_DICT,
+         {"import", "%D/x.mdb", "%D/out.sqlite"},
+         [](Folder& f) { ::mkfifo(QFile::encodeName(f.path("out.sqlite")).constData(), 0600); },
+         {},
+         nullptr,
+         2,
+         "the output \"%D/out.sqlite\" is a pipe, not a regular file",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>&) {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(f.path("out.sqlite")).constData(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        {"BuildToAFolder",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/out.sqlite"},
+         [](Folder& f) { QDir(f.path()).mkdir(QStringLiteral("out.sqlite")); },
+         {},
+         nullptr,
+         1,
+         "the output \"%D/out.sqlite\" is a folder, not a regular file",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>&) {
+             EXPECT_TRUE(QFileInfo(f.path("out.sqlite")).isDir());
+         }},
+        // The temporary file has a name of the run's own: a file the user has at OUT.part is
+        // not touched.
+        {"BuildKeepsTheUsersPartFile",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/out.sqlite"},
+         [](Folder& f) { f.write("out.sqlite.part", "mine"); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             unchanged("out.sqlite.part")(f, before);
+             EXPECT_FALSE(checksum(f.path("out.sqlite")).isEmpty());
+             onlyOutputs(f, before, {QStringLiteral("out.sqlite")});
+         }},
+
+        // A file named on the command line is a path from the current folder.
+        {"DbIsAPathFromTheCurrentFolder",
+         TARVEL_QUERY,
+         {"lookup", "--db", "spelling.sqlite", "абвг"},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "абвгдейка\n  из этой папки\n"},
+
+        // Output that is lost is a failure, with a message; a write leaves no file behind.
+        {"LookupToAFullDisk",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "ад"},
+         {},
+         {},
+         "/dev/full",
+         2,
+         "tarvel-query: cannot write the output"},
+        {"TypeToAFullDisk",
+         TARVEL_QUERY,
+         {"type", "--db", "%D/spelling.sqlite", "ад"},
+         {},
+         {},
+         "/dev/full",
+         2,
+         "tarvel-query: cannot write the output"},
+        {"RouteToAFullDisk",
+         TARVEL_QUERY,
+         {"route"},
+         {},
+         QByteArray("пол\n").repeated(100000),
+         "/dev/full",
+         2,
+         "tarvel-query: cannot write the output"},
+        {"BuildProgressToAFullDisk",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/out.sqlite"},
+         {},
+         {},
+         "/dev/full",
+         2,
+         "tarvel-dict: cannot write the output",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("out.sqlite")(f, before);
+             onlyOutputs(f, before, {});
+         }},
+        {"ImportProgressToAFullDisk",
+         TARVEL_DICT,
+         {"import", "%D/spelling.mdb", "%D/out.sqlite"},
+         [](Folder& f) { mdb_fixtures::volumeFile(f.path()); },
+         {},
+         "/dev/full",
+         2,
+         "tarvel-dict: cannot write the progress to standard output",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("out.sqlite")(f, before);
+             onlyOutputs(f, before, {QStringLiteral("spelling.mdb")});
+         },
+         true},
+
+        // A dictionary that is not a file, found in a search folder, is not opened.
+        {"PipeInASearchFolder",
+         TARVEL_QUERY,
+         {"lookup", "а"},
+         [](Folder& f) {
+             QDir().mkpath(f.path("data/tarvel"));
+             ::mkfifo(QFile::encodeName(f.path("data/tarvel/spelling.mdb")).constData(), 0600);
+         },
+         {},
+         nullptr,
+         2,
+         "\"%D/data/tarvel/spelling.mdb\" is a pipe, not a dictionary file",
+         nullptr,
+         {},
+         false,
+         {"XDG_DATA_HOME=%D/data"}},
+
+        // Without HOME and XDG_CACHE_HOME there is no cache folder: nothing is made at the
+        // root of the file system.
+        {"NoHomeAndNoCacheFolder",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/x.mdb", "а"},
+         {},
+         {},
+         nullptr,
+         2,
+         "there is no cache folder to import it into \\(neither XDG_CACHE_HOME nor HOME is "
+         "set\\)",
+         nullptr,
+         {},
+         false,
+         {"HOME", "XDG_CACHE_HOME"}},
+
+        // Messages that say what is the matter.
+        {"RouteIgnoresTheCrOfCrLf",
+         TARVEL_QUERY,
+         {"route"},
+         {},
+         "по\r\nпо\nпол\r\n\r\n",
+         nullptr,
+         0,
+         "",
+         "-\n-\np1\n\n"},
+        {"EmptyDbName",
+         TARVEL_QUERY,
+         {"lookup", "--db", "", "а"},
+         {},
+         {},
+         nullptr,
+         2,
+         "tarvel-query lookup: --db needs a file name"},
+        {"CyrillicAffixFlag",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/cyrillic.aff", "%D/o.sqlite"},
+         [](Folder& f) { f.write("cyrillic.aff", "SET UTF-8\nSFX Б Y 1\nSFX Б 0 а .\n"); },
+         {},
+         nullptr,
+         1,
+         "cyrillic.aff:2: the flag \"Б\" is not an ASCII character",
+         nullptr,
+         noFile("o.sqlite")},
+        {"VolumeMissingFromAnAccessFile",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.mdb", "ба"},
+         [](Folder& f) { mdb_fixtures::volumeFile(f.path()); },
+         {},
+         nullptr,
+         2,
+         "Volume \"b\" is not in the dictionary %D/spelling.mdb\\.\n",
+         nullptr,
+         {},
+         true},
+    };
+    return all;
+}
+
+QString expand(QString text, const Folder& f) {
+    return text.replace(QStringLiteral("%D"), f.path());
+}
+
+class ToolFaults : public testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolFaults, ExitStatusMessageAndFilesLeft) {
+    const ToolCase& c = GetParam();
+    if (c.needsSamples)
+        SKIP_WITHOUT_MDB_SAMPLES();
+    Folder folder;
+    if (c.prepare)
+        c.prepare(folder);
+    const auto before = checksums(folder);
+
+    QProcess p;
+    p.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.path(QStringLiteral("cache")));
+    for (const QString& e : c.environment) {
+        const qsizetype eq = e.indexOf(u'=');
+        if (eq < 0)
+            env.remove(e);
+        else
+            env.insert(e.left(eq), expand(e.mid(eq + 1), folder));
+    }
+    p.setProcessEnvironment(env);
+    if (c.output)
+        p.setStandardOutputFile(QString::fromLatin1(c.output));
+    QStringList args;
+    for (const QString& a : c.args)
+        args << expand(a, folder);
+    p.start(QString::fromLatin1(c.program), args);
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(c.input);
+    p.closeWriteChannel();
+    // A guard against a hang, far above what any row needs.
+    ASSERT_TRUE(p.waitForFinished(120000)) << "the tool did not finish";
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+    if (*c.err) {
+        const QRegularExpression pattern(
+            expand(QString::fromUtf8(c.err), folder)
+                .replace(folder.path(), QRegularExpression::escape(folder.path())));
+        EXPECT_TRUE(pattern.match(err).hasMatch()) << err.toStdString();
+    }
+    EXPECT_FALSE(err.contains(QStringLiteral("DBQ"))) << err.toStdString();
+    if (c.out) {
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
+    }
+    if (c.check)
+        c.check(folder, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ToolFaults, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<ToolCase>& i) { return i.param.name; });
+
+// Two runs that write the same output at the same time each write a file of their own; both
+// succeed and the output is whole.
+TEST(ToolFaultsTogether, TwoBuildsToTheSameOutput) {
+    Folder f;
+    const QStringList args{QStringLiteral("build"), f.path(QStringLiteral("w.dic")),
+                           f.path(QStringLiteral("w.aff")), f.path(QStringLiteral("out.sqlite"))};
+    QProcess one;
+    QProcess two;
+    one.start(QStringLiteral(TARVEL_DICT), args);
+    two.start(QStringLiteral(TARVEL_DICT), args);
+    ASSERT_TRUE(one.waitForFinished(120000) && two.waitForFinished(120000));
+    EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
+    EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
+    QProcess lookup;
+    lookup.start(QStringLiteral(TARVEL_QUERY),
+                 {QStringLiteral("lookup"), QStringLiteral("--db"),
+                  f.path(QStringLiteral("out.sqlite")), QStringLiteral("абвг")});
+    ASSERT_TRUE(lookup.waitForFinished(60000));
+    EXPECT_EQ(lookup.exitCode(), 0) << lookup.readAllStandardError().toStdString();
+    const QStringList parts =
+        QDir(f.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(parts.isEmpty()) << parts.join(u' ').toStdString();
+}
+
+} // namespace
