@@ -90,30 +90,51 @@ struct Field {
     QString column;   // the column's own name in the table
 };
 
-void bind(sqlite3* db, const QString& file, const QString& volume, Field& field) {
-    Statement st =
-        prepare(db,
-                QStringLiteral(
-                    "SELECT name, type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE"),
-                file);
-    const QByteArray v = volume.toUtf8();
-    const QByteArray f = field.name.toUtf8();
-    sqlite3_bind_text(st.get(), 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st.get(), 2, f.constData(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st.get());
+// Leaves a kept statement ready for its next use: a statement that is not reset holds its read
+// transaction, and with it the file's shared lock, open.
+struct ResetAfterUse {
+    sqlite3_stmt* st;
+    ~ResetAfterUse() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+void bindText(sqlite3_stmt* st, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& volume, Field& field) {
+    const ResetAfterUse reset{st};
+    bindText(st, 1, volume);
+    bindText(st, 2, field.name);
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         throw Error(QStringLiteral("Field '%1' not found").arg(field.name));
     if (rc != SQLITE_ROW)
         fail(db, rc, file);
-    field.column =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    field.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     const QString declared =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
     const QString kind = columnKind(declared);
     if (!kind.isEmpty())
         throw Error(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
                         .arg(field.name, field.expected, kind));
 }
+
+// One read transaction around the readings of a volume: its catalogue and its rows come from
+// the same state of the file, and the file's lock is taken once rather than per statement.
+class ReadTransaction {
+public:
+    ReadTransaction(sqlite3* db, const QString& file) : db_(db) { exec(db, "BEGIN", file); }
+    ~ReadTransaction() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+};
 
 // A new read-only connection to the dictionary file.
 Db openReadOnly(const QString& file) {
@@ -152,57 +173,7 @@ Db openReadOnly(const QString& file) {
 } // namespace
 
 std::vector<Record> readVolume(const QString& file, const QString& volume) {
-    const Db db = openReadOnly(file);
-
-    {
-        Statement st = prepare(
-            db.get(),
-            QStringLiteral(
-                "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-            file);
-        const QByteArray v = volume.toUtf8();
-        sqlite3_bind_text(st.get(), 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            throw Error(
-                QStringLiteral("Volume \"%1\" is not in the dictionary %2").arg(volume, file));
-        if (step != SQLITE_ROW)
-            fail(db.get(), step, file);
-    }
-
-    Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
-    Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
-    bind(db.get(), file, volume, ogl);
-    bind(db.get(), file, volume, baza);
-
-    Statement st = prepare(db.get(),
-                           QStringLiteral("SELECT %1, %2 FROM main.%3")
-                               .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
-                                    quoteIdentifier(volume)),
-                           file);
-    std::vector<Record> records;
-    for (;;) {
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            fail(db.get(), step, file);
-        Record r;
-        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
-            r.headwordNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-            r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st.get(), 0));
-        }
-        if (sqlite3_column_type(st.get(), 1) == SQLITE_NULL) {
-            r.entryTextNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-            r.entryText = QByteArray(p, sqlite3_column_bytes(st.get(), 1));
-        }
-        records.push_back(std::move(r));
-    }
-    return records;
+    return SqliteStore(file).readVolume(volume);
 }
 
 QString readNotice(const QString& file) {
@@ -226,3 +197,86 @@ QString readNotice(const QString& file) {
 }
 
 } // namespace lookup::sqlite_store
+
+namespace lookup {
+
+struct SqliteStore::Statements {
+    sqlite_store::Statement hasTable;
+    sqlite_store::Statement field;
+};
+
+void SqliteStore::Close::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+SqliteStore::SqliteStore(const QString& file) : file_(file) {
+    using namespace sqlite_store;
+    db_.reset(openReadOnly(file).release());
+    statements_ = std::make_unique<Statements>(Statements{
+        prepare(db_.get(),
+                QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 "
+                               "COLLATE NOCASE"),
+                file),
+        prepare(db_.get(),
+                QStringLiteral(
+                    "SELECT name, type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE"),
+                file)});
+}
+
+SqliteStore::~SqliteStore() {
+    // The statements go before the connection that they belong to.
+    statements_.reset();
+}
+
+std::vector<Record> SqliteStore::readVolume(const QString& volume) {
+    using namespace sqlite_store;
+    sqlite3* db = db_.get();
+    const ReadTransaction transaction(db, file_);
+    {
+        sqlite3_stmt* st = statements_->hasTable.get();
+        const ResetAfterUse reset{st};
+        bindText(st, 1, volume);
+        const int step = sqlite3_step(st);
+        if (step == SQLITE_DONE)
+            throw Error(
+                QStringLiteral("Volume \"%1\" is not in the dictionary %2").arg(volume, file_));
+        if (step != SQLITE_ROW)
+            fail(db, step, file_);
+    }
+
+    Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
+    Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
+    bind(db, statements_->field.get(), file_, volume, ogl);
+    bind(db, statements_->field.get(), file_, volume, baza);
+
+    Statement st = prepare(db,
+                           QStringLiteral("SELECT %1, %2 FROM main.%3")
+                               .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
+                                    quoteIdentifier(volume)),
+                           file_);
+    std::vector<Record> records;
+    for (;;) {
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            fail(db, step, file_);
+        Record r;
+        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
+            r.headwordNull = true;
+        } else {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st.get(), 0));
+        }
+        if (sqlite3_column_type(st.get(), 1) == SQLITE_NULL) {
+            r.entryTextNull = true;
+        } else {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+            r.entryText = QByteArray(p, sqlite3_column_bytes(st.get(), 1));
+        }
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+} // namespace lookup

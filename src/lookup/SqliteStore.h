@@ -5,12 +5,45 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lookup {
 
-// Reading volumes from an SQLite dictionary file. Every call connects anew, read-only, and
-// releases the connection before it returns.
+// One read-only connection to an SQLite dictionary file, kept open across the readings of
+// many volumes with the statements that look up a volume and its fields prepared once.
+class SqliteStore {
+public:
+    // Connects to `file`; throws lookup::Error, without the table's prefix, when the file
+    // cannot be opened or is no database.
+    explicit SqliteStore(const QString& file);
+    ~SqliteStore();
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // The file as it was named when connecting.
+    const QString& file() const { return file_; }
+
+    // All records of the volume, fields "ogl" and "baza" bound by name (further columns are
+    // not read). Throws lookup::Error, without the table's prefix, when the file cannot be
+    // read, lacks the volume or a field, or a field is of a kind that is not text.
+    std::vector<Record> readVolume(const QString& volume);
+
+private:
+    struct Close {
+        void operator()(sqlite3* db) const;
+    };
+    struct Statements;
+    QString file_;
+    std::unique_ptr<sqlite3, Close> db_;
+    std::unique_ptr<Statements> statements_;
+};
+
+// Reading from an SQLite dictionary file with a connection of its own for one call, released
+// before it returns.
 namespace sqlite_store {
 
 // All records of the volume, fields "ogl" and "baza" bound by name (further columns are not

@@ -46,6 +46,21 @@ bool before(const Record& a, std::u16string_view ka, const Record& b, std::u16st
     return utf16(a.headword) < utf16(b.headword);
 }
 
+// What one heap block of a text costs beyond its characters: Qt's header in front of the data
+// and the allocator's own bookkeeping and rounding.
+constexpr int64_t kBlockOverhead = 48;
+
+int64_t memoryOf(const std::vector<Record>& records) {
+    int64_t bytes = int64_t(records.capacity() * sizeof(Record));
+    for (const Record& r : records) {
+        if (!r.headword.isEmpty())
+            bytes += kBlockOverhead + int64_t(r.headword.capacity()) * 2;
+        if (!r.entryText.isEmpty())
+            bytes += kBlockOverhead + int64_t(r.entryText.capacity());
+    }
+    return bytes;
+}
+
 } // namespace
 
 VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move(records)) {
@@ -81,6 +96,8 @@ VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move
     firstNonNull_ = static_cast<int>(std::find_if(records_.begin(), records_.end(),
                                                   [](const Record& r) { return !r.headwordNull; }) -
                                      records_.begin());
+    memoryBytes_ = memoryOf(records_) + int64_t(keys_.capacity()) * 2 +
+                   int64_t(offsets_.capacity() * sizeof(uint32_t)) + int64_t(sizeof *this);
 }
 
 int VolumeSnapshot::find(const QString& text, bool caseInsensitive, bool partial) const {

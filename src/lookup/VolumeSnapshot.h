@@ -18,6 +18,9 @@ public:
     explicit VolumeSnapshot(std::vector<Record> records);
 
     int size() const { return static_cast<int>(records_.size()); }
+    // About how many bytes of memory the snapshot holds: its records, their texts with the
+    // allocator's share, and the keys.
+    int64_t memoryBytes() const { return memoryBytes_; }
     const Record& record(int row) const { return records_[static_cast<size_t>(row)]; }
 
     // The key of a row; empty for a null headword.
@@ -36,6 +39,7 @@ private:
     std::u16string keys_;
     std::vector<uint32_t> offsets_; // size()+1 entries into keys_
     int firstNonNull_ = 0;
+    int64_t memoryBytes_ = 0;
     mutable std::u16string queryKey_;
 };
 
