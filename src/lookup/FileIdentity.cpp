@@ -50,7 +50,9 @@ std::optional<FileIdentity> FileIdentity::of(const QString& path) {
     if (!file)
         return std::nullopt;
     FileIdentity id{file->device, file->inode, file->size, file->modifiedNs, file->changedNs};
-    if (const std::optional<Status> log = status(path + QStringLiteral("-wal"))) {
+    // An empty log holds no change: a reader that opens the file makes one.
+    if (const std::optional<Status> log = status(path + QStringLiteral("-wal"));
+        log && log->size > 0) {
         id.logSize = log->size;
         id.logModifiedNs = log->modifiedNs;
     }

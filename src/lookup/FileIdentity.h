@@ -19,7 +19,7 @@ struct FileIdentity {
     int64_t size = 0;
     int64_t modifiedNs = 0;
     int64_t changedNs = 0;
-    int64_t logSize = -1; // -1: no log
+    int64_t logSize = -1; // -1: no log, or an empty one
     int64_t logModifiedNs = 0;
 
     // The identity of the file at `path` now; nothing when there is no such file.

@@ -2,12 +2,15 @@
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "QueryCommands.h"
 #include "import/CachedImporter.h"
+#include "lookup/DatabaseLocator.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -15,27 +18,61 @@ constexpr const char* kUsage =
     "usage: tarvel-query route [--cp1251]            volume of each line of standard input\n"
     "       tarvel-query type [--db FILE] TEXT...    replay the search box, one JSON line a step\n"
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
-    "                                                headword and entry text of each word\n";
+    "                                                headword and entry text of each word;\n"
+    "                                                \"-\" reads words from standard input\n";
+
+int gArgc = 0;
+char** gArgv = nullptr;
+
+// A look-up needs no application object, and making one costs a noticeable part of a short
+// run (locale set-up, the event dispatcher). Only the import of an Access dictionary, which
+// runs a QProcess, wants one: it is made then, with the importer.
+void installLazyAccessImporter() {
+    lookup::setAccessImporter([](const QString& accessFile) {
+        static std::optional<QCoreApplication> app;
+        static std::unique_ptr<access_import::CachedImporter> importer;
+        if (!importer) {
+            if (!QCoreApplication::instance())
+                app.emplace(gArgc, gArgv);
+            importer = std::make_unique<access_import::CachedImporter>();
+        }
+        return (*importer)(accessFile);
+    });
+}
+
+QStringList arguments(int argc, char** argv) {
+#ifdef _WIN32
+    // Only the application object reads the command line in UTF-16 there.
+    static QCoreApplication app(argc, argv);
+    return app.arguments();
+#else
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+#endif
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    gArgc = argc;
+    gArgv = argv;
+    QStringList args = arguments(argc, argv).mid(1);
     if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
         (args.isEmpty() ? std::cerr : std::cout) << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
     // An Access dictionary opens through an imported copy, as in the window.
-    access_import::installAccessImporter();
+    installLazyAccessImporter();
     try {
         if (command == QStringLiteral("route"))
             return query::route(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("type"))
             return query::type(args, std::cout, std::cerr);
         if (command == QStringLiteral("lookup"))
-            return query::lookup(args, std::cout, std::cerr);
+            return query::lookup(args, std::cin, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;
