@@ -8,8 +8,6 @@
 
 #include "SqliteFixture.h"
 
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 using lookup::DictionaryTable;
