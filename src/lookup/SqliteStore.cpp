@@ -228,7 +228,8 @@ SqliteStore::~SqliteStore() {
     statements_.reset();
 }
 
-std::vector<Record> SqliteStore::readVolume(const QString& volume) {
+std::vector<Record> SqliteStore::readVolume(const QString& volume,
+                                             std::vector<char>* entryTexts) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, file_);
@@ -255,6 +256,9 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume) {
                                     quoteIdentifier(volume)),
                            file_);
     std::vector<Record> records;
+    std::vector<size_t> ends; // of each record's entry text in *entryTexts
+    if (entryTexts)
+        entryTexts->clear();
     for (;;) {
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE)
@@ -272,9 +276,28 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume) {
             r.entryTextNull = true;
         } else {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-            r.entryText = QByteArray(p, sqlite3_column_bytes(st.get(), 1));
+            const int n = sqlite3_column_bytes(st.get(), 1);
+            if (entryTexts)
+                entryTexts->insert(entryTexts->end(), p, p + n);
+            else
+                r.entryText = QByteArray(p, n);
         }
+        if (entryTexts)
+            ends.push_back(entryTexts->size());
         records.push_back(std::move(r));
+    }
+    if (entryTexts) {
+        // The texts are complete (and trimmed to their size) before any record refers to them.
+        entryTexts->shrink_to_fit();
+        // An empty text refers to a character of its own, never to nothing, so that it stays
+        // apart from a null one.
+        static const char empty = 0;
+        size_t begin = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const char* at = begin < entryTexts->size() ? entryTexts->data() + begin : &empty;
+            records[i].entryText = QByteArray::fromRawData(at, qsizetype(ends[i] - begin));
+            begin = ends[i];
+        }
     }
     return records;
 }

@@ -53,7 +53,10 @@ std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file,
             identity_ = now;
         }
         ++reads_;
-        snapshot = std::make_shared<const VolumeSnapshot>(store_->readVolume(volume));
+        std::vector<char> entryTexts;
+        std::vector<Record> records = store_->readVolume(volume, &entryTexts);
+        snapshot =
+            std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
     } catch (...) {
         store_.reset();
         throw;

@@ -55,13 +55,21 @@ int64_t memoryOf(const std::vector<Record>& records) {
     for (const Record& r : records) {
         if (!r.headword.isEmpty())
             bytes += kBlockOverhead + int64_t(r.headword.capacity()) * 2;
-        if (!r.entryText.isEmpty())
+        // An entry text that refers to the snapshot's gathered texts holds no block of its own
+        // (its capacity is 0).
+        if (r.entryText.capacity() > 0)
             bytes += kBlockOverhead + int64_t(r.entryText.capacity());
     }
     return bytes;
 }
 
 } // namespace
+
+VolumeSnapshot::VolumeSnapshot(std::vector<Record> records, std::vector<char> entryTexts)
+    : VolumeSnapshot(std::move(records)) {
+    entryTexts_ = std::move(entryTexts);
+    memoryBytes_ += kBlockOverhead + int64_t(entryTexts_.capacity());
+}
 
 VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move(records)) {
     Keys k = makeKeys(records_);
