@@ -228,8 +228,7 @@ SqliteStore::~SqliteStore() {
     statements_.reset();
 }
 
-std::vector<Record> SqliteStore::readVolume(const QString& volume,
-                                             std::vector<char>* entryTexts) {
+std::vector<Record> SqliteStore::readVolume(const QString& volume, std::vector<char>* entryTexts) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, file_);
