@@ -10,7 +10,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -21,51 +20,58 @@ constexpr const char* kUsage =
     "                                                headword and entry text of each word;\n"
     "                                                \"-\" reads words from standard input\n";
 
-int gArgc = 0;
-char** gArgv = nullptr;
-
 // A look-up needs no application object, and making one costs a noticeable part of a short
 // run (locale set-up, the event dispatcher). Only the import of an Access dictionary, which
-// runs a QProcess, wants one: it is made then, with the importer.
-void installLazyAccessImporter() {
-    lookup::setAccessImporter([](const QString& accessFile) {
-        static std::optional<QCoreApplication> app;
-        static std::unique_ptr<access_import::CachedImporter> importer;
-        if (!importer) {
-            if (!QCoreApplication::instance())
-                app.emplace(gArgc, gArgv);
-            importer = std::make_unique<access_import::CachedImporter>();
-        }
-        return (*importer)(accessFile);
-    });
-}
+// runs a QProcess, wants one: it is made then, with the importer, and both go before main()
+// returns, while Qt is still whole.
+class LazyAccessImporter {
+public:
+    LazyAccessImporter(int& argc, char** argv) : argc_(argc), argv_(argv) {
+        lookup::setAccessImporter([this](const QString& accessFile) { return import(accessFile); });
+    }
+    ~LazyAccessImporter() {
+        lookup::setAccessImporter({});
+        importer_.reset();
+        app_.reset();
+    }
+    LazyAccessImporter(const LazyAccessImporter&) = delete;
+    LazyAccessImporter& operator=(const LazyAccessImporter&) = delete;
 
-QStringList arguments(int argc, char** argv) {
-#ifdef _WIN32
-    // Only the application object reads the command line in UTF-16 there.
-    static QCoreApplication app(argc, argv);
-    return app.arguments();
-#else
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-#endif
-}
+private:
+    QString import(const QString& accessFile) {
+        if (!importer_) {
+            if (!QCoreApplication::instance())
+                app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+            importer_ = std::make_unique<access_import::CachedImporter>();
+        }
+        return (*importer_)(accessFile);
+    }
+
+    int& argc_;
+    char** argv_;
+    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<access_import::CachedImporter> importer_;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    gArgc = argc;
-    gArgv = argv;
-    QStringList args = arguments(argc, argv).mid(1);
+#ifdef _WIN32
+    // Only the application object reads the command line in UTF-16 there.
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+#else
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+#endif
     if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("-h")) {
         (args.isEmpty() ? std::cerr : std::cout) << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
     // An Access dictionary opens through an imported copy, as in the window.
-    installLazyAccessImporter();
+    const LazyAccessImporter importer(argc, argv);
     try {
         if (command == QStringLiteral("route"))
             return query::route(args, std::cin, std::cout, std::cerr);
