@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace lookup::sqlite_store {
@@ -228,7 +229,7 @@ SqliteStore::~SqliteStore() {
     statements_.reset();
 }
 
-std::vector<Record> SqliteStore::readVolume(const QString& volume, std::vector<char>* entryTexts) {
+std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, file_);
@@ -255,9 +256,13 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, std::vector<c
                                     quoteIdentifier(volume)),
                            file_);
     std::vector<Record> records;
-    std::vector<size_t> ends; // of each record's entry text in *entryTexts
-    if (entryTexts)
-        entryTexts->clear();
+    // Blocks of a fixed size, filled in turn and never moved: no text is copied twice, and
+    // the memory of a large volume is not asked for twice its size while it grows.
+    constexpr size_t kBlockSize = 256 * 1024;
+    // An empty text refers to a character of its own, never to nothing, so that it stays apart
+    // from a null one.
+    static const char empty = 0;
+    size_t firstInLastBlock = 0;
     for (;;) {
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE)
@@ -276,27 +281,40 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, std::vector<c
         } else {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
             const int n = sqlite3_column_bytes(st.get(), 1);
-            if (entryTexts)
-                entryTexts->insert(entryTexts->end(), p, p + n);
-            else
+            if (entryTexts && n == 0) {
+                r.entryText = QByteArray::fromRawData(&empty, 0);
+            } else if (entryTexts) {
+                const auto size = static_cast<size_t>(n);
+                if (entryTexts->empty() ||
+                    entryTexts->back().capacity() - entryTexts->back().size() < size) {
+                    entryTexts->emplace_back();
+                    entryTexts->back().reserve(std::max(kBlockSize, size));
+                    firstInLastBlock = records.size();
+                }
+                std::vector<char>& block = entryTexts->back();
+                const char* at = block.data() + block.size();
+                block.insert(block.end(), p, p + n);
+                r.entryText = QByteArray::fromRawData(at, n);
+            } else {
                 r.entryText = QByteArray(p, n);
+            }
         }
-        if (entryTexts)
-            ends.push_back(entryTexts->size());
         records.push_back(std::move(r));
     }
-    if (entryTexts) {
-        // The texts are complete (and trimmed to their size) before any record refers to them.
-        entryTexts->shrink_to_fit();
-        // An empty text refers to a character of its own, never to nothing, so that it stays
-        // apart from a null one.
-        static const char empty = 0;
-        size_t begin = 0;
-        for (size_t i = 0; i < records.size(); ++i) {
-            const char* at = begin < entryTexts->size() ? entryTexts->data() + begin : &empty;
-            records[i].entryText = QByteArray::fromRawData(at, qsizetype(ends[i] - begin));
-            begin = ends[i];
+    if (entryTexts && !entryTexts->empty() &&
+        entryTexts->back().capacity() - entryTexts->back().size() > 4096) {
+        // The last block is mostly empty: its texts move to one of their own size, so that a
+        // small volume does not keep a large block.
+        const std::vector<char>& loose = entryTexts->back();
+        std::vector<char> tight(loose.begin(), loose.end());
+        const char* const from = loose.data();
+        for (size_t i = firstInLastBlock; i < records.size(); ++i) {
+            QByteArray& text = records[i].entryText;
+            if (!text.isEmpty())
+                text =
+                    QByteArray::fromRawData(tight.data() + (text.constData() - from), text.size());
         }
+        entryTexts->back() = std::move(tight);
     }
     return records;
 }

@@ -30,11 +30,11 @@ public:
     // All records of the volume in the file's order, fields "ogl" and "baza" bound by name
     // (further columns are not read). Throws lookup::Error, without the table's prefix, when
     // the file cannot be read, lacks the volume or a field, or a field is of a kind that is
-    // not text. Given `entryTexts`, the entry texts are gathered there, one after another, and
-    // each record's entryText refers to its part (valid while `entryTexts` lives unchanged),
-    // which spares the reading of a volume an allocation a record; else each record owns its
-    // entry text.
-    std::vector<Record> readVolume(const QString& volume, std::vector<char>* entryTexts = nullptr);
+    // not text. Given `entryTexts`, the entry texts are gathered there, one after another in
+    // large blocks, and each record's entryText refers to its part (valid while the blocks
+    // live), which spares the reading of a volume an allocation a record; else each record
+    // owns its entry text.
+    std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
 
 private:
     struct Close {

@@ -53,7 +53,7 @@ std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file,
             identity_ = now;
         }
         ++reads_;
-        std::vector<char> entryTexts;
+        TextBlocks entryTexts;
         std::vector<Record> records = store_->readVolume(volume, &entryTexts);
         snapshot =
             std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));

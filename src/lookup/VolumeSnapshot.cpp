@@ -65,10 +65,11 @@ int64_t memoryOf(const std::vector<Record>& records) {
 
 } // namespace
 
-VolumeSnapshot::VolumeSnapshot(std::vector<Record> records, std::vector<char> entryTexts)
+VolumeSnapshot::VolumeSnapshot(std::vector<Record> records, TextBlocks entryTexts)
     : VolumeSnapshot(std::move(records)) {
     entryTexts_ = std::move(entryTexts);
-    memoryBytes_ += kBlockOverhead + int64_t(entryTexts_.capacity());
+    for (const std::vector<char>& block : entryTexts_)
+        memoryBytes_ += kBlockOverhead + int64_t(block.capacity());
 }
 
 VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move(records)) {

@@ -18,7 +18,7 @@ public:
     explicit VolumeSnapshot(std::vector<Record> records);
     // Records whose entry texts refer to `entryTexts` (SqliteStore::readVolume), which the
     // snapshot keeps for as long as it lives.
-    VolumeSnapshot(std::vector<Record> records, std::vector<char> entryTexts);
+    VolumeSnapshot(std::vector<Record> records, TextBlocks entryTexts);
 
     int size() const { return static_cast<int>(records_.size()); }
     // About how many bytes of memory the snapshot holds: its records, their texts with the
@@ -38,7 +38,7 @@ public:
     int find(const QString& text, bool caseInsensitive, bool partial) const;
 
 private:
-    std::vector<char> entryTexts_;
+    TextBlocks entryTexts_;
     std::vector<Record> records_;
     std::u16string keys_;
     std::vector<uint32_t> offsets_; // size()+1 entries into keys_
