@@ -54,9 +54,11 @@ found_sdcv=$("${sdcv[@]}" $(cat "$work/words.txt") | grep -c '^Found 1 items' ||
 echo "StarDict copy: $headwords headwords; 1,000 random headwords found: ours $found_ours," \
   "sdcv $found_sdcv; one look-up: \"$word\" (volume \"$volume\", $rows records)"
 
-median() { # command... -> median seconds over the runs
+# The median wall-clock seconds over the runs, and the mean CPU seconds (user and system) of a
+# run: on a busy machine the CPU time is the steadier of the two.
+median() {
   hyperfine --style none --warmup 3 --runs "$runs" --export-csv "$work/t.csv" "$1" >/dev/null 2>&1
-  awk -F, 'NR == 2 { print $4 }' "$work/t.csv"
+  awk -F, 'NR == 2 { print $4, $5 + $6 }' "$work/t.csv"
 }
 q() { printf '%q ' "$@"; }
 
@@ -70,14 +72,20 @@ many_sdcv=$(median "$(q "${sdcv[@]}") \$(cat $(q "$work/words.txt")) >/dev/null"
 peak_kib=$(/usr/bin/time -f '%M' "${ours[@]}" - <"$work/words.txt" 2>&1 >/dev/null | tail -n 1)
 
 awk -v one_ours="$one_ours" -v one_sdcv="$one_sdcv" -v many_ours="$many_ours" \
-  -v many_sdcv="$many_sdcv" -v start="$start" -v peak="$peak_kib" 'BEGIN {
-    verdict = "ok"
-    r1 = one_ours / one_sdcv
-    r2 = many_ours / many_sdcv / 0.5
-    printf "one look-up           ours %7.1f ms  sdcv %7.1f ms  ratio %.2f (goal 1.0) %s\n",
-      one_ours * 1000, one_sdcv * 1000, r1, r1 <= 1 ? "ok" : "OVER"
-    printf "1,000 random words    ours %7.1f ms  sdcv %7.1f ms  ours/sdcv %.2f, ratio to goal %.2f (goal 0.5) %s\n",
-      many_ours * 1000, many_sdcv * 1000, many_ours / many_sdcv, r2, r2 <= 1 ? "ok" : "OVER"
+  -v many_sdcv="$many_sdcv" -v start="$start" -v peak="$peak_kib" '
+  function line(what, ours, sdcv, goal,    o, s, r) {
+    split(ours, o, " ")
+    split(sdcv, s, " ")
+    r = o[1] / s[1] / goal
+    printf "%-20s ours %7.1f ms  sdcv %7.1f ms  ours/sdcv %.2f  ratio to goal %.2f (goal %.1f) %s\n",
+      what, o[1] * 1000, s[1] * 1000, o[1] / s[1], r, goal, r <= 1 ? "ok" : "OVER"
+    printf "%-20s CPU time: ours %7.1f ms  sdcv %7.1f ms  ours/sdcv %.2f\n", "",
+      o[2] * 1000, s[2] * 1000, o[2] / s[2]
+  }
+  BEGIN {
+    line("one look-up", one_ours, one_sdcv, 1.0)
+    line("1,000 random words", many_ours, many_sdcv, 0.5)
     printf "peak memory of the 1,000-word run %7.1f MiB\n", peak / 1024
-    printf "start of tarvel-query (route, no input) %5.1f ms\n", start * 1000
+    split(start, t, " ")
+    printf "start of tarvel-query (route, no input) %5.1f ms (CPU %.1f ms)\n", t[1] * 1000, t[2] * 1000
   }'

@@ -258,7 +258,7 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
     std::vector<Record> records;
     // Blocks of a fixed size, filled in turn and never moved: no text is copied twice, and
     // the memory of a large volume is not asked for twice its size while it grows.
-    constexpr size_t kBlockSize = 256 * 1024;
+    constexpr size_t kBlockSize = 64 * 1024;
     // An empty text refers to a character of its own, never to nothing, so that it stays apart
     // from a null one.
     static const char empty = 0;
