@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the per-keystroke path: Locate against a bare lower_bound over the same keys, the
-// opening of a volume against a bare SQLite scan of the same table, and the routing rule.
+// first opening of a volume against a bare SQLite scan of the same table, a switch back to a
+// volume opened before (from the table's cache), and the routing rule.
 #include "StoreWriter.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
@@ -9,6 +10,7 @@
 #include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
+#include "lookup/VolumeCache.h"
 
 #include <QTemporaryDir>
 
@@ -72,6 +74,9 @@ Volume makeLargeVolume(const QTemporaryDir& dir, int count) {
                              QStringLiteral("ы; ") + w + QStringLiteral("ов; ") + w +
                              QStringLiteral("ам; ") + w + QStringLiteral("ами; ") + w +
                              QStringLiteral("ах"));
+    // A small second volume, to switch away to and back.
+    writer.beginVolume(QStringLiteral("b"));
+    writer.insert(QStringLiteral("бак"), QStringLiteral("бак"));
     writer.commit();
     return v;
 }
@@ -155,14 +160,32 @@ void lowerBound(benchmark::State& state, const Volume* v) {
     }
 }
 
+// A first opening: the cache and its connection are let go each time, so that every opening
+// connects and reads the volume, as the bare scan does.
 void open(benchmark::State& state, const Volume* v) {
     lookup::DictionaryTable t;
     t.setConnectionString(lookup::connectionStringForFile(v->file));
     t.setTableName(v->name);
     for (auto _ : state) {
+        t.volumeCache().clear();
         t.setActive(true);
         t.setActive(false);
     }
+}
+
+// SwitchVolume between the volume and another one, both opened before: each is a switch back
+// to a cached volume, with the search for the file and the check that it is unchanged.
+void switchBack(benchmark::State& state, const Volume* v) {
+    lookup::DictionaryTable t;
+    t.setConnectionString(lookup::connectionStringForFile(v->file));
+    const QString other =
+        v->name == QStringLiteral("a") ? QStringLiteral("b") : QStringLiteral("a");
+    t.setTableName(other);
+    t.setActive(true);
+    t.SwitchVolume(v->name);
+    size_t i = 0;
+    for (auto _ : state)
+        t.SwitchVolume(i++ & 1 ? v->name : other);
 }
 
 // The bare scan: connect, read both columns of every row into memory, disconnect.
@@ -235,6 +258,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Open/" + l).c_str(), open, &v)->Unit(benchmark::kNanosecond);
         benchmark::RegisterBenchmark(("bare scan/" + l).c_str(), bareScan, &v)
             ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(("Switch back/" + l).c_str(), switchBack, &v)
+            ->Unit(benchmark::kNanosecond);
     }
     benchmark::RegisterBenchmark("ChooseVolume", route)->Unit(benchmark::kNanosecond);
 
@@ -247,8 +272,10 @@ int main(int argc, char** argv) {
         const std::string l = v.label.toStdString();
         ratio(("Locate vs 1.5 x lower_bound, " + l).c_str(), reporter.ns["Locate/" + l],
               1.5 * reporter.ns["lower_bound/" + l], "ns");
-        ratio(("Open vs 1.5 x bare scan, " + l).c_str(), reporter.ns["Open/" + l] / 1e6,
+        ratio(("First opening vs 1.5 x bare scan, " + l).c_str(), reporter.ns["Open/" + l] / 1e6,
               1.5 * reporter.ns["bare scan/" + l] / 1e6, "ms");
+        ratio(("Switch back to a cached volume, " + l).c_str(),
+              reporter.ns["Switch back/" + l] / 1e3, 50, "us");
     }
     ratio("ChooseVolume per call", reporter.ns["ChooseVolume"], 20, "ns");
 

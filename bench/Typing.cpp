@@ -4,11 +4,13 @@
 // Every volume is visited. Prints the time from a key press to the window repainted (median
 // and 99th percentile; goal: the 99th percentile within one 60 Hz frame, 16 ms), and the peak
 // resident memory after typing through every volume next to that of a bare Qt window (goal:
-// at most the bare window's plus 3 x the text of the largest volume).
+// at most the bare window's plus 3 x the text of the largest volume, plus the memory limit of
+// the table's cache of opened volumes, which the window fills by design).
 #include "BenchSupport.h"
 
 #include "lookup/ChooseVolume.h"
 #include "lookup/Cp1251.h"
+#include "lookup/VolumeCache.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -158,12 +160,14 @@ int main(int argc, char* argv[]) {
     const auto [largestName, largestBytes] = largestVolumeText(*dictionary);
     const double peakMb = double(typing.atEnd.peakKb) / 1024;
     const double bareMb = double(bare.atFirstPaint.peakKb) / 1024;
-    const double limitMb = bareMb + 3 * largestBytes / (1024 * 1024);
+    const double cacheMb = double(lookup::VolumeCache::defaultLimit()) / (1024 * 1024);
+    const double limitMb = bareMb + 3 * largestBytes / (1024 * 1024) + cacheMb;
     std::printf("peak resident after every volume: %.1f MB; bare Qt window: %.1f MB\n", peakMb,
                 bareMb);
-    std::printf("  limit: bare + 3 x largest volume text (\"%s\", %.2f MB) = %.1f MB; ratio %.2f "
-                "(goal <= 1)\n",
-                qPrintable(largestName), largestBytes / (1024 * 1024), limitMb, peakMb / limitMb);
+    std::printf("  limit: bare + 3 x largest volume text (\"%s\", %.2f MB) + volume cache limit "
+                "%.0f MB = %.1f MB; ratio %.2f (goal <= 1)\n",
+                qPrintable(largestName), largestBytes / (1024 * 1024), cacheMb, limitMb,
+                peakMb / limitMb);
     std::printf("  resident now: private %.1f MB + mapped files %.1f MB; bare Qt window: private "
                 "%.1f MB + mapped files %.1f MB\n",
                 double(typing.atEnd.anonKb) / 1024, double(typing.atEnd.fileKb) / 1024,

@@ -32,9 +32,14 @@ char16_t order(char16_t c) {
 
 void appendKey(const QString& text, std::u16string& out) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i)
-        out.push_back(order(fold(p[i])));
+    const auto n = static_cast<size_t>(text.size());
+    // Written in place rather than a character at a time: the keys of a whole volume are made
+    // when it opens.
+    const size_t at = out.size();
+    out.resize(at + n);
+    char16_t* k = out.data() + at;
+    for (size_t i = 0; i < n; ++i)
+        k[i] = order(fold(p[i]));
 }
 
 std::u16string key(const QString& text) {

@@ -4,7 +4,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
-#include "lookup/SqliteStore.h"
+#include "lookup/VolumeCache.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +13,8 @@
 namespace lookup {
 
 DictionaryTable::DictionaryTable(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)), connectionString_(defaultConnectionString()) {}
+    : QObject(parent), name_(std::move(name)), connectionString_(defaultConnectionString()),
+      cache_(std::make_unique<VolumeCache>()) {}
 
 DictionaryTable::~DictionaryTable() = default;
 
@@ -24,6 +25,8 @@ void DictionaryTable::fail(const QString& text) const {
 void DictionaryTable::setConnectionString(const QString& text) {
     if (Active() && text != connectionString_)
         fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+    if (text != connectionString_)
+        setting_.reset();
     connectionString_ = text;
 }
 
@@ -45,13 +48,15 @@ void DictionaryTable::setActive(bool active) {
 }
 
 void DictionaryTable::open() {
-    std::unique_ptr<VolumeSnapshot> snapshot;
+    std::shared_ptr<const VolumeSnapshot> snapshot;
     try {
-        const DatabaseLocation location =
-            locateDatabase(ConnectionSetting::parse(connectionString_));
+        if (!setting_)
+            setting_ = ConnectionSetting::parse(connectionString_);
+        // The search runs at every opening, so that a dictionary put in a place that is looked
+        // at earlier, or one that went away, counts from the next opening on.
+        const DatabaseLocation location = locateDatabase(*setting_);
         const QString file = sqliteFileFor(location);
-        snapshot = std::make_unique<VolumeSnapshot>(
-            sqlite_store::readVolume(file, tableName_, location.path));
+        snapshot = cache_->open(file, tableName_, location.path);
     } catch (const Error& e) {
         fail(e.message());
     } catch (const std::bad_alloc&) {

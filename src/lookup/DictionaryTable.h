@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/ConnectionSetting.h"
 #include "lookup/VolumeSnapshot.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace lookup {
 
@@ -14,9 +16,14 @@ enum LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
+class VolumeCache;
+
 // The dictionary table: one volume of the dictionary open at a time, read whole into a
 // snapshot when it opens, with a current record that the word list and the look-up move.
 // Its own failures are lookup::Error with messages "<name>: <text>".
+// Every opening looks for the database anew, as the connection setting says; the volumes
+// read before stay in a cache of the table, with its one connection to the file, and are
+// taken from there while the file is the same, unchanged (VolumeCache).
 class DictionaryTable : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +44,10 @@ public:
     // True reads the volume named by TableName (throws lookup::Error and stays closed when it
     // cannot); false releases it. Assigning the present state does nothing.
     void setActive(bool active);
+
+    // The volumes that were open before, kept for later openings.
+    VolumeCache& volumeCache() { return *cache_; }
+    const VolumeCache& volumeCache() const { return *cache_; }
 
     // Closes, renames, reopens. When the reopening fails the table stays closed under the new
     // name and the error leaves this call.
@@ -79,8 +90,10 @@ private:
 
     QString name_;
     QString connectionString_;
+    std::optional<ConnectionSetting> setting_; // connectionString_ parsed, once needed
     QString tableName_ = QStringLiteral("a");
-    std::unique_ptr<VolumeSnapshot> snapshot_;
+    std::unique_ptr<VolumeCache> cache_;
+    std::shared_ptr<const VolumeSnapshot> snapshot_;
     int current_ = -1;
 };
 

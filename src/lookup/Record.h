@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace lookup {
 
 // One record of a volume. Null is kept apart from empty text in both fields. The entry text
@@ -14,5 +16,9 @@ struct Record {
     bool headwordNull = false;
     bool entryTextNull = false;
 };
+
+// Blocks of text that records' entry texts may refer to instead of owning them; a block never
+// grows past the capacity it was made with, so what refers to it stays valid as it fills.
+using TextBlocks = std::vector<std::vector<char>>;
 
 } // namespace lookup

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace lookup::sqlite_store {
@@ -101,30 +102,51 @@ struct Field {
     QString column;   // the column's own name in the table
 };
 
-void bind(sqlite3* db, const QString& file, const QString& volume, Field& field) {
-    Statement st =
-        prepare(db,
-                QStringLiteral(
-                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
-                file);
-    const QByteArray v = volume.toUtf8();
-    const QByteArray f = field.name.toUtf8();
-    sqlite3_bind_text(st.get(), 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st.get(), 2, f.constData(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st.get());
+// Leaves a kept statement ready for its next use: a statement that is not reset holds its read
+// transaction, and with it the file's shared lock, open.
+struct ResetAfterUse {
+    sqlite3_stmt* st;
+    ~ResetAfterUse() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+void bindText(sqlite3_stmt* st, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& volume, Field& field) {
+    const ResetAfterUse reset{st};
+    bindText(st, 1, volume);
+    bindText(st, 2, field.name);
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         throw Error(QStringLiteral("Field '%1' not found").arg(field.name));
     if (rc != SQLITE_ROW)
         fail(db, rc, file);
-    field.column =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    field.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     const QString declared =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
     const QString kind = columnKind(declared);
     if (!kind.isEmpty())
         throw Error(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
                         .arg(field.name, field.expected, kind));
 }
+
+// One read transaction around the readings of a volume: its catalogue and its rows come from
+// the same state of the file, and the file's lock is taken once rather than per statement.
+class ReadTransaction {
+public:
+    ReadTransaction(sqlite3* db, const QString& file) : db_(db) { exec(db, "BEGIN", file); }
+    ~ReadTransaction() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+};
 
 // The file as SQLite should name it: a URI, so that options can travel with it.
 QByteArray uriOf(const QString& path, const char* options) {
@@ -203,60 +225,7 @@ Db openReadOnly(const QString& file, const QString& name) {
 } // namespace
 
 std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
-    // Messages name the file the user knows, which for an imported copy is not `file`.
-    const QString name = shownAs.isEmpty() ? file : shownAs;
-    const Db db = openReadOnly(file, name);
-
-    {
-        Statement st = prepare(
-            db.get(),
-            QStringLiteral(
-                "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-            name);
-        const QByteArray v = volume.toUtf8();
-        sqlite3_bind_text(st.get(), 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            throw Error(
-                QCoreApplication::translate("lookup", "Volume \"%1\" is not in the dictionary %2")
-                    .arg(volume, name));
-        if (step != SQLITE_ROW)
-            fail(db.get(), step, name);
-    }
-
-    Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
-    Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
-    bind(db.get(), name, volume, ogl);
-    bind(db.get(), name, volume, baza);
-
-    Statement st = prepare(db.get(),
-                           QStringLiteral("SELECT %1, %2 FROM main.%3")
-                               .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
-                                    quoteIdentifier(volume)),
-                           name);
-    std::vector<Record> records;
-    for (;;) {
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            fail(db.get(), step, name);
-        Record r;
-        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
-            r.headwordNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-            r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st.get(), 0));
-        }
-        if (sqlite3_column_type(st.get(), 1) == SQLITE_NULL) {
-            r.entryTextNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-            r.entryText = QByteArray(p, sqlite3_column_bytes(st.get(), 1));
-        }
-        records.push_back(std::move(r));
-    }
-    return records;
+    return SqliteStore(file, shownAs).readVolume(volume);
 }
 
 QString readNotice(const QString& file) {
@@ -303,3 +272,127 @@ QString readAbout(const QString& file, const QString& key) {
 }
 
 } // namespace lookup::sqlite_store
+
+namespace lookup {
+
+struct SqliteStore::Statements {
+    sqlite_store::Statement hasTable;
+    sqlite_store::Statement field;
+};
+
+void SqliteStore::Close::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
+    : file_(file), name_(shownAs.isEmpty() ? file : shownAs) {
+    using namespace sqlite_store;
+    db_.reset(openReadOnly(file, name_).release());
+    statements_ = std::make_unique<Statements>(Statements{
+        prepare(db_.get(),
+                QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 "
+                               "COLLATE NOCASE"),
+                name_),
+        prepare(db_.get(),
+                QStringLiteral(
+                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
+                file)});
+}
+
+SqliteStore::~SqliteStore() {
+    // The statements go before the connection that they belong to.
+    statements_.reset();
+}
+
+std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {
+    using namespace sqlite_store;
+    sqlite3* db = db_.get();
+    const ReadTransaction transaction(db, name_);
+    {
+        sqlite3_stmt* st = statements_->hasTable.get();
+        const ResetAfterUse reset{st};
+        bindText(st, 1, volume);
+        const int step = sqlite3_step(st);
+        if (step == SQLITE_DONE)
+            throw Error(
+                QCoreApplication::translate("lookup", "Volume \"%1\" is not in the dictionary %2")
+                    .arg(volume, name_));
+        if (step != SQLITE_ROW)
+            fail(db, step, name_);
+    }
+
+    Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
+    Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
+    bind(db, statements_->field.get(), file_, volume, ogl);
+    bind(db, statements_->field.get(), file_, volume, baza);
+
+    Statement st = prepare(db,
+                           QStringLiteral("SELECT %1, %2 FROM main.%3")
+                               .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
+                                    quoteIdentifier(volume)),
+                           name_);
+    std::vector<Record> records;
+    // Blocks of a fixed size, filled in turn and never moved: no text is copied twice, and
+    // the memory of a large volume is not asked for twice its size while it grows.
+    constexpr size_t kBlockSize = 64 * 1024;
+    // An empty text refers to a character of its own, never to nothing, so that it stays apart
+    // from a null one.
+    static const char empty = 0;
+    size_t firstInLastBlock = 0;
+    for (;;) {
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            fail(db, step, name_);
+        Record r;
+        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
+            r.headwordNull = true;
+        } else {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st.get(), 0));
+        }
+        if (sqlite3_column_type(st.get(), 1) == SQLITE_NULL) {
+            r.entryTextNull = true;
+        } else {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+            const int n = sqlite3_column_bytes(st.get(), 1);
+            if (entryTexts && n == 0) {
+                r.entryText = QByteArray::fromRawData(&empty, 0);
+            } else if (entryTexts) {
+                const auto size = static_cast<size_t>(n);
+                if (entryTexts->empty() ||
+                    entryTexts->back().capacity() - entryTexts->back().size() < size) {
+                    entryTexts->emplace_back();
+                    entryTexts->back().reserve(std::max(kBlockSize, size));
+                    firstInLastBlock = records.size();
+                }
+                std::vector<char>& block = entryTexts->back();
+                const char* at = block.data() + block.size();
+                block.insert(block.end(), p, p + n);
+                r.entryText = QByteArray::fromRawData(at, n);
+            } else {
+                r.entryText = QByteArray(p, n);
+            }
+        }
+        records.push_back(std::move(r));
+    }
+    if (entryTexts && !entryTexts->empty() &&
+        entryTexts->back().capacity() - entryTexts->back().size() > 4096) {
+        // The last block is mostly empty: its texts move to one of their own size, so that a
+        // small volume does not keep a large block.
+        const std::vector<char>& loose = entryTexts->back();
+        std::vector<char> tight(loose.begin(), loose.end());
+        const char* const from = loose.data();
+        for (size_t i = firstInLastBlock; i < records.size(); ++i) {
+            QByteArray& text = records[i].entryText;
+            if (!text.isEmpty())
+                text =
+                    QByteArray::fromRawData(tight.data() + (text.constData() - from), text.size());
+        }
+        entryTexts->back() = std::move(tight);
+    }
+    return records;
+}
+
+} // namespace lookup

@@ -5,12 +5,51 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lookup {
 
-// Reading volumes from an SQLite dictionary file. Every call connects anew, read-only, and
-// releases the connection before it returns.
+// One read-only connection to an SQLite dictionary file, kept open across the readings of
+// many volumes with the statements that look up a volume and its fields prepared once.
+class SqliteStore {
+public:
+    // Connects to `file`; throws lookup::Error, without the table's prefix, when the file
+    // cannot be opened or is no database. Messages name `shownAs` when given (the user's own
+    // file, of which `file` is a copy).
+    explicit SqliteStore(const QString& file, const QString& shownAs = QString());
+    ~SqliteStore();
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // The file as it was named when connecting.
+    const QString& file() const { return file_; }
+
+    // All records of the volume in the file's order, fields "ogl" and "baza" bound by name
+    // (further columns are not read). Throws lookup::Error, without the table's prefix, when
+    // the file cannot be read, lacks the volume or a field, or a field is of a kind that is
+    // not text. Given `entryTexts`, the entry texts are gathered there, one after another in
+    // large blocks, and each record's entryText refers to its part (valid while the blocks
+    // live), which spares the reading of a volume an allocation a record; else each record
+    // owns its entry text.
+    std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
+
+private:
+    struct Close {
+        void operator()(sqlite3* db) const;
+    };
+    struct Statements;
+    QString file_;
+    QString name_; // the file as messages name it
+    std::unique_ptr<sqlite3, Close> db_;
+    std::unique_ptr<Statements> statements_;
+};
+
+// Reading from an SQLite dictionary file with a connection of its own for one call, released
+// before it returns.
 namespace sqlite_store {
 
 // All records of the volume, fields "ogl" and "baza" bound by name (further columns are not

@@ -46,7 +46,31 @@ bool before(const Record& a, std::u16string_view ka, const Record& b, std::u16st
     return utf16(a.headword) < utf16(b.headword);
 }
 
+// What one heap block of a text costs beyond its characters: Qt's header in front of the data
+// and the allocator's own bookkeeping and rounding.
+constexpr int64_t kBlockOverhead = 48;
+
+int64_t memoryOf(const std::vector<Record>& records) {
+    int64_t bytes = int64_t(records.capacity() * sizeof(Record));
+    for (const Record& r : records) {
+        if (!r.headword.isEmpty())
+            bytes += kBlockOverhead + int64_t(r.headword.capacity()) * 2;
+        // An entry text that refers to the snapshot's gathered texts holds no block of its own
+        // (its capacity is 0).
+        if (r.entryText.capacity() > 0)
+            bytes += kBlockOverhead + int64_t(r.entryText.capacity());
+    }
+    return bytes;
+}
+
 } // namespace
+
+VolumeSnapshot::VolumeSnapshot(std::vector<Record> records, TextBlocks entryTexts)
+    : VolumeSnapshot(std::move(records)) {
+    entryTexts_ = std::move(entryTexts);
+    for (const std::vector<char>& block : entryTexts_)
+        memoryBytes_ += kBlockOverhead + int64_t(block.capacity());
+}
 
 VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move(records)) {
     Keys k = makeKeys(records_);
@@ -81,6 +105,8 @@ VolumeSnapshot::VolumeSnapshot(std::vector<Record> records) : records_(std::move
     firstNonNull_ = static_cast<int>(std::find_if(records_.begin(), records_.end(),
                                                   [](const Record& r) { return !r.headwordNull; }) -
                                      records_.begin());
+    memoryBytes_ = memoryOf(records_) + int64_t(keys_.capacity()) * 2 +
+                   int64_t(offsets_.capacity() * sizeof(uint32_t)) + int64_t(sizeof *this);
 }
 
 int VolumeSnapshot::find(const QString& text, bool caseInsensitive, bool partial) const {

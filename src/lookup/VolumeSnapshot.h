@@ -16,8 +16,14 @@ namespace lookup {
 class VolumeSnapshot {
 public:
     explicit VolumeSnapshot(std::vector<Record> records);
+    // Records whose entry texts refer to `entryTexts` (SqliteStore::readVolume), which the
+    // snapshot keeps for as long as it lives.
+    VolumeSnapshot(std::vector<Record> records, TextBlocks entryTexts);
 
     int size() const { return static_cast<int>(records_.size()); }
+    // About how many bytes of memory the snapshot holds: its records, their texts with the
+    // allocator's share, and the keys.
+    int64_t memoryBytes() const { return memoryBytes_; }
     const Record& record(int row) const { return records_[static_cast<size_t>(row)]; }
 
     // The key of a row; empty for a null headword.
@@ -32,10 +38,12 @@ public:
     int find(const QString& text, bool caseInsensitive, bool partial) const;
 
 private:
+    TextBlocks entryTexts_;
     std::vector<Record> records_;
     std::u16string keys_;
     std::vector<uint32_t> offsets_; // size()+1 entries into keys_
     int firstNonNull_ = 0;
+    int64_t memoryBytes_ = 0;
     mutable std::u16string queryKey_;
 };
 

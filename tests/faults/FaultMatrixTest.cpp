@@ -6,12 +6,14 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
+#include "lookup/VolumeCache.h"
 
 #include "SqliteFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -422,6 +425,140 @@ TEST_F(WhileRunning, FileReplacedByAnotherDictionary) {
         type("аб"),
         QStringLiteral("ADOTable1: Volume \"a\" is not in the dictionary %1.").arg(db.path()));
 }
+
+// The file changes between two switches while both volumes are in the table's cache: the
+// switch back to the cached volume meets the file as it is now, as a first opening would.
+struct Change {
+    const char* name;
+    std::function<void(SqliteFixture&)> change;
+    const char* typed;   // typed after the change: routes back to the cached volume "a"
+    const char* error;   // "" for none, "%F" for the file's path
+    const char* current; // the current headword afterwards when there is no error
+    bool sameSize;       // the change keeps the file's size (checked, so the case means it)
+    std::function<void(SqliteFixture&)> prepare = {}; // before the table opens
+};
+
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
+timespec modificationTime(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+void setModificationTime(const QString& path, const timespec& t) {
+    const timespec times[2] = {t, t};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+const std::vector<Change>& changes() {
+    static const std::vector<Change> all = {
+        {"ReplacedByAnotherFile",
+         [](SqliteFixture& db) {
+             SqliteFixture other;
+             other.volume("a", {"абак", "ад"});
+             other.volume("b", {"бабочка", "бак"});
+             const QString beside = db.path() + QStringLiteral(".new");
+             QFile::copy(other.path(), beside);
+             ::rename(QFile::encodeName(beside).constData(),
+                      QFile::encodeName(db.path()).constData());
+         },
+         "аб", "", "абак", true},
+        {"HeadwordRewrittenInPlace",
+         [](SqliteFixture& db) { db.exec("UPDATE a SET ogl = 'абрикол' WHERE ogl = 'абрикос'"); },
+         "абрикол", "", "абрикол", true},
+        {"RewrittenWithTheOldModificationTime",
+         [](SqliteFixture& db) {
+             const timespec before = modificationTime(db.path());
+             db.exec("UPDATE a SET ogl = 'абрикол' WHERE ogl = 'абрикос'");
+             setModificationTime(db.path(), before);
+         },
+         "абрикол", "", "абрикол", true},
+        {"OnlyTheModificationTimeChanges",
+         [](SqliteFixture& db) {
+             setModificationTime(db.path(), timespec{1000000000, 0});
+         },
+         "абр", "", "абрикос", true},
+        {"VolumeDropped", [](SqliteFixture& db) { db.exec("DROP TABLE a"); }, "аб",
+         "ADOTable1: Volume \"a\" is not in the dictionary %F\\.", nullptr, true},
+        {"DamagedInPlace",
+         [](SqliteFixture& db) {
+             QFile f(db.path());
+             f.open(QIODevice::ReadWrite);
+             const qint64 size = f.size();
+             std::mt19937 rng(3);
+             QByteArray noise(size - 4096, '\0');
+             for (char& c : noise)
+                 c = char(rng());
+             f.seek(4096);
+             f.write(noise);
+         },
+         "аб", "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", nullptr, true},
+        {"TruncatedInPlace", [](SqliteFixture& db) { QFile(db.path()).resize(4096); }, "аб",
+         "ADOTable1: The dictionary \"%F\" is damaged: .*\\.", nullptr, false},
+        {"ChangedThroughAWriteAheadLog",
+         [](SqliteFixture& db) {
+             // A writer that keeps its log: the file itself stays as it was until the log is
+             // copied back into it.
+             sqlite3* w = nullptr;
+             sqlite3_open(db.path().toUtf8().constData(), &w);
+             sqlite3_db_config(w, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             sqlite3_exec(w, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+             sqlite3_exec(w, "UPDATE a SET ogl = 'абрикол' WHERE ogl = 'абрикос'", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(w);
+         },
+         "абрикол", "", "абрикол", true,
+         [](SqliteFixture& db) { db.exec("PRAGMA journal_mode = WAL"); }},
+    };
+    return all;
+}
+
+class ChangedBetweenSwitches : public testing::TestWithParam<Change> {};
+
+TEST_P(ChangedBetweenSwitches, TheCachedVolumeIsReadAnew) {
+    const Change& c = GetParam();
+    SqliteFixture db;
+    db.volume("a", {"абрикос", "ад"});
+    db.volume("b", {"бабочка", "бак"});
+    if (c.prepare)
+        c.prepare(db);
+    DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(db.path()));
+    lookup::TextSearchBox box(table);
+    const auto type = [&](const char* text) {
+        return attempt([&] { box.setText(QString::fromUtf8(text)); });
+    };
+    ASSERT_EQ(attempt([&] { table.setActive(true); }), QString());
+    ASSERT_EQ(type("ба"), QString());
+    ASSERT_EQ(table.volumeCache().count(), 2) << "both volumes are cached before the change";
+
+    const qint64 size = QFileInfo(db.path()).size();
+    c.change(db);
+    if (c.sameSize) {
+        ASSERT_EQ(QFileInfo(db.path()).size(), size);
+    }
+
+    const QString error = type(c.typed);
+    EXPECT_TRUE(pattern(c.error, db.path()).match(error).hasMatch()) << error.toStdString();
+    EXPECT_EQ(table.TableName(), QStringLiteral("a"));
+    EXPECT_EQ(table.Active(), c.current != nullptr);
+    if (c.current) {
+        EXPECT_EQ(outcomeOf(table, {}).current, QString::fromUtf8(c.current));
+        // And the file as it is now stays cached: the next switch back reads nothing.
+        ASSERT_EQ(type("ба"), QString());
+        const auto reads = table.volumeCache().reads();
+        EXPECT_EQ(type("ад"), QString());
+        EXPECT_EQ(table.volumeCache().reads(), reads);
+    } else {
+        EXPECT_EQ(type("аб"), QString::fromUtf8(kClosed).remove(u'\\'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CachedVolumes, ChangedBetweenSwitches, testing::ValuesIn(changes()),
+                         [](const testing::TestParamInfo<Change>& i) { return i.param.name; });
 
 // Another process holds the write lock for longer than the opening waits: the opening fails
 // with a clear message instead of hanging, and works again once the lock is gone.

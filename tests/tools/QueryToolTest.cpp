@@ -86,6 +86,56 @@ TEST_F(QueryOnDictionary, LookupPrintsEntriesAndTellsMisses) {
                           "{\"word\":\"ъ\",\"headword\":null,\"entry\":null}\n");
 }
 
+// "-" reads the words from standard input, one a line, where the arguments stand: the same
+// output as the words given as arguments, in order with the words around it.
+TEST_F(QueryOnDictionary, LookupReadsWordsFromStandardInput) {
+    const QStringList db_{QStringLiteral("lookup"), QStringLiteral("--db"), db.path()};
+    const struct {
+        const char* name;
+        QStringList operands;
+        QByteArray input;
+        QStringList sameAs; // the same look-up with arguments only
+    } cases[] = {
+        {"lines",
+         {QStringLiteral("-")},
+         "АБР\nяб\nад\n",
+         {QStringLiteral("АБР"), QStringLiteral("яб"), QStringLiteral("ад")}},
+        {"last line without newline, CRLF",
+         {QStringLiteral("-")},
+         "яб\r\nад",
+         {QStringLiteral("яб"), QStringLiteral("ад")}},
+        {"between arguments",
+         {QStringLiteral("аж"), QStringLiteral("-"), QStringLiteral("аист")},
+         "яб\n",
+         {QStringLiteral("аж"), QStringLiteral("яб"), QStringLiteral("аист")}},
+        {"a miss and an empty line",
+         {QStringLiteral("-")},
+         "ад\n\nъ\nяб\n",
+         {QStringLiteral("ад"), QString(), QStringLiteral("ъ"), QStringLiteral("яб")}},
+        {"no input", {QStringLiteral("-")}, "", {}},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& flags : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const Outcome piped = query(db_ + flags + c.operands, c.input);
+            const Outcome given =
+                c.sameAs.isEmpty() ? Outcome{0, {}, {}} : query(db_ + flags + c.sameAs);
+            EXPECT_EQ(piped.status, given.status) << c.name;
+            EXPECT_EQ(piped.out, given.out) << c.name;
+            EXPECT_EQ(piped.err, given.err) << c.name;
+        }
+    }
+    // Many words in one run, as scripts pass them.
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += i % 2 ? "яб\n" : "азо\n";
+    const Outcome bulk =
+        query(db_ + QStringList{QStringLiteral("--json"), QStringLiteral("-")}, many);
+    EXPECT_EQ(bulk.status, 0);
+    EXPECT_EQ(bulk.out.count('\n'), 2000);
+    EXPECT_TRUE(
+        bulk.out.endsWith("{\"word\":\"яб\",\"headword\":\"яблоко\",\"entry\":\"яблоко …\"}\n"));
+}
+
 TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
     const struct {
         QStringList args;
@@ -96,6 +146,9 @@ TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
         {{QStringLiteral("route"), QStringLiteral("--bogus")}, 2},
         {{QStringLiteral("type"), QStringLiteral("--db")}, 2},
         {{QStringLiteral("lookup")}, 2},
+        {{QStringLiteral("lookup"), QStringLiteral("--db"), QStringLiteral("/nonexistent/x.sqlite"),
+          QStringLiteral("-")},
+         2},
         {{QStringLiteral("lookup"), QStringLiteral("--db"), QStringLiteral("/nonexistent/x.sqlite"),
           QStringLiteral("а")},
          2},

@@ -170,7 +170,7 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
     return finish(out, err, 0);
 }
 
-int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
+int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
     Options o;
     try {
         o = parseOptions(args, {QStringLiteral("--json")}, true);
@@ -178,43 +178,55 @@ int lookup(const QStringList& args, std::ostream& out, std::ostream& err) {
             throw UsageError{"no word given"};
     } catch (const UsageError& e) {
         err << "tarvel-query lookup: " << e.text
-            << " (usage: tarvel-query lookup [--db FILE] [--json] WORD...)\n";
+            << " (usage: tarvel-query lookup [--db FILE] [--json] WORD... | -)\n";
         return 2;
     }
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
     lookup::DictionaryTable table;
     configure(table, o);
     int status = 0;
+    bool first = true;
+    const auto lookUpOne = [&](const QString& word) {
+        const bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
+        const lookup::Record* r = found ? table.currentRecord() : nullptr;
+        const std::optional<QString> entry =
+            r && !r->entryTextNull ? std::optional<QString>(table.entryText(table.currentRow()))
+                                   : std::nullopt;
+        if (!found)
+            status = 1;
+        if (asJson) {
+            out << "{\"word\":" << json::string(word)
+                << ",\"headword\":" << json::string(headwordOf(r))
+                << ",\"entry\":" << json::string(entry) << "}\n";
+            return;
+        }
+        if (!found) {
+            err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
+            return;
+        }
+        if (!first)
+            out << '\n';
+        first = false;
+        out << headwordOf(r).value_or(QString()).toStdString() << '\n';
+        if (entry)
+            out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
+                << '\n';
+    };
     try {
         table.setActive(true);
-        bool first = true;
-        for (const QString& word : o.operands) {
+        for (const QString& operand : o.operands) {
             if (!written(out))
                 break;
-            const bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
-            const lookup::Record* r = found ? table.currentRecord() : nullptr;
-            const std::optional<QString> entry =
-                r && !r->entryTextNull ? std::optional<QString>(table.entryText(table.currentRow()))
-                                       : std::nullopt;
-            if (!found)
-                status = 1;
-            if (asJson) {
-                out << "{\"word\":" << json::string(word)
-                    << ",\"headword\":" << json::string(headwordOf(r))
-                    << ",\"entry\":" << json::string(entry) << "}\n";
+            if (operand != QStringLiteral("-")) {
+                lookUpOne(operand);
                 continue;
             }
-            if (!found) {
-                err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
-                continue;
+            std::string line;
+            while (written(out) && std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lookUpOne(QString::fromStdString(line));
             }
-            if (!first)
-                out << '\n';
-            first = false;
-            out << headwordOf(r).value_or(QString()).toStdString() << '\n';
-            if (entry)
-                out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
-                    << '\n';
         }
     } catch (const lookup::Error& e) {
         err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';

@@ -11,6 +11,8 @@ namespace query {
 
 int route(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err);
 int type(const QStringList& args, std::ostream& out, std::ostream& err);
-int lookup(const QStringList& args, std::ostream& out, std::ostream& err);
+// An operand "-" stands for the words of `in`, one a line (UTF-8; a carriage return before the
+// line's end is dropped), looked up in turn as they are read.
+int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 } // namespace query

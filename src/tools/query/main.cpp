@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "QueryCommands.h"
+#include "cli/StandardOptions.h"
 #include "cli/ToolCommandLine.h"
 #include "import/CachedImporter.h"
+#include "lookup/DatabaseLocator.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -19,7 +22,8 @@ constexpr const char* kUsage =
     "usage: tarvel-query route [--cp1251]            volume of each line of standard input\n"
     "       tarvel-query type [--db FILE] TEXT...    replay the search box, one JSON line a step\n"
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
-    "                                                headword and entry text of each word\n";
+    "                                                headword and entry text of each word;\n"
+    "                                                \"-\" reads words from standard input\n";
 
 QString help() {
     return QCoreApplication::translate(
@@ -34,7 +38,7 @@ QString help() {
         "  type [--db FILE] TEXT...         replay the search box, one JSON line a step\n"
         "  lookup [--db FILE] [--json] WORD...\n"
         "                                   print the headword found for each word and its\n"
-        "                                   entry text\n"
+        "                                   entry text; - reads words from standard input\n"
         "\n"
         "Options:\n"
         "  --db FILE      read this dictionary file in place of the default one\n"
@@ -60,16 +64,49 @@ int closeOutput(int status) {
     return 2;
 }
 
-int run(const QString& command, const QStringList& args) {
+// A look-up needs no application object, and making one costs a noticeable part of a short
+// run (locale set-up, the event dispatcher). Only the import of an Access dictionary, which
+// runs a QProcess, wants one: it is made then, with the importer, and both go before main()
+// returns, while Qt is still whole.
+class LazyAccessImporter {
+public:
+    LazyAccessImporter(int& argc, char** argv) : argc_(argc), argv_(argv) {
+        lookup::setAccessImporter([this](const QString& accessFile) { return import(accessFile); });
+    }
+    ~LazyAccessImporter() {
+        lookup::setAccessImporter({});
+        importer_.reset();
+        app_.reset();
+    }
+    LazyAccessImporter(const LazyAccessImporter&) = delete;
+    LazyAccessImporter& operator=(const LazyAccessImporter&) = delete;
+
+private:
+    QString import(const QString& accessFile) {
+        if (!importer_) {
+            if (!QCoreApplication::instance())
+                app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+            importer_ = std::make_unique<access_import::CachedImporter>();
+        }
+        return (*importer_)(accessFile);
+    }
+
+    int& argc_;
+    char** argv_;
+    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<access_import::CachedImporter> importer_;
+};
+
+int run(const QString& command, const QStringList& args, int& argc, char** argv) {
     // An Access dictionary opens through an imported copy, as in the window.
-    access_import::installAccessImporter();
+    const LazyAccessImporter importer(argc, argv);
     try {
         if (command == QStringLiteral("route"))
             return query::route(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("type"))
             return query::type(args, std::cout, std::cerr);
         if (command == QStringLiteral("lookup"))
-            return query::lookup(args, std::cout, std::cerr);
+            return query::lookup(args, std::cin, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;
@@ -81,10 +118,16 @@ int run(const QString& command, const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Only the application object reads the command line in UTF-16 there.
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+#else
+    const QStringList arguments = cli::argumentList(argc, argv);
+#endif
     cli::ToolCommandLine commandLine(QStringLiteral("tarvel-query"), QString::fromUtf8(kUsage),
                                      help());
-    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
+    if (const auto status = commandLine.parse(arguments, std::cout, std::cerr))
         return *status;
-    return closeOutput(run(commandLine.command(), commandLine.commandArguments()));
+    return closeOutput(run(commandLine.command(), commandLine.commandArguments(), argc, argv));
 }

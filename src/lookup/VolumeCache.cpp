@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/VolumeCache.h"
+
+#include "lookup/SqliteStore.h"
+#include "lookup/VolumeSnapshot.h"
+
+#include <QByteArray>
+
+namespace lookup {
+
+int64_t VolumeCache::defaultLimit() {
+    constexpr int64_t kMiB = 1024 * 1024;
+    bool ok = false;
+    const int mib = qEnvironmentVariableIntValue("TARVEL_VOLUME_CACHE_MB", &ok);
+    return ok && mib >= 0 ? mib * kMiB : 64 * kMiB;
+}
+
+VolumeCache::VolumeCache(int64_t limitBytes) : limit_(limitBytes) {}
+
+VolumeCache::~VolumeCache() = default;
+
+void VolumeCache::setLimit(int64_t bytes) {
+    limit_ = bytes;
+    evictBeyond(limit_);
+}
+
+void VolumeCache::clear() {
+    entries_.clear();
+    bytes_ = 0;
+    store_.reset();
+    file_.clear();
+    identity_.reset();
+}
+
+std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file, const QString& volume,
+                                                        const QString& shownAs) {
+    // Each opening looks at the file as it is now: moved away, replaced, rewritten or with a
+    // log of new writes, it is read anew and fails as a first opening would.
+    const std::optional<FileIdentity> now = FileIdentity::of(file);
+    if (!now || file != file_ || now != identity_)
+        clear();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->volume == volume) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return it->snapshot;
+        }
+    }
+    std::shared_ptr<const VolumeSnapshot> snapshot;
+    try {
+        if (!store_) {
+            store_ = std::make_unique<SqliteStore>(file, shownAs);
+            file_ = file;
+            identity_ = now;
+        }
+        ++reads_;
+        TextBlocks entryTexts;
+        std::vector<Record> records = store_->readVolume(volume, &entryTexts);
+        snapshot =
+            std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
+    } catch (...) {
+        store_.reset();
+        throw;
+    }
+    keep(volume, snapshot);
+    return snapshot;
+}
+
+void VolumeCache::keep(const QString& volume,
+                       const std::shared_ptr<const VolumeSnapshot>& snapshot) {
+    const int64_t size = snapshot->memoryBytes();
+    if (size > limit_)
+        return;
+    evictBeyond(limit_ - size);
+    entries_.push_front({volume, snapshot});
+    bytes_ += size;
+}
+
+void VolumeCache::evictBeyond(int64_t bytes) {
+    while (bytes_ > bytes && !entries_.empty()) {
+        bytes_ -= entries_.back().snapshot->memoryBytes();
+        entries_.pop_back();
+    }
+}
+
+} // namespace lookup

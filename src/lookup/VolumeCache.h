@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/FileIdentity.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+
+namespace lookup {
+
+class SqliteStore;
+class VolumeSnapshot;
+
+// The volumes of one dictionary file that were opened before, kept in memory up to a limit,
+// least recently used first out, with the one connection to the file that reads them. It
+// serves a volume only while the file is the same file, unchanged (FileIdentity): every
+// opening checks that first, and a file that is gone or differs empties the cache and drops
+// the connection, so that the opening meets the file as it is now.
+class VolumeCache {
+public:
+    // The limit when none is set: the whole number of MiB in the environment variable
+    // TARVEL_VOLUME_CACHE_MB (0 keeps no volume), else 64 MiB.
+    static int64_t defaultLimit();
+
+    explicit VolumeCache(int64_t limitBytes = defaultLimit());
+    ~VolumeCache();
+    VolumeCache(const VolumeCache&) = delete;
+    VolumeCache& operator=(const VolumeCache&) = delete;
+
+    int64_t limit() const { return limit_; }
+    // Takes effect at once: volumes beyond the new limit are let go.
+    void setLimit(int64_t bytes);
+    // The memory that the kept volumes hold, by VolumeSnapshot::memoryBytes().
+    int64_t bytes() const { return bytes_; }
+    int count() const { return static_cast<int>(entries_.size()); }
+    // How many volumes were read from a file so far (each miss of the cache is one).
+    int64_t reads() const { return reads_; }
+
+    // The records of `volume` in the SQLite file `file`, from memory when they were read
+    // before from the same, unchanged file, else read now. Throws lookup::Error, without the
+    // table's prefix, as SqliteStore does; a failed reading keeps nothing and drops the
+    // connection, so that the next opening connects anew. Messages name `shownAs` when given.
+    std::shared_ptr<const VolumeSnapshot> open(const QString& file, const QString& volume,
+                                               const QString& shownAs = QString());
+
+    // Lets go of every volume and of the connection.
+    void clear();
+
+private:
+    struct Entry {
+        QString volume;
+        std::shared_ptr<const VolumeSnapshot> snapshot;
+    };
+    void keep(const QString& volume, const std::shared_ptr<const VolumeSnapshot>& snapshot);
+    void evictBeyond(int64_t bytes);
+
+    int64_t limit_;
+    int64_t bytes_ = 0;
+    int64_t reads_ = 0;
+    std::list<Entry> entries_; // most recently used first
+    QString file_;
+    std::optional<FileIdentity> identity_; // of file_ when its volumes were read
+    std::unique_ptr<SqliteStore> store_;
+};
+
+} // namespace lookup

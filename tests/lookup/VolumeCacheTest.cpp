@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table's cache of opened volumes: what a switch back to a cached volume costs and shows,
+// and how the memory limit decides what stays.
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/VolumeCache.h"
+#include "lookup/VolumeSnapshot.h"
+
+#include "SqliteFixture.h"
+
+#include <gtest/gtest.h>
+
+using lookup::DictionaryTable;
+using lookup::VolumeCache;
+
+namespace {
+
+class CacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        db.volume("a", {"абрикос", "ад"});
+        db.volume("b", {"бабочка", "бак", "бал"});
+        db.volume("v", {"вал"});
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+    }
+    // Switches and tells what the table said on the way: the signals in order, and the
+    // current headword.
+    QStringList switchTo(const char* volume) {
+        QStringList said;
+        const auto note = [&](const QString& what) { said << what; };
+        const auto c1 = QObject::connect(&table, &DictionaryTable::aboutToChangeRecords,
+                                         [&] { note(QStringLiteral("about")); });
+        const auto c2 = QObject::connect(&table, &DictionaryTable::recordsChanged,
+                                         [&] { note(QStringLiteral("records")); });
+        const auto c3 = QObject::connect(&table, &DictionaryTable::currentChanged,
+                                         [&](int row) { note(QString::number(row)); });
+        table.SwitchVolume(QString::fromLatin1(volume));
+        QObject::disconnect(c1);
+        QObject::disconnect(c2);
+        QObject::disconnect(c3);
+        said << table.currentRecord()->headword;
+        return said;
+    }
+    int64_t bytesOf(const char* volume) {
+        table.SwitchVolume(QString::fromLatin1(volume));
+        return table.snapshot()->memoryBytes();
+    }
+    SqliteFixture db;
+    DictionaryTable table;
+};
+
+TEST_F(CacheTest, ASwitchBackReadsNothingAndShowsWhatAFirstOpeningShows) {
+    table.setActive(true);
+    const QStringList first = switchTo("b");
+    table.moveTo(2);
+    ASSERT_EQ(switchTo("a").last(), QStringLiteral("абрикос"));
+    const auto reads = table.volumeCache().reads();
+    const QStringList again = switchTo("b");
+    EXPECT_EQ(table.volumeCache().reads(), reads);
+    // Closed and reopened as before, on the first record, whatever was current when it closed.
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.join(u' '), QStringLiteral("about records -1 about records 0 бабочка"));
+}
+
+TEST_F(CacheTest, TheLeastRecentlyUsedVolumeGoesFirstWithinTheLimit) {
+    const int64_t a = bytesOf("a");
+    const int64_t b = bytesOf("b");
+    const int64_t v = bytesOf("v");
+    ASSERT_GT(a, 0);
+    VolumeCache& cache = table.volumeCache();
+    EXPECT_EQ(cache.bytes(), a + b + v);
+
+    // Room for the two largest, not for all three: opening "a" again lets go of "b", the
+    // least recently used, and keeps "v".
+    table.setActive(false);
+    cache.setLimit(a + b + v - std::min({a, b, v}));
+    EXPECT_LE(cache.bytes(), cache.limit());
+    cache.clear();
+    bytesOf("b");
+    bytesOf("v");
+    bytesOf("a");
+    EXPECT_EQ(cache.count(), 2);
+    const auto reads = cache.reads();
+    bytesOf("v");
+    bytesOf("a");
+    EXPECT_EQ(cache.reads(), reads) << "\"v\" and \"a\" stayed";
+    bytesOf("b");
+    EXPECT_EQ(cache.reads(), reads + 1) << "\"b\" went";
+    EXPECT_LE(cache.bytes(), cache.limit());
+
+    // No room at all: every opening reads, and the open volume still opens.
+    cache.setLimit(0);
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_EQ(cache.bytes(), 0);
+    bytesOf("a");
+    bytesOf("b");
+    bytesOf("a");
+    EXPECT_EQ(cache.reads(), reads + 4);
+    EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("абрикос"));
+}
+
+TEST(CacheLimit, IsSetInMebibytesByTheEnvironment) {
+    constexpr int64_t kMiB = 1024 * 1024;
+    const struct {
+        const char* value; // nullptr: unset
+        int64_t limit;
+    } cases[] = {
+        {nullptr, 64 * kMiB}, {"16", 16 * kMiB},   {"0", 0},
+        {"-5", 64 * kMiB},    {"lots", 64 * kMiB}, {"", 64 * kMiB},
+    };
+    const QByteArray saved = qgetenv("TARVEL_VOLUME_CACHE_MB");
+    for (const auto& c : cases) {
+        if (c.value)
+            qputenv("TARVEL_VOLUME_CACHE_MB", c.value);
+        else
+            qunsetenv("TARVEL_VOLUME_CACHE_MB");
+        EXPECT_EQ(VolumeCache::defaultLimit(), c.limit) << (c.value ? c.value : "unset");
+        EXPECT_EQ(DictionaryTable().volumeCache().limit(), c.limit);
+    }
+    qputenv("TARVEL_VOLUME_CACHE_MB", saved);
+    if (saved.isNull())
+        qunsetenv("TARVEL_VOLUME_CACHE_MB");
+}
+
+} // namespace
