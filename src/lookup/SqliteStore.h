@@ -3,6 +3,7 @@
 
 #include "lookup/Record.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -21,6 +22,10 @@ std::vector<Record> readVolume(const QString& file, const QString& volume);
 // The dictionary's own notice (its origin, changes and copyright), kept in a small table that
 // is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.
 QString readNotice(const QString& file);
+
+// The stored form index (see lookup/FormIndex.h): the one blob of the table `form_index`, or
+// an empty array when the file has none. Throws lookup::Error when the file cannot be read.
+QByteArray readFormIndex(const QString& file);
 
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;
