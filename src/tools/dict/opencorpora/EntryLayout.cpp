@@ -30,6 +30,8 @@ enum Group {
     PassivePresent,
     PassivePast,
     Gerund,
+    Patronymic,
+    Ordinal,
     Other,
     GroupCount
 };
@@ -53,6 +55,8 @@ constexpr std::array<const char*, GroupCount> kGroupLabels = {"ед.",
                                                               "прич. страд. наст.",
                                                               "прич. страд. прош.",
                                                               "деепр.",
+                                                              "отч.",
+                                                              "порядк.",
                                                               "др. формы"};
 
 // Groups of six cases, with the further cases after them under their own labels.
@@ -166,6 +170,11 @@ Place place(const Tag& lemma, const Tag& t) {
         return {Other, -1};
     }
     if (lp == u"NOUN" || lp == u"NPRO" || lp == u"NUMR") {
+        // A name's patronymics and a numeral's ordinal come with it: their first form only.
+        if (t.has("Patr") && !lemma.has("Patr"))
+            return {Patronymic, -1, t.has("sing") && t.has("nomn")};
+        if (p == u"ADJF" && lp == u"NUMR")
+            return {Ordinal, -1, isLemmaForm(t)};
         const int c = caseSlot(t);
         if (c < 0 || p != lp)
             return {Other, -1};
@@ -178,6 +187,15 @@ Place place(const Tag& lemma, const Tag& t) {
         return {Cases, c};
     }
     return {Other, -1};
+}
+
+// Abbreviations ("кн." of книга), misspellings and colloquial or slang variants of a form: the
+// data lists them beside the form itself, where they would crowd out the standard forms.
+bool isAside(const Tag& lemma, const Tag& t) {
+    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Infr", "Slng"})
+        if (t.has(mark) && !lemma.has(mark))
+            return true;
+    return false;
 }
 
 void appendUnique(QStringList& list, const QString& form) {
@@ -213,9 +231,10 @@ QString EntryLayout::formLabels(int t) const {
 QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
     if (forms.empty())
         return {};
+    const Tag& lemmaTag = tag(forms.front().tag);
     bool allLemma = true;
     for (const Form& f : forms)
-        allLemma = allLemma && f.text == forms.front().text;
+        allLemma = allLemma && (f.text == forms.front().text || isAside(lemmaTag, tag(f.tag)));
     if (allLemma)
         return {};
 
@@ -225,8 +244,9 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
     for (size_t g = 0; g < GroupCount; ++g)
         cells[g].resize(size_t(slotCount(int(g))));
     for (size_t i = 0; i < forms.size(); ++i) {
-        const Place at = place(lemma, tag(forms[i].tag));
-        if (!at.shown)
+        const Tag& t = tag(forms[i].tag);
+        const Place at = place(lemma, t);
+        if (!at.shown || isAside(lemma, t))
             continue;
         if (at.slot >= 0 && at.slot < slotCount(at.group))
             appendUnique(cells[size_t(at.group)][size_t(at.slot)], forms[i].text);

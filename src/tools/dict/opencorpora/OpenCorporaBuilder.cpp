@@ -168,13 +168,15 @@ QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     std::vector<EntryLayout::Form> forms;
     const size_t n = paradigms.forms(x.paradigm);
     forms.reserve(n);
+    const Tag& lemma = layout_.tag(paradigms.tag(x.paradigm, 0));
+    // The forms of a proper noun take the capitals of its headword.
     for (size_t f = 0; f < n; ++f)
-        forms.push_back({cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
-                                        endings[paradigms.ending(x.paradigm, f)]),
+        forms.push_back({spell(cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
+                                              endings[paradigms.ending(x.paradigm, f)]),
+                               lemma),
                          paradigms.tag(x.paradigm, f)});
-    const int lemmaTag = forms.front().tag;
-    QStringList lines{spell(forms.front().text, layout_.tag(lemmaTag)) + QStringLiteral(" — ") +
-                      layout_.lexemeLabels(lemmaTag)};
+    QStringList lines{forms.front().text + QStringLiteral(" — ") +
+                      layout_.lexemeLabels(forms.front().tag)};
     lines << layout_.lines(forms);
     return lines.join(u'\n');
 }

@@ -73,11 +73,11 @@ void WordsDawg::forEach(const std::function<void(std::string_view, uint16_t, uin
     std::string key;
     size_t keys = 0;
     const auto number = [&](unsigned char high, unsigned char low) -> uint16_t {
-        if (!(low & 1))
+        if (!(high & 1) || !(low & 1))
             throw InputError(file_, 0,
                              QStringLiteral("damaged key: a number is not encoded as words.dawg "
                                             "encodes numbers"));
-        return uint16_t(((high ^ 1) << 6) | (low >> 1));
+        return uint16_t((high >> 1) << 7 | (low >> 1));
     };
     const auto report = [&]() {
         if (++keys > maxKeys)

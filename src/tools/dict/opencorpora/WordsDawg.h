@@ -16,8 +16,8 @@ namespace dict {
 
 // The package's words.dawg: a dawgdic Dictionary followed by its Guide, as their Write()
 // functions store them. Each key is a word form in Windows-1251, the separator byte 1, and
-// four bytes naming a paradigm and a form number in it: each number n is two bytes,
-// (n >> 6) ^ 1 and (n & 63) << 1 | 1, so that no byte of a key is zero.
+// four bytes naming a paradigm and a form number in it: each number n is two bytes of seven
+// bits each, (n >> 7) << 1 | 1 and (n & 127) << 1 | 1, so that no byte of a key is zero.
 class WordsDawg {
 public:
     // Checks that every transition of the DAWG stays inside it and that the guide has one unit
