@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -38,20 +39,26 @@ int main() {
     for (size_t i = 0; i < forms.size(); i += 3)
         forms[i] = forms[i].left(1).toUpper() + forms[i].mid(1);
 
+    // Processor time as well as wall time: on a shared machine the wall clock counts the
+    // others' work too.
     size_t readings = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (const QString& f : forms)
-        readings += index.find(f).size();
+    const std::clock_t cpuStart = std::clock();
+    for (int round = 0; round < 5; ++round)
+        for (const QString& f : forms)
+            readings += index.find(f).size();
+    const double n = 5.0 * double(forms.size());
+    const double cpuUs = double(std::clock() - cpuStart) * 1e6 / CLOCKS_PER_SEC / n;
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count() /
-        double(forms.size());
+        n;
     std::printf("form index size %8.1f MB    ratio %.2f (goal 25 MB; %lld forms)\n",
                 double(index.byteSize()) / 1e6, double(index.byteSize()) / 25e6,
                 static_cast<long long>(index.formCount()));
-    std::printf("find()          %8.2f µs    ratio %.2f (goal 5 µs; mean of %zu forms, %zu "
-                "readings)\n",
-                us, us / 5.0, forms.size(), readings);
+    std::printf("find()          %8.2f µs    ratio %.2f (goal 5 µs; processor time, mean of "
+                "%zu forms x 5, %zu readings; wall %.2f µs)\n",
+                cpuUs, cpuUs / 5.0, forms.size(), readings / 5, us);
     std::printf("load            %8.1f ms\n", loadMs);
     return 0;
 }
