@@ -17,7 +17,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
-  /usr/bin/time -f '%e %M' -o "$work/time.$run" "$dict" build "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts.
 largest=$(sqlite3 "$work/spelling.sqlite" "$(sqlite3 "$work/spelling.sqlite" \
@@ -28,11 +28,14 @@ index=$(sqlite3 "$work/spelling.sqlite" "SELECT length(data) FROM form_index")
 
 seconds=$(cut -d' ' -f1 "$work"/time.* | sort -n | sed -n 2p)
 kib=$(cut -d' ' -f2 "$work"/time.* | sort -n | tail -n 1)
-awk -v seconds="$seconds" -v kib="$kib" -v size="$(stat -c %s "$work/spelling.sqlite")" \
+# Processor time (user + system) of the median run: on a shared machine the wall clock also
+# counts the others' work.
+cpu=$(awk '{ print $1, $3 + $4 }' "$work"/time.* | sort -n | sed -n 2p | cut -d' ' -f2)
+awk -v seconds="$seconds" -v cpu="$cpu" -v kib="$kib" -v size="$(stat -c %s "$work/spelling.sqlite")" \
   -v largest="$largest" -v index_size="$index" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
     mib = 1024 * 1024
     split(largest, l, "|")
-    printf "build time      %6.2f s     ratio %.2f (goal 60 s; load average %s)\n", seconds, seconds / 60, load
+    printf "build time      %6.2f s     ratio %.2f (goal 60 s; processor time %.2f s; load average %s)\n", seconds, seconds / 60, cpu, load
     printf "peak memory     %6.1f MiB   ratio %.2f (goal 1 GiB)\n", kib / 1024, kib / 1024 / 1024
     printf "store file      %6.1f MB    ratio %.2f (goal 150 MB)\n", size / 1e6, size / 150e6
     printf "form index      %6.1f MB    ratio %.2f (goal 25 MB)\n", index_size / 1e6, index_size / 25e6
