@@ -176,6 +176,9 @@ FormIndex FormIndex::fromBlob(const QByteArray& stored) {
         if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
             throw Damaged{"its form index has a damaged DAWG"};
         const quint32 units = dawgWords[0];
+        // Follow() starts at the root, so the root may not be a leaf whatever it holds.
+        if (dawgWords[1] & (1u << 31))
+            throw Damaged{"its form index has a damaged DAWG"};
         for (quint32 i = 0; i < units; ++i) {
             const quint32 base = dawgWords[1 + i];
             if (base & (1u << 31))

@@ -50,6 +50,9 @@ WordsDawg WordsDawg::parse(QByteArray bytes, const QString& file) {
             file, 0, QStringLiteral("%1 bytes after the DAWG and its guide").arg(b.size() - size));
     // Follow() reads wherever a unit sends it: check that every unit that is not a leaf sends
     // each of the 256 labels inside the array.
+    // The walk starts at the root, so the root may not be a leaf whatever it holds.
+    if (wordAt(b, 4) & (1u << 31))
+        throw InputError(file, 0, QStringLiteral("damaged DAWG: its root is a leaf"));
     for (quint32 i = 0; i < units; ++i) {
         const quint32 base = wordAt(b, 4 + 4 * qsizetype(i));
         if (base & (1u << 31))
