@@ -271,6 +271,30 @@ QString readAbout(const QString& file, const QString& key) {
                              sqlite3_column_bytes(st.get(), 0));
 }
 
+QByteArray readFormIndex(const QString& file) {
+    const Db db = openReadOnly(file, file);
+    {
+        Statement has = prepare(db.get(),
+                                QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
+                                               "AND name = 'form_index'"),
+                                file);
+        if (sqlite3_step(has.get()) != SQLITE_ROW)
+            return {};
+    }
+    Statement st = prepare(db.get(), QStringLiteral("SELECT data FROM form_index"), file);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        fail(db.get(), rc, file);
+    if (sqlite3_column_type(st.get(), 0) != SQLITE_BLOB)
+        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: its form index is no blob")
+                        .arg(file));
+    const void* data = sqlite3_column_blob(st.get(), 0);
+    const int size = sqlite3_column_bytes(st.get(), 0);
+    return QByteArray(static_cast<const char*>(data), size);
+}
+
 } // namespace lookup::sqlite_store
 
 namespace lookup {

@@ -3,6 +3,7 @@
 
 #include "lookup/Record.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -66,6 +67,10 @@ QString readNotice(const QString& file);
 // One value of that table (`source`, `version`, ...); empty when the file has no such table or
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
+
+// The stored form index (see lookup/FormIndex.h): the one blob of the table `form_index`, or
+// an empty array when the file has none. Throws lookup::Error when the file cannot be read.
+QByteArray readFormIndex(const QString& file);
 
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;

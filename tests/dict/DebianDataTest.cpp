@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Checks on the full Russian hunspell data that the default dictionary is built from.
+// Checks on the full Russian hunspell data, which `tarvel-dict build DIC AFF OUT` turns into a
+// dictionary.
 #include "AffixFile.h"
 #include "BuildCommand.h"
 #include "DictionaryBuilder.h"
@@ -155,17 +156,6 @@ TEST_F(DebianDataTest, VolumesAreStoredInTheTablesOrder) {
                 << records[i].headword.toStdString();
         }
     }
-}
-
-TEST_F(DebianDataTest, ShippedDictionaryIsThisBuildByteForByte) {
-    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
-    if (shipped.isEmpty() || !QFile::exists(shipped))
-        GTEST_SKIP() << "this build makes no default dictionary";
-    QFile a(build());
-    QFile b(shipped);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.size(), b.size());
-    EXPECT_TRUE(a.readAll() == b.readAll());
 }
 
 TEST_F(DebianDataTest, InterruptedBuildLeavesNoFile) {

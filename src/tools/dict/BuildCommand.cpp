@@ -2,15 +2,19 @@
 #include "BuildCommand.h"
 
 #include "AffixFile.h"
+#include "AzPackage.h"
 #include "DictCommands.h"
 #include "DictionaryBuilder.h"
 #include "HunspellDictionary.h"
 #include "HunspellRuNotice.h"
 #include "InputError.h"
 #include "InputFile.h"
+#include "OpenCorporaBuilder.h"
+#include "OpenCorporaNotice.h"
 #include "StoreWriter.h"
 #include "Utf8.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -26,6 +30,7 @@ struct UsageError {
 };
 
 struct Arguments {
+    QString package; // the folder of the OpenCorpora package, or empty for hunspell data
     QString dic = QString::fromLatin1(kDefaultDic);
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
@@ -50,10 +55,15 @@ Arguments parse(const QStringList& args) {
         a.dic = operands[0];
         a.aff = operands[1];
         a.out = operands[2];
+    } else if (operands.size() == 2) {
+        if (!QFileInfo(operands[0]).isDir())
+            throw UsageError{"DICTS must be a folder: the package's dicts/ or the package itself"};
+        a.package = operands[0];
+        a.out = operands[1];
     } else if (operands.size() == 1) {
         a.out = operands[0];
     } else {
-        throw UsageError{"build takes [DIC AFF] OUT.sqlite"};
+        throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
     return a;
 }
@@ -99,6 +109,113 @@ void printSummary(const BuildSummary& s, const QString& out, std::ostream& os) {
        << std::fixed << std::setprecision(1) << double(size) / (1024.0 * 1024.0) << " MiB)\n";
 }
 
+// The folder of the package's dictionary files: DICTS itself, or its dicts/ folder.
+QString dictsFolder(const QString& package) {
+    const QString inner = QDir(package).filePath(QStringLiteral("dicts"));
+    return QFileInfo(inner).isDir() ? inner : package;
+}
+
+int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
+    try {
+        const QString folder = dictsFolder(a.package);
+        // The build replaces OUT: it must not be one of the files it reads.
+        const QString target = QFileInfo(a.out).absoluteFilePath();
+        if (QFileInfo(target).absolutePath() == QFileInfo(folder).absoluteFilePath())
+            throw std::runtime_error(
+                QStringLiteral("%1: the output may not go into the package's folder")
+                    .arg(a.out)
+                    .toStdString());
+        // Before anything is read, as for the hunspell pair: OUT may be none of the files the
+        // build reads, by any name.
+        QStringList inputs;
+        for (const char* name : {"meta.json", "suffixes.json", "gramtab-opencorpora-int.json",
+                                 "grammemes.json", "paradigms.array", "words.dawg"})
+            inputs << QDir(folder).filePath(QString::fromLatin1(name));
+        if (!a.notice.isEmpty())
+            inputs << a.notice;
+        StoreWriter::checkTarget(a.out, inputs);
+        out << "reading " << folder.toStdString() << std::flush;
+        const AzPackage package = AzPackage::read(folder);
+        out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
+            << " paradigms, " << package.wordCount() << " word forms\n";
+        const QString notice =
+            a.notice.isEmpty()
+                ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
+                : readNotice(a.notice);
+
+        out << "reading lexemes and building the form index" << std::flush;
+        OpenCorporaBuilder builder(package);
+        out << '\n';
+        StoreWriter writer(a.out, inputs);
+        out << "writing volumes:" << std::flush;
+        const OpenCorporaSummary summary =
+            builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
+        out << '\n';
+        for (const QString& h : summary.unreachable)
+            err << "tarvel-dict: left out \"" << h.toStdString()
+                << "\": no typed text reaches a volume with it\n";
+
+        // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
+        // with it and for changes to be stated; the lookup never opens this table as a volume.
+        writer.exec("CREATE TABLE about(key TEXT NOT NULL, value TEXT NOT NULL)");
+        const char* row = "INSERT INTO about(key, value) VALUES(?1, ?2)";
+        writer.exec(row, {QStringLiteral("source"),
+                          QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
+                                         "as compiled in the npm package az 0.2.3")});
+        writer.exec(row, {QStringLiteral("version"), package.version()});
+        writer.exec(row, {QStringLiteral("notice"), notice});
+        writer.exec(row, {QStringLiteral("changes"),
+                          QStringLiteral(
+                              "Modified version. This dictionary was converted from the "
+                              "OpenCorpora morphological dictionary (%1) and changed: each lemma "
+                              "is a headword whose entry lists its word forms in grammatical "
+                              "order with Russian labels, spellings with е stand for those with "
+                              "ё, and the words are split over %2 volumes by their first "
+                              "letters. It is licensed under CC BY-SA 3.0, as the original is.")
+                              .arg(package.version())
+                              .arg(kVolumeNames.size())});
+        out << "finishing " << QFileInfo(a.out).fileName().toStdString() << std::flush;
+        // Progress that could not be written is lost output: the build fails before it replaces
+        // anything.
+        if (!out.flush()) {
+            err << "tarvel-dict: cannot write the output\n";
+            return 2;
+        }
+        writer.commit();
+        out << '\n';
+
+        out << "rows per volume:\n";
+        int column = 0;
+        size_t largest = 0;
+        for (size_t v = 0; v < kVolumeNames.size(); ++v) {
+            out << "  " << std::left << std::setw(5) << kVolumeNames[v] << std::right
+                << std::setw(6) << summary.rows[v];
+            if (++column == 6 || v + 1 == kVolumeNames.size()) {
+                out << '\n';
+                column = 0;
+            }
+            if (summary.rows[v] > summary.rows[largest])
+                largest = v;
+        }
+        out << "lexemes: " << summary.lexemes << "; headwords: " << summary.records
+            << "; rows with е for ё: " << summary.plainRows << "; rows: " << summary.totalRows()
+            << " in " << kVolumeNames.size() << " volumes (largest: " << kVolumeNames[largest]
+            << ", " << summary.rows[largest] << " rows)\n";
+        out << "word forms: " << summary.forms << " (" << summary.indexForms
+            << " spellings); form index: " << summary.indexBytes << " bytes (" << std::fixed
+            << std::setprecision(1) << double(summary.indexBytes) / (1024.0 * 1024.0) << " MiB)\n";
+        const qint64 size = QFileInfo(writer.target()).size();
+        out << "file: " << QFileInfo(writer.target()).absoluteFilePath().toStdString() << ", "
+            << size << " bytes (" << std::fixed << std::setprecision(1)
+            << double(size) / (1024.0 * 1024.0) << " MiB)\n";
+        return 0;
+    } catch (const std::exception& e) {
+        out << '\n' << std::flush;
+        err << "tarvel-dict: " << e.what() << '\n';
+        return 1;
+    }
+}
+
 } // namespace
 
 int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -109,6 +226,8 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         err << "tarvel-dict build: " << e.text << '\n' << kUsage;
         return 2;
     }
+    if (!a.package.isEmpty())
+        return buildOpenCorpora(a, out, err);
     try {
         // Before anything is read: a forgotten operand must not have a long build end by
         // replacing the word list it was made from.

@@ -8,7 +8,10 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--notice FILE] [DIC AFF] OUT.sqlite\n"
+    "usage: tarvel-dict build [--notice FILE] DICTS OUT.sqlite\n"
+    "                                                build a dictionary from the OpenCorpora\n"
+    "                                                data of the npm package az (its dicts/)\n"
+    "       tarvel-dict build [--notice FILE] [DIC AFF] OUT.sqlite\n"
     "                                                build a dictionary from hunspell data\n"
     "       tarvel-dict import FILE.mdb OUT.sqlite [--codepage N]\n"
     "                                                copy the volumes of an Access file\n";

@@ -185,6 +185,16 @@ void StoreWriter::exec(const char* sql, const QStringList& params) {
     check(sqlite3_step(st), sql);
 }
 
+void StoreWriter::execBlob(const char* sql, const QByteArray& blob) {
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr), sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(st, sqlite3_finalize);
+    check(
+        sqlite3_bind_blob64(st, 1, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT),
+        sql);
+    check(sqlite3_step(st), sql);
+}
+
 void StoreWriter::beginVolume(const QString& volume) {
     finishStatement();
     const QString table = quoteIdentifier(volume);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <QStringList>
@@ -46,6 +47,9 @@ public:
     void exec(const char* sql);
     // The same with outside text bound to the parameters ?1, ?2, ... and never parsed as SQL.
     void exec(const char* sql, const QStringList& params);
+
+    // The same with one blob bound to ?1.
+    void execBlob(const char* sql, const QByteArray& blob);
 
     // Finishes the file and renames it over the target.
     void commit();

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The paradigms.array reader of the OpenCorpora package, and the form index that the build
+// stores, on arbitrary bytes: each reads its input or names the fault, nothing else.
+#include "InputError.h"
+#include "ParadigmTable.h"
+#include "lookup/Error.h"
+#include "lookup/FormIndex.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        const dict::ParadigmTable t =
+            dict::ParadigmTable::parse(bytes, QStringLiteral("paradigms.array"), 40, 40, 3);
+        size_t sum = 0;
+        for (size_t p = 0; p < t.size(); ++p)
+            for (size_t f = 0; f < t.forms(p); ++f)
+                sum += t.ending(p, f) + t.tag(p, f) + t.prefix(p, f);
+        (void)sum;
+    } catch (const dict::InputError&) {
+    }
+    try {
+        const lookup::FormIndex index = lookup::FormIndex::fromBlob(bytes);
+        for (const char16_t* form : {u"книга", u"а", u"ёж", u"простой"})
+            (void)index.find(form);
+        for (int value = 0; value < 8; ++value)
+            (void)index.readings("\xea\xed\xe8\xe3\xe0", value);
+    } catch (const lookup::Error&) {
+    }
+    return 0;
+}

@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/FormIndex.h"
+
+#include "lookup/Cp1251.h"
+#include "lookup/Error.h"
+#include "lookup/FormIndexFormat.h"
+#include "lookup/SqliteStore.h"
+
+#include <dawgdic/dawg-builder.h>
+#include <dawgdic/dictionary-builder.h>
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide-builder.h>
+#include <dawgdic/guide.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace lookup {
+
+namespace {
+
+struct Damaged {
+    const char* what;
+};
+
+// Strings stored one after another with their offsets.
+struct Pool {
+    std::span<const quint32> offsets; // size() + 1 entries
+    const char* bytes = nullptr;
+
+    size_t size() const { return offsets.empty() ? 0 : offsets.size() - 1; }
+    std::string_view at(size_t i) const {
+        return {bytes + offsets[i], size_t(offsets[i + 1] - offsets[i])};
+    }
+};
+
+// Walks the blob's sections, checking every length against what is left.
+class Reader {
+public:
+    explicit Reader(const QByteArray& blob)
+        : p_(reinterpret_cast<const unsigned char*>(blob.constData())), end_(p_ + blob.size()) {}
+
+    quint32 word() {
+        if (end_ - p_ < 4)
+            throw Damaged{"cut short"};
+        quint32 w;
+        std::memcpy(&w, p_, 4);
+        p_ += 4;
+        return w;
+    }
+    // The next section's bytes; they start on a four-byte boundary of the blob.
+    std::span<const unsigned char> section() {
+        const quint32 length = word();
+        if (quint64(end_ - p_) < length)
+            throw Damaged{"a section is cut short"};
+        const quint64 padded = (quint64(length) + 3) / 4 * 4;
+        if (quint64(end_ - p_) < padded)
+            throw Damaged{"a section is cut short"};
+        std::span<const unsigned char> s(p_, length);
+        p_ += padded;
+        return s;
+    }
+    bool atEnd() const { return p_ == end_; }
+    const unsigned char* position() const { return p_; }
+
+private:
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+std::span<const quint32> words(std::span<const unsigned char> s) {
+    if (s.size() % 4 != 0)
+        throw Damaged{"a section is not made of words"};
+    return {reinterpret_cast<const quint32*>(s.data()), s.size() / 4};
+}
+
+// u32 n, then n + 1 ascending offsets ending at or before `limit`; returns the offsets and
+// what follows them.
+std::span<const quint32> offsets(std::span<const quint32> w, size_t& used, const char* what) {
+    if (w.empty())
+        throw Damaged{what};
+    const quint64 n = w[0];
+    if (n + 2 > w.size())
+        throw Damaged{what};
+    std::span<const quint32> o = w.subspan(1, n + 1);
+    if (o[0] != 0 || !std::is_sorted(o.begin(), o.end()))
+        throw Damaged{what};
+    used = n + 2;
+    return o;
+}
+
+Pool pool(std::span<const unsigned char> s, const char* what) {
+    size_t used = 0;
+    const std::span<const quint32> w = words(s.first(s.size() / 4 * 4));
+    Pool p;
+    p.offsets = offsets(w, used, what);
+    p.bytes = reinterpret_cast<const char*>(s.data()) + used * 4;
+    if (used * 4 + p.offsets.back() > s.size())
+        throw Damaged{what};
+    return p;
+}
+
+} // namespace
+
+struct FormIndex::Data {
+    QByteArray blob;
+    qsizetype forms = 0;
+    dawgdic::Dictionary dawg;
+    dawgdic::Guide guide;
+    std::span<const quint32> setStart, setPairs;
+    std::span<const quint32> paradigmStart;
+    const quint16* paradigmItems = nullptr;
+    Pool affixes, labels, spellKeys, spellings;
+    std::span<const quint32> spellParas;
+
+    // The items of paradigm p: 3k of them for k forms.
+    std::span<const quint16> paradigm(quint32 p) const {
+        return {paradigmItems + paradigmStart[p], size_t(paradigmStart[p + 1] - paradigmStart[p])};
+    }
+
+    QString headword(std::string_view lemma, quint32 paradigm) const {
+        size_t lo = 0, hi = spellKeys.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            const std::string_view k = spellKeys.at(mid);
+            if (k < lemma || (k == lemma && spellParas[mid] < paradigm))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < spellKeys.size() && spellKeys.at(lo) == lemma && spellParas[lo] == paradigm) {
+            const std::string_view s = spellings.at(lo);
+            return QString::fromUtf8(s.data(), qsizetype(s.size()));
+        }
+        return cp1251::decode(lemma);
+    }
+};
+
+FormIndex::FormIndex() : FormIndex(FormIndex::fromBlob({})) {}
+
+FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
+FormIndex FormIndex::load(const QString& file) {
+    const QByteArray blob = sqlite_store::readFormIndex(file);
+    try {
+        return fromBlob(blob);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    }
+}
+
+FormIndex FormIndex::fromBlob(const QByteArray& stored) {
+    auto d = std::make_shared<Data>();
+    if (stored.isEmpty()) {
+        // A DAWG without keys, so that a walk needs no special case.
+        dawgdic::DawgBuilder builder;
+        dawgdic::Dawg dawg;
+        builder.Finish(&dawg);
+        dawgdic::DictionaryBuilder::Build(dawg, &d->dawg);
+        dawgdic::GuideBuilder::Build(dawg, d->dawg, &d->guide);
+        return FormIndex(std::move(d));
+    }
+    // A copy whose data is aligned for the words read in place (QByteArray's heap block is).
+    d->blob = QByteArray(stored.constData(), stored.size());
+    try {
+        Reader r(d->blob);
+        if (d->blob.size() < 8 || std::string_view(d->blob.constData(), 4) != form_index::kMagic)
+            throw Damaged{"its form index has an unknown format"};
+        r.word();
+        d->forms = r.word();
+
+        // dawg: every unit that is not a leaf must send each of the 256 labels inside the
+        // array, since Follow() reads there unchecked.
+        const std::span<const quint32> dawgWords = words(r.section());
+        if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
+            throw Damaged{"its form index has a damaged DAWG"};
+        const quint32 units = dawgWords[0];
+        // Follow() starts at the root, so the root may not be a leaf whatever it holds.
+        if (dawgWords[1] & (1u << 31))
+            throw Damaged{"its form index has a damaged DAWG"};
+        for (quint32 i = 0; i < units; ++i) {
+            const quint32 base = dawgWords[1 + i];
+            if (base & (1u << 31))
+                continue;
+            const quint32 offset = (base >> 10) << ((base & (1u << 9)) >> 6);
+            if (((i ^ offset) | 0xFF) >= units)
+                throw Damaged{"its form index has a damaged DAWG"};
+        }
+        d->dawg.Map(dawgWords.data());
+
+        const std::span<const unsigned char> guideBytes = r.section();
+        quint32 guideUnits = 0;
+        if (guideBytes.size() >= 4)
+            std::memcpy(&guideUnits, guideBytes.data(), 4);
+        if (guideBytes.size() < 4 || guideUnits != units || guideBytes.size() != 4 + 2 * units)
+            throw Damaged{"its form index has a damaged guide"};
+        d->guide.Map(guideBytes.data());
+
+        size_t used = 0;
+        const std::span<const quint32> sets = words(r.section());
+        d->setStart = offsets(sets, used, "its form index has damaged sets");
+        d->setPairs = sets.subspan(used);
+        if (d->setPairs.size() < d->setStart.back())
+            throw Damaged{"its form index has damaged sets"};
+
+        const std::span<const unsigned char> paradigms = r.section();
+        const std::span<const quint32> paradigmWords =
+            words(paradigms.first(paradigms.size() / 4 * 4));
+        d->paradigmStart = offsets(paradigmWords, used, "its form index has damaged paradigms");
+        d->paradigmItems = reinterpret_cast<const quint16*>(paradigms.data() + used * 4);
+        if (used * 4 + 2 * quint64(d->paradigmStart.back()) > paradigms.size())
+            throw Damaged{"its form index has damaged paradigms"};
+
+        d->affixes = pool(r.section(), "its form index has damaged endings");
+        d->labels = pool(r.section(), "its form index has damaged labels");
+        d->spellKeys = pool(r.section(), "its form index has damaged headwords");
+        const std::span<const quint32> paras = words(r.section());
+        if (paras.empty() || paras[0] != paras.size() - 1)
+            throw Damaged{"its form index has damaged headwords"};
+        d->spellParas = paras.subspan(1);
+        d->spellings = pool(r.section(), "its form index has damaged headwords");
+        if (d->spellKeys.size() != d->spellParas.size() ||
+            d->spellings.size() != d->spellParas.size() || !r.atEnd())
+            throw Damaged{"its form index has damaged headwords"};
+
+        // Every id the readings follow points inside its table.
+        const size_t paradigmCount = d->paradigmStart.size() - 1;
+        for (size_t p = 0; p < paradigmCount; ++p) {
+            const std::span<const quint16> items = d->paradigm(quint32(p));
+            const size_t k = items.size() / 3;
+            if (items.empty() || items.size() % 3 != 0 || p > 0xFFFF)
+                throw Damaged{"its form index has damaged paradigms"};
+            for (size_t i = 0; i < k; ++i)
+                if (items[i] >= d->affixes.size() || items[k + i] >= d->labels.size() ||
+                    items[2 * k + i] >= d->affixes.size())
+                    throw Damaged{"its form index has damaged paradigms"};
+        }
+        for (size_t i = 0; i < d->setStart.back(); ++i) {
+            const quint32 pair = d->setPairs[i];
+            if ((pair >> 16) >= paradigmCount ||
+                (pair & 0xFFFF) >= d->paradigm(pair >> 16).size() / 3)
+                throw Damaged{"its form index has damaged sets"};
+        }
+    } catch (const Damaged& e) {
+        throw Error(QString::fromUtf8(e.what));
+    }
+    return FormIndex(std::move(d));
+}
+
+bool FormIndex::empty() const {
+    return data_->forms == 0;
+}
+
+qsizetype FormIndex::formCount() const {
+    return data_->forms;
+}
+
+qsizetype FormIndex::byteSize() const {
+    return data_->blob.size();
+}
+
+const dawgdic::Dictionary& FormIndex::dawg() const {
+    return data_->dawg;
+}
+
+const dawgdic::Guide& FormIndex::guide() const {
+    return data_->guide;
+}
+
+std::vector<FormReading> FormIndex::find(QStringView form) const {
+    if (empty() || form.isEmpty())
+        return {};
+    std::string key;
+    key.reserve(size_t(form.size()));
+    for (const QChar ch : form) {
+        const unsigned char b = cp1251::fromUnicode(ch.unicode());
+        if (b == '?' && ch != u'?')
+            return {};
+        key.push_back(char(cp1251::lowerByte(b)));
+    }
+    dawgdic::ValueType value;
+    if (!data_->dawg.Find(key.data(), dawgdic::SizeType(key.size()), &value))
+        return {};
+    return readings(key, value);
+}
+
+std::vector<FormReading> FormIndex::readings(std::string_view key, int value) const {
+    const Data& d = *data_;
+    std::vector<FormReading> out;
+    if (value < 0 || size_t(value) + 1 >= d.setStart.size())
+        return out;
+    std::string lemma;
+    for (quint32 i = d.setStart[size_t(value)]; i < d.setStart[size_t(value) + 1]; ++i) {
+        const quint32 p = d.setPairs[i] >> 16;
+        const quint32 f = d.setPairs[i] & 0xFFFF;
+        const std::span<const quint16> items = d.paradigm(p);
+        const size_t k = items.size() / 3;
+        const std::string_view ending = d.affixes.at(items[f]);
+        const std::string_view prefix = d.affixes.at(items[2 * k + f]);
+        if (key.size() < prefix.size() + ending.size() || !key.starts_with(prefix) ||
+            !key.ends_with(ending))
+            continue; // not a key of this value: nothing to rebuild
+        const std::string_view stem =
+            key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
+        lemma.assign(d.affixes.at(items[2 * k]));
+        lemma.append(stem);
+        lemma.append(d.affixes.at(items[0]));
+        const std::string_view label = d.labels.at(items[k + f]);
+        FormReading r{d.headword(lemma, p),
+                      QString::fromUtf8(label.data(), qsizetype(label.size()))};
+        if (std::find(out.begin(), out.end(), r) == out.end())
+            out.push_back(std::move(r));
+    }
+    return out;
+}
+
+} // namespace lookup

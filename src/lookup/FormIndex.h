@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace dawgdic {
+class Dictionary;
+class Guide;
+} // namespace dawgdic
+
+namespace lookup {
+
+// One reading of a word form: the headword (lemma, spelt as in the volumes) and the form's
+// grammatical labels in Russian abbreviations ("прич. действ. наст., род. ед.").
+struct FormReading {
+    QString headword;
+    QString labels;
+    friend bool operator==(const FormReading&, const FormReading&) = default;
+};
+
+// The index of every word form of the dictionary, kept in the dictionary file beside the
+// volumes (table `form_index`, which bears no volume's name).
+//
+// The forms are the keys of a dawgdic DAWG in lowercased Windows-1251 bytes. A key's value
+// names the set of (paradigm, form) pairs the form has; the headword is rebuilt from the form
+// itself (its stem with the paradigm's first ending), which is what keeps five million forms in
+// a few megabytes. That is why readings() takes the key as well as its value: a walk over
+// dawg() has the key it walked anyway.
+//
+// Copies share the loaded data and are cheap; an index is never changed once loaded.
+class FormIndex {
+public:
+    // An empty index: it finds nothing.
+    FormIndex();
+
+    // The index stored in the dictionary file; empty when the file has none. Throws
+    // lookup::Error naming the file when the file cannot be read or the index is damaged.
+    static FormIndex load(const QString& file);
+    // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
+    static FormIndex fromBlob(const QByteArray& blob);
+
+    // True when the index holds no form.
+    bool empty() const;
+
+    // Every reading of `form` (compared lowercased; ё and е are distinct letters), each once;
+    // none for a form that is not in the index or not writable in Windows-1251.
+    std::vector<FormReading> find(QStringView form) const;
+
+    // For fuzzy search by walking: a dawgdic DAWG over every lowercased form (lemmas
+    // included) in Windows-1251 bytes (see lookup/Cp1251.h). An empty index has an empty DAWG
+    // whose root has no child. Loading checks that every transition stays inside the DAWG, not
+    // that it has no cycle: a walk bounds its depth (a form is at most a few dozen letters).
+    const dawgdic::Dictionary& dawg() const;
+    const dawgdic::Guide& guide() const;
+    // The readings of the DAWG key `cp1251Key` (the lowercased form's Windows-1251 bytes) whose
+    // value is `value`; none when `value` is no value of the index.
+    std::vector<FormReading> readings(std::string_view cp1251Key, int value) const;
+
+    // Number of distinct forms (DAWG keys) and size of the stored form, for summaries.
+    qsizetype formCount() const;
+    qsizetype byteSize() const;
+
+    struct Data;
+
+private:
+    explicit FormIndex(std::shared_ptr<const Data> data);
+    std::shared_ptr<const Data> data_;
+};
+
+} // namespace lookup

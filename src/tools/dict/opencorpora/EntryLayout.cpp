@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EntryLayout.h"
+
+#include "RussianLabels.h"
+
+#include <array>
+#include <string_view>
+
+namespace dict {
+
+namespace {
+
+enum Group {
+    Singular,
+    Plural,
+    Cases,
+    Masculine,
+    Feminine,
+    Neuter,
+    AdjPlural,
+    Short,
+    Comparative,
+    Superlative,
+    Present,
+    Future,
+    Past,
+    Imperative,
+    ActivePresent,
+    ActivePast,
+    PassivePresent,
+    PassivePast,
+    Gerund,
+    Patronymic,
+    Ordinal,
+    Other,
+    GroupCount
+};
+
+constexpr std::array<const char*, GroupCount> kGroupLabels = {"ед.",
+                                                              "мн.",
+                                                              "падежи",
+                                                              "м.",
+                                                              "ж.",
+                                                              "ср.",
+                                                              "мн.",
+                                                              "кратк.",
+                                                              "сравн.",
+                                                              "превосх.",
+                                                              "наст.",
+                                                              "буд.",
+                                                              "прош.",
+                                                              "повел.",
+                                                              "прич. действ. наст.",
+                                                              "прич. действ. прош.",
+                                                              "прич. страд. наст.",
+                                                              "прич. страд. прош.",
+                                                              "деепр.",
+                                                              "отч.",
+                                                              "порядк.",
+                                                              "др. формы"};
+
+// Groups of six cases, with the further cases after them under their own labels.
+constexpr int kCaseSlots = 6;
+constexpr std::array<const char*, 4> kExtraCases = {"зв.", "род. 2", "вин. 2", "местн."};
+
+bool isCaseGroup(int g) {
+    return g <= AdjPlural;
+}
+
+int slotCount(int g) {
+    if (isCaseGroup(g))
+        return kCaseSlots + int(kExtraCases.size());
+    switch (g) {
+    case Short:
+    case Past: return 4;
+    case Present:
+    case Future: return 6;
+    case Imperative: return 3; // ед., мн., and the forms "together" (идём, идёмте) after them
+    default: return 0;         // a plain list
+    }
+}
+
+int caseSlot(const Tag& t) {
+    static constexpr std::array<std::pair<std::string_view, int>, 12> cases = {{{"nomn", 0},
+                                                                                {"gent", 1},
+                                                                                {"gen1", 1},
+                                                                                {"datv", 2},
+                                                                                {"accs", 3},
+                                                                                {"ablt", 4},
+                                                                                {"loct", 5},
+                                                                                {"loc1", 5},
+                                                                                {"voct", 6},
+                                                                                {"gen2", 7},
+                                                                                {"acc2", 8},
+                                                                                {"loc2", 9}}};
+    for (const auto& [g, slot] : cases)
+        if (t.has(g))
+            return slot;
+    return -1;
+}
+
+int genderSlot(const Tag& t) {
+    if (t.has("plur"))
+        return 3;
+    if (t.has("masc"))
+        return 0;
+    if (t.has("femn"))
+        return 1;
+    if (t.has("neut"))
+        return 2;
+    return -1;
+}
+
+bool isLemmaForm(const Tag& t) {
+    return t.has("masc") && t.has("sing") && t.has("nomn");
+}
+
+struct Place {
+    int group = Other;
+    int slot = -1; // -1: appended to the group's list
+    bool shown = true;
+};
+
+// Where a form with tag `t` goes in a lexeme whose lemma has tag `lemma`.
+Place place(const Tag& lemma, const Tag& t) {
+    const QString& lp = lemma.pos();
+    const QString& p = t.pos();
+    const bool verb = lp == u"INFN" || lp == u"VERB";
+    if (verb) {
+        if (p == u"VERB") {
+            if (t.has("impr")) {
+                if (t.has("incl"))
+                    return {Imperative, 2};
+                return {Imperative, t.has("plur") ? 1 : 0};
+            }
+            if (t.has("past")) {
+                const int s = genderSlot(t);
+                return {Past, s};
+            }
+            const int person = t.has("1per") ? 0 : t.has("2per") ? 1 : t.has("3per") ? 2 : -1;
+            if (person < 0)
+                return {Other, -1};
+            return {t.has("futr") ? Future : Present, person + (t.has("plur") ? 3 : 0)};
+        }
+        if (p == u"PRTF") {
+            const int g = t.has("actv") ? (t.has("pres") ? ActivePresent : ActivePast)
+                                        : (t.has("pres") ? PassivePresent : PassivePast);
+            return {g, -1, isLemmaForm(t)};
+        }
+        if (p == u"PRTS")
+            return {Other, -1, false};
+        if (p == u"GRND")
+            return {Gerund, -1};
+        return {Other, -1};
+    }
+    if (lp == u"ADJF" || lp == u"PRTF") {
+        if ((p == u"ADJF" || p == u"PRTF") && t.has("Supr") && !lemma.has("Supr"))
+            return {Superlative, -1, isLemmaForm(t)};
+        if (p == u"ADJF" || p == u"PRTF") {
+            const int c = caseSlot(t);
+            const int g = genderSlot(t);
+            if (c < 0 || g < 0)
+                return {Other, -1};
+            return {Masculine + g, c};
+        }
+        if (p == u"ADJS" || p == u"PRTS")
+            return {Short, genderSlot(t)};
+        if (p == u"COMP")
+            return {Comparative, -1};
+        return {Other, -1};
+    }
+    if (lp == u"NOUN" || lp == u"NPRO" || lp == u"NUMR") {
+        // A name's patronymics and a numeral's ordinal come with it: their first form only.
+        if (t.has("Patr") && !lemma.has("Patr"))
+            return {Patronymic, -1, t.has("sing") && t.has("nomn")};
+        if (p == u"ADJF" && lp == u"NUMR")
+            return {Ordinal, -1, isLemmaForm(t)};
+        const int c = caseSlot(t);
+        if (c < 0 || p != lp)
+            return {Other, -1};
+        if (lp == u"NUMR" && (t.formHas("masc") || t.formHas("femn") || t.formHas("neut")))
+            return {Masculine + genderSlot(t), c};
+        if (t.formHas("sing") || (lp != u"NUMR" && t.has("sing") && !t.has("plur")))
+            return {Singular, c};
+        if (t.formHas("plur"))
+            return {Plural, c};
+        return {Cases, c};
+    }
+    return {Other, -1};
+}
+
+// Abbreviations ("кн." of книга), misspellings and colloquial or slang variants of a form: the
+// data lists them beside the form itself, where they would crowd out the standard forms.
+bool isAside(const Tag& lemma, const Tag& t) {
+    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Infr", "Slng"})
+        if (t.has(mark) && !lemma.has(mark))
+            return true;
+    return false;
+}
+
+void appendUnique(QStringList& list, const QString& form) {
+    if (!list.contains(form))
+        list << form;
+}
+
+QString slotText(const QStringList& variants) {
+    if (variants.isEmpty())
+        return QStringLiteral("—");
+    if (variants.size() == 1)
+        return variants.front();
+    return variants.front() + QStringLiteral(" (") + variants.mid(1).join(QStringLiteral(", ")) +
+           u')';
+}
+
+} // namespace
+
+EntryLayout::EntryLayout(const QStringList& tags) {
+    tags_.reserve(size_t(tags.size()));
+    for (const QString& t : tags)
+        tags_.emplace_back(t);
+}
+
+QString EntryLayout::lexemeLabels(int lemmaTag) const {
+    return labels::lexeme(tag(lemmaTag));
+}
+
+QString EntryLayout::formLabels(int t) const {
+    return labels::form(tag(t));
+}
+
+QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
+    if (forms.empty())
+        return {};
+    const Tag& lemmaTag = tag(forms.front().tag);
+    bool allLemma = true;
+    for (const Form& f : forms)
+        allLemma = allLemma && (f.text == forms.front().text || isAside(lemmaTag, tag(f.tag)));
+    if (allLemma)
+        return {};
+
+    const Tag& lemma = tag(forms.front().tag);
+    std::array<std::vector<QStringList>, GroupCount> cells;
+    std::array<QStringList, GroupCount> lists;
+    for (size_t g = 0; g < GroupCount; ++g)
+        cells[g].resize(size_t(slotCount(int(g))));
+    for (size_t i = 0; i < forms.size(); ++i) {
+        const Tag& t = tag(forms[i].tag);
+        const Place at = place(lemma, t);
+        if (!at.shown || isAside(lemma, t))
+            continue;
+        if (at.slot >= 0 && at.slot < slotCount(at.group))
+            appendUnique(cells[size_t(at.group)][size_t(at.slot)], forms[i].text);
+        else
+            appendUnique(lists[size_t(slotCount(at.group) == 0 ? at.group : Other)], forms[i].text);
+    }
+    lists[Other].removeAll(forms.front().text);
+
+    QStringList out;
+    for (int g = 0; g < GroupCount; ++g) {
+        const QString label = QString::fromUtf8(kGroupLabels[size_t(g)]) + u':';
+        const int n = slotCount(g);
+        if (n == 0) {
+            if (!lists[size_t(g)].isEmpty())
+                out << label + u' ' + lists[size_t(g)].join(QStringLiteral(", "));
+            continue;
+        }
+        const std::vector<QStringList>& s = cells[size_t(g)];
+        const int main = isCaseGroup(g) ? kCaseSlots : g == Imperative ? 2 : n;
+        bool any = false;
+        for (int i = 0; i < main; ++i)
+            any = any || !s[size_t(i)].isEmpty();
+        if (!any)
+            continue;
+        bool same = main > 1 && s[0].size() == 1;
+        for (int i = 1; same && i < main; ++i)
+            same = s[size_t(i)] == s[0];
+        QString line = label + u' ';
+        if (same) {
+            line += s[0].front() + (isCaseGroup(g) ? QStringLiteral(" (во всех падежах)")
+                                                   : QStringLiteral(" (во всех формах)"));
+        } else {
+            QStringList texts;
+            for (int i = 0; i < main; ++i)
+                texts << slotText(s[size_t(i)]);
+            line += texts.join(QStringLiteral(", "));
+        }
+        for (int i = main; i < n; ++i) {
+            if (s[size_t(i)].isEmpty())
+                continue;
+            const QString extra = isCaseGroup(g) ? QString::fromUtf8(kExtraCases[size_t(i - main)])
+                                                 : QStringLiteral("совм.");
+            line += QStringLiteral("; ") + extra + u' ' + s[size_t(i)].join(QStringLiteral(", "));
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace dict

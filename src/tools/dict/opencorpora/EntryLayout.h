@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Tag.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace dict {
+
+// Lays out the forms of one lexeme as lines of an entry text, each line a group opened by its
+// label, the forms in the order Russian grammars give them:
+//   noun, pronoun:  "ед.:" and "мн.:" им., род., дат., вин., тв., пр.
+//   adjective:      "м.:", "ж.:", "ср.:", "мн.:" in case order; "кратк.:" м., ж., ср., мн.;
+//                   "сравн.:"; "превосх.:"
+//   verb:           "наст.:" or "буд.:" 1-2-3 ед., 1-2-3 мн.; "прош.:" м., ж., ср., мн.;
+//                   "повел.:" ед., мн.; "прич. действ. наст.:" ... (full form only); "деепр.:"
+// A slot with several forms shows the first and the others in brackets: "книгой (книгою)"; an
+// empty slot shows "—"; a group whose slots all hold one form says so once. A lexeme whose
+// forms are all its lemma (adverbs, indeclinable nouns) has no lines.
+class EntryLayout {
+public:
+    struct Form {
+        QString text;
+        int tag; // index into the tags given to the constructor
+    };
+
+    explicit EntryLayout(const QStringList& tags);
+
+    // The lines of the lexeme whose forms (its lemma first) these are.
+    QStringList lines(const std::vector<Form>& forms) const;
+    // The labels after the headword on the lexeme's first line.
+    QString lexemeLabels(int lemmaTag) const;
+    // The labels of one form, as the form index stores them.
+    QString formLabels(int tag) const;
+
+    const Tag& tag(int i) const { return tags_[size_t(i)]; }
+
+private:
+    std::vector<Tag> tags_;
+};
+
+} // namespace dict

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "EntryLayout.h"
+#include "lookup/ChooseVolume.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class StoreWriter;
+
+namespace dict {
+
+class AzPackage;
+
+struct OpenCorporaSummary {
+    std::array<int, kVolumeNames.size()> rows{}; // per volume, in the order of kVolumeNames
+    int lexemes = 0;
+    int records = 0;     // headwords of the data (homonyms share one)
+    int plainRows = 0;   // rows spelled with е for a headword with ё
+    long long forms = 0; // keys of words.dawg: (form, paradigm, number)
+    long long indexForms = 0;
+    long long indexBytes = 0;
+    std::vector<QString> unreachable; // headwords no typed text reaches, left out
+
+    int totalRows() const;
+};
+
+// Turns the lexemes of the OpenCorpora package into headwords with entry texts, placed in the
+// volumes the routing rule names for them, and the index of every word form.
+class OpenCorporaBuilder {
+public:
+    // Reads every form of the package; throws InputError when a form does not fit its paradigm.
+    explicit OpenCorporaBuilder(const AzPackage& package);
+    ~OpenCorporaBuilder();
+
+    // The headword of a lemma of the data, with the capitals its tag asks for: proper nouns
+    // begin with a capital, abbreviations of names are all capitals.
+    static QString spell(const QString& lemma, const Tag& tag);
+
+    // The entry text of a headword, as write() stores it; empty when it is none.
+    QString entryText(const QString& headword) const;
+
+    // Writes all volumes, empty ones included, in the order of kVolumeNames with their rows in
+    // the order of the word list, then the form index. Calls `volumeWritten` after each volume.
+    OpenCorporaSummary write(StoreWriter& writer,
+                             const std::function<void(size_t volume)>& volumeWritten = {});
+
+private:
+    struct Lexeme {
+        std::string stem;
+        uint16_t paradigm;
+    };
+    struct Record {
+        QString headword;
+        std::vector<uint32_t> lexemes; // of the headword itself
+        std::vector<uint32_t> yoWords; // records with ё that this е-spelling stands for
+        std::vector<uint32_t> twins;   // records spelled the same but for е/ё
+    };
+
+    QString lexemeBlock(uint32_t lexeme) const;
+    QString recordText(uint32_t record) const;
+
+    const AzPackage& package_;
+    EntryLayout layout_;
+    std::vector<Lexeme> lexemes_;
+    std::vector<Record> records_;
+    QByteArray index_;
+    long long forms_ = 0;
+    long long indexForms_ = 0;
+};
+
+} // namespace dict

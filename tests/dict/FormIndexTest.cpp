@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormIndexWriter.h"
+#include "StoreWriter.h"
+#include "lookup/Cp1251.h"
+#include "lookup/Error.h"
+#include "lookup/FormIndex.h"
+
+#include <QTemporaryDir>
+
+#include <dawgdic/completer.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using lookup::FormIndex;
+using lookup::FormReading;
+
+std::string cp(const char* utf8) {
+    return cp1251::encode(QString::fromUtf8(utf8));
+}
+
+// A noun with a variant in the instrumental, the same paradigm for a proper noun, the two
+// lexemes of "простой", a word whose stem changes е/ё, and a superlative with a prefix.
+QByteArray fixtureBlob() {
+    FormIndexWriter w;
+    const auto form = [&](const char* ending, const char* label, const char* prefix = "") {
+        return FormIndexWriter::Form{w.affix(cp(ending)), w.label(QString::fromUtf8(label)),
+                                     w.affix(cp(prefix))};
+    };
+    const quint32 noun =
+        w.addParadigm({form("а", "сущ. ж. р., ед., им."), form("и", "сущ. ж. р., ед., род."),
+                       form("е", "сущ. ж. р., ед., дат."), form("ой", "сущ. ж. р., ед., тв."),
+                       form("ою", "сущ. ж. р., ед., тв."), form("е", "сущ. ж. р., ед., пр."),
+                       form("и", "сущ. ж. р., мн., им."), form("", "сущ. ж. р., мн., род.")});
+    const quint32 adjective =
+        w.addParadigm({form("ой", "прил., м. р., им."), form("ого", "прил., м. р., род."),
+                       form("ая", "прил., ж. р., им.")});
+    const quint32 idle =
+        w.addParadigm({form("ой", "сущ. м. р., ед., им."), form("оя", "сущ. м. р., ед., род.")});
+    const quint32 hedgehog =
+        w.addParadigm({form("ёж", "сущ. м. р., ед., им."), form("ежа", "сущ. м. р., ед., род.")});
+    const quint32 kind = w.addParadigm(
+        {form("ый", "прил., м. р., им."), form("ейший", "прил., превосх., м. р., им.", "наи")});
+
+    std::map<std::string, std::vector<std::pair<quint32, quint16>>> forms;
+    const auto lexeme = [&](const char* stem, quint32 paradigm, std::vector<const char*> words) {
+        for (size_t i = 0; i < words.size(); ++i)
+            if (words[i])
+                forms[cp(words[i])].emplace_back(paradigm, quint16(i));
+        (void)stem;
+    };
+    lexeme("книг", noun, {"книга", "книги", "книге", "книгой", "книгою", "книге", "книги", "книг"});
+    lexeme("волг", noun, {"волга", "волги", "волге", "волгой", "волгою", "волге", "волги", "волг"});
+    lexeme("прост", adjective, {"простой", "простого", "простая"});
+    lexeme("прост", idle, {"простой", "простоя"});
+    lexeme("", hedgehog, {"ёж", "ежа"});
+    lexeme("добр", kind, {"добрый", "наидобрейший"});
+    for (auto& [text, readings] : forms)
+        w.addForm(text, readings);
+    w.addSpelling(cp("волга"), noun, QStringLiteral("Волга"));
+    return w.finish();
+}
+
+const FormIndex& fixture() {
+    static const FormIndex index = FormIndex::fromBlob(fixtureBlob());
+    return index;
+}
+
+std::vector<FormReading> readings(std::initializer_list<std::pair<const char*, const char*>> r) {
+    std::vector<FormReading> out;
+    for (const auto& [headword, labels] : r)
+        out.push_back({QString::fromUtf8(headword), QString::fromUtf8(labels)});
+    return out;
+}
+
+TEST(FormIndex, FindsEveryReadingOfAForm) {
+    const struct {
+        const char* form;
+        std::vector<FormReading> expected;
+    } cases[] = {
+        {"книга", readings({{"книга", "сущ. ж. р., ед., им."}})},
+        // Two form numbers of one paradigm, both kept, in the paradigm's order.
+        {"книге",
+         readings({{"книга", "сущ. ж. р., ед., дат."}, {"книга", "сущ. ж. р., ед., пр."}})},
+        {"книг", readings({{"книга", "сущ. ж. р., мн., род."}})},
+        {"КНИГОЮ", readings({{"книга", "сущ. ж. р., ед., тв."}})},
+        // A headword with capitals, found from any spelling of its form.
+        {"волги",
+         readings({{"Волга", "сущ. ж. р., ед., род."}, {"Волга", "сущ. ж. р., мн., им."}})},
+        {"Волга", readings({{"Волга", "сущ. ж. р., ед., им."}})},
+        // Two lexemes with one lemma.
+        {"простой",
+         readings({{"простой", "прил., м. р., им."}, {"простой", "сущ. м. р., ед., им."}})},
+        {"простоя", readings({{"простой", "сущ. м. р., ед., род."}})},
+        // ё and е are different letters; the lemma keeps its ё.
+        {"ежа", readings({{"ёж", "сущ. м. р., ед., род."}})},
+        {"ЁЖ", readings({{"ёж", "сущ. м. р., ед., им."}})},
+        {"еж", {}},
+        {"наидобрейший", readings({{"добрый", "прил., превосх., м. р., им."}})},
+        {"добрейший", {}},
+        {"книгам", {}},
+        {"кни", {}},
+        {"", {}},
+        {"book", {}},
+        {"книга\u263A", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(fixture().find(QString::fromUtf8(c.form)), c.expected);
+    }
+}
+
+TEST(FormIndex, AWalkOverTheDawgReachesEveryFormWithItsReadings) {
+    const FormIndex& index = fixture();
+    dawgdic::Completer completer(index.dawg(), index.guide());
+    completer.Start(index.dawg().root());
+    std::vector<std::string> keys;
+    while (completer.Next()) {
+        const std::string key(completer.key(), completer.length());
+        keys.push_back(key);
+        const QString form = cp1251::decode(key);
+        SCOPED_TRACE(form.toStdString());
+        EXPECT_FALSE(index.readings(key, completer.value()).empty());
+        EXPECT_EQ(index.readings(key, completer.value()), index.find(form));
+    }
+    EXPECT_EQ(qsizetype(keys.size()), index.formCount());
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_TRUE(index.readings(keys.front(), -1).empty());
+    EXPECT_TRUE(index.readings(keys.front(), 1 << 20).empty());
+}
+
+TEST(FormIndex, AnEmptyIndexFindsNothingAndHasAnEmptyDawg) {
+    const FormIndex index;
+    EXPECT_TRUE(index.empty());
+    EXPECT_TRUE(index.find(u"книга").empty());
+    dawgdic::Completer completer(index.dawg(), index.guide());
+    completer.Start(index.dawg().root());
+    EXPECT_FALSE(completer.Next());
+}
+
+TEST(FormIndex, LoadsFromTheDictionaryFileOrIsEmptyWithoutOne) {
+    QTemporaryDir dir;
+    const QString with = dir.filePath(QStringLiteral("with.sqlite"));
+    const QString without = dir.filePath(QStringLiteral("without.sqlite"));
+    {
+        StoreWriter w(with);
+        w.beginVolume(QStringLiteral("a"));
+        FormIndexWriter::store(w, fixtureBlob());
+        w.commit();
+        StoreWriter v(without);
+        v.beginVolume(QStringLiteral("a"));
+        v.commit();
+    }
+    const FormIndex loaded = FormIndex::load(with);
+    EXPECT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.find(u"простоя"), readings({{"простой", "сущ. м. р., ед., род."}}));
+    EXPECT_TRUE(FormIndex::load(without).empty());
+    EXPECT_THROW(FormIndex::load(dir.filePath(QStringLiteral("missing.sqlite"))), lookup::Error);
+}
+
+// Every cut and every flipped byte of a stored index either loads into an index whose
+// look-ups stay inside it or fails with lookup::Error; the sanitizer build checks "inside".
+TEST(FormIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
+    const QByteArray blob = fixtureBlob();
+    const auto probe = [](const QByteArray& damaged) {
+        try {
+            const FormIndex index = FormIndex::fromBlob(damaged);
+            for (const char16_t* form : {u"книге", u"волги", u"наидобрейший", u"ежа"})
+                (void)index.find(form);
+            for (int value = 0; value < 20; ++value)
+                (void)index.readings(cp("простой"), value);
+        } catch (const lookup::Error&) {
+        }
+    };
+    for (qsizetype size = 0; size < blob.size(); ++size)
+        probe(blob.left(size));
+    for (qsizetype i = 0; i < blob.size(); ++i) {
+        QByteArray damaged = blob;
+        damaged[i] = char(damaged[i] ^ 0x5A);
+        probe(damaged);
+    }
+    EXPECT_THROW(FormIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
+    EXPECT_THROW(FormIndex::fromBlob(QByteArray("TFI2") + blob.mid(4)), lookup::Error);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AzFixture.h"
+#include "BuildCommand.h"
+#include "lookup/ChooseVolume.h"
+#include "lookup/FormIndex.h"
+#include "lookup/SqliteStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sstream>
+
+namespace {
+
+constexpr const char* kNounSing[] = {"NOUN,inan,femn sing,nomn", "NOUN,inan,femn sing,gent",
+                                     "NOUN,inan,femn sing,datv", "NOUN,inan,femn sing,accs",
+                                     "NOUN,inan,femn sing,ablt", "NOUN,inan,femn sing,loct"};
+constexpr const char* kNounPlur[] = {"NOUN,inan,femn plur,nomn", "NOUN,inan,femn plur,gent",
+                                     "NOUN,inan,femn plur,datv", "NOUN,inan,femn plur,accs",
+                                     "NOUN,inan,femn plur,ablt", "NOUN,inan,femn plur,loct"};
+
+// A noun with a variant and an abbreviation among its forms, a proper noun, the noun and the
+// adjective "простой", a verb, a word whose е-spelling is no headword, a pair of headwords
+// that differ by е/ё, an indeclinable noun and a word the routing rule reaches no volume for.
+AzFixture fixture() {
+    AzFixture f;
+    const int noun = f.paradigm({{"а", kNounSing[0]},
+                                 {"и", kNounSing[1]},
+                                 {"е", kNounSing[2]},
+                                 {"у", kNounSing[3]},
+                                 {"ой", kNounSing[4]},
+                                 {"ою", "NOUN,inan,femn sing,ablt,V-oy"},
+                                 {"е", kNounSing[5]},
+                                 {"и", kNounPlur[0]},
+                                 {"", kNounPlur[1]},
+                                 {"ам", kNounPlur[2]},
+                                 {"и", kNounPlur[3]},
+                                 {"ами", kNounPlur[4]},
+                                 {"ах", kNounPlur[5]},
+                                 {"", "NOUN,inan,femn,Abbr sing,nomn"}});
+    f.lexeme("книг", noun);
+    f.lexeme("кн", f.paradigm({{"", "NOUN,inan,femn,Abbr sing,nomn"}}));
+    f.lexeme("москв", f.paradigm({{"а", "NOUN,inan,femn,Sgtm,Geox sing,nomn"},
+                                  {"ы", "NOUN,inan,femn,Sgtm,Geox sing,gent"}}));
+    f.lexeme("прост",
+             f.paradigm({{"ой", "NOUN,inan,masc sing,nomn"}, {"оя", "NOUN,inan,masc sing,gent"}}));
+    f.lexeme("про", f.paradigm({{"стой", "ADJF,Qual masc,sing,nomn"},
+                                {"стого", "ADJF,Qual masc,sing,gent"},
+                                {"стая", "ADJF,Qual femn,sing,nomn"},
+                                {"ст", "ADJS,Qual masc,sing"},
+                                {"ще", "COMP,Qual"},
+                                {"стейший", "ADJF,Supr,Qual masc,sing,nomn"},
+                                {"стейшего", "ADJF,Supr,Qual masc,sing,gent"},
+                                {"стейший", "ADJF,Supr,Qual masc,sing,nomn", "наи"}}));
+    f.lexeme("", f.paradigm({{"идти", "INFN,impf,intr"},
+                             {"иду", "VERB,impf,intr sing,1per,pres,indc"},
+                             {"идёшь", "VERB,impf,intr sing,2per,pres,indc"},
+                             {"идёт", "VERB,impf,intr sing,3per,pres,indc"},
+                             {"идём", "VERB,impf,intr plur,1per,pres,indc"},
+                             {"идёте", "VERB,impf,intr plur,2per,pres,indc"},
+                             {"идут", "VERB,impf,intr plur,3per,pres,indc"},
+                             {"шёл", "VERB,impf,intr masc,sing,past,indc"},
+                             {"шла", "VERB,impf,intr femn,sing,past,indc"},
+                             {"шло", "VERB,impf,intr neut,sing,past,indc"},
+                             {"шли", "VERB,impf,intr plur,past,indc"},
+                             {"иди", "VERB,impf,intr sing,impr,excl"},
+                             {"идите", "VERB,impf,intr plur,impr,excl"},
+                             {"идущий", "PRTF,impf,intr,pres,actv masc,sing,nomn"},
+                             {"идущего", "PRTF,impf,intr,pres,actv masc,sing,gent"},
+                             {"идя", "GRND,impf,intr pres"}}));
+    f.lexeme("",
+             f.paradigm({{"ёж", "NOUN,anim,masc sing,nomn"}, {"ежа", "NOUN,anim,masc sing,gent"}}));
+    f.lexeme("всё", f.paradigm({{"", "ADVB"}}));
+    f.lexeme("все", f.paradigm({{"", "PRCL"}}));
+    f.lexeme("кино", f.paradigm({{"", "NOUN,inan,neut,Fixd sing,nomn"},
+                                 {"", "NOUN,inan,neut,Fixd sing,gent"},
+                                 {"", "NOUN,inan,neut,Fixd plur,nomn"}}));
+    f.lexeme("1-й", f.paradigm({{"", "ADJF,Anum masc,sing,nomn"}}));
+    return f;
+}
+
+struct Expected {
+    const char* headword;
+    const char* volume;
+    const char* entry;
+};
+
+const Expected kEntries[] = {
+    {"книга", "k1",
+     "книга — сущ. ж. р., неодуш.\n"
+     "ед.: книга, книги, книге, книгу, книгой (книгою), книге\n"
+     "мн.: книги, книг, книгам, книги, книгами, книгах"},
+    {"кн", "k1", "кн — сущ. ж. р., неодуш., сокр."},
+    {"Москва", "m1",
+     "Москва — сущ. ж. р., неодуш., только ед., геогр.\nед.: Москва, Москвы, —, —, —, —"},
+    // Two lexemes with one spelling: one record, each lexeme in turn.
+    {"простой", "p4",
+     "простой — сущ. м. р., неодуш.\n"
+     "ед.: простой, простоя, —, —, —, —\n\n"
+     "простой — прил., кач.\n"
+     "м.: простой, простого, —, —, —, —\n"
+     "ж.: простая, —, —, —, —, —\n"
+     "кратк.: прост, —, —, —\n"
+     "сравн.: проще\n"
+     "превосх.: простейший, наипростейший"},
+    {"идти", "i",
+     "идти — гл. несов. вид, неперех.\n"
+     "наст.: иду, идёшь, идёт, идём, идёте, идут\n"
+     "прош.: шёл, шла, шло, шли\n"
+     "повел.: иди, идите\n"
+     "прич. действ. наст.: идущий\n"
+     "деепр.: идя"},
+    {"ёж", "yo", "ёж — сущ. м. р., одуш.\nед.: ёж, ежа, —, —, —, —"},
+    // The е-spelling that is no headword of the data names the ё-word first.
+    {"еж", "e", "см. ёж\n\nёж — сущ. м. р., одуш.\nед.: ёж, ежа, —, —, —, —"},
+    // Both spellings are headwords: each names the other.
+    {"всё", "v2", "всё — нареч.\n\nср. все"},
+    {"все", "v2", "все — част.\n\nср. всё"},
+    {"кино", "k", "кино — сущ. ср. р., неодуш., нескл."},
+};
+
+QString volumeName(size_t i) {
+    return QString::fromLatin1(kVolumeNames[i].data(), qsizetype(kVolumeNames[i].size()));
+}
+
+class OpenCorporaBuildTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fixture().write(dicts());
+    }
+
+    QString dicts() const { return dir.filePath(QStringLiteral("package/dicts")); }
+    QString out() const { return dir.filePath(QStringLiteral("spelling.sqlite")); }
+
+    int build(const QStringList& args) {
+        std::ostringstream o;
+        std::ostringstream e;
+        const int status = dict::runBuild(args, o, e);
+        output = o.str();
+        errors = e.str();
+        return status;
+    }
+
+    QTemporaryDir dir;
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(OpenCorporaBuildTest, EntriesShowEveryLexemeInGrammaticalOrder) {
+    ASSERT_EQ(build({dir.filePath(QStringLiteral("package")), out()}), 0) << errors;
+    EXPECT_EQ(errors, "tarvel-dict: left out \"1-й\": no typed text reaches a volume with it\n");
+    for (const Expected& e : kEntries) {
+        SCOPED_TRACE(e.headword);
+        const std::vector<lookup::Record> rows =
+            lookup::sqlite_store::readVolume(out(), QString::fromLatin1(e.volume));
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const lookup::Record& r) {
+            return r.headword == QString::fromUtf8(e.headword);
+        });
+        ASSERT_NE(it, rows.end());
+        EXPECT_EQ(it->entryText.toStdString(), e.entry);
+    }
+    // Every volume exists; the rows are the headwords, the е-row, and nothing more.
+    int rows = 0;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
+        rows += int(lookup::sqlite_store::readVolume(out(), volumeName(v)).size());
+    EXPECT_EQ(rows, int(std::size(kEntries)));
+    EXPECT_NE(output.find("lexemes: 11; headwords: 10; rows with е for ё: 1; rows: 10"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
+    ASSERT_EQ(build({dicts(), out()}), 0) << errors;
+    const lookup::FormIndex index = lookup::FormIndex::load(out());
+    const auto headwords = [&](const char16_t* form) {
+        QStringList h;
+        for (const lookup::FormReading& r : index.find(form))
+            h << r.headword;
+        return h.join(u' ').toStdString();
+    };
+    EXPECT_EQ(headwords(u"шла"), "идти");
+    EXPECT_EQ(headwords(u"идущего"), "идти");
+    EXPECT_EQ(headwords(u"москвы"), "Москва");
+    EXPECT_EQ(headwords(u"простой"), "простой простой");
+    EXPECT_EQ(headwords(u"кн"), "кн");
+    EXPECT_EQ(headwords(u"книг"), "книга книга");
+    EXPECT_EQ(headwords(u"ежа"), "ёж");
+    EXPECT_EQ(headwords(u"ежу"), "");
+    const std::vector<lookup::FormReading> r = index.find(u"идущего");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].labels.toStdString(), "прич. действ. наст., род. ед. м. р.");
+}
+
+TEST_F(OpenCorporaBuildTest, TheStoreNamesItsSourceVersionAndLicence) {
+    ASSERT_EQ(build({dicts(), out()}), 0) << errors;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(out().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(key, ' ') FROM about", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                 "source version notice changes");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const QString notice = lookup::sqlite_store::readNotice(out());
+    EXPECT_TRUE(notice.contains(QStringLiteral("CC BY-SA 3.0"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("OpenCorpora 0.92, revision 394551")));
+}
+
+TEST_F(OpenCorporaBuildTest, TheSameInputGivesTheSameFile) {
+    ASSERT_EQ(build({dicts(), out()}), 0) << errors;
+    ASSERT_EQ(build({dicts(), dir.filePath(QStringLiteral("again.sqlite"))}), 0) << errors;
+    QFile a(out());
+    QFile b(dir.filePath(QStringLiteral("again.sqlite")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+// Bad input: one message naming the file and the fault, exit status 1, no output file.
+TEST_F(OpenCorporaBuildTest, BadInputStopsWithOneMessageAndNoFile) {
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(QDir(dicts()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const auto read = [&](const char* name) {
+        QFile f(QDir(dicts()).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray words = read("words.dawg");
+    const QByteArray paradigms = read("paradigms.array");
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"missing file",
+         [&] { QFile::remove(QDir(dicts()).filePath(QStringLiteral("words.dawg"))); },
+         "words.dawg: no such file"},
+        {"truncated DAWG", [&] { write("words.dawg", words.left(words.size() / 2)); },
+         "words.dawg: cut short"},
+        {"paradigm number out of range",
+         [&] {
+             write("words.dawg", AzFixture::wordsDawg({{"книга", 99, 0}}));
+         },
+         "words.dawg: the form \"книга\": paradigm number 99 is out of range"},
+        {"form number past the paradigm",
+         [&] {
+             write("words.dawg", AzFixture::wordsDawg({{"книга", 0, 40}}));
+         },
+         "words.dawg: the form \"книга\": form number 40 is past the end of paradigm 0"},
+        {"form that does not fit its paradigm",
+         [&] {
+             write("words.dawg", AzFixture::wordsDawg({{"стол", 0, 0}}));
+         },
+         "words.dawg: the form \"стол\" does not fit form 0 of paradigm 0"},
+        {"suffix index past the end",
+         [&] {
+             QByteArray p = paradigms;
+             p[4] = char(0xF4); // the first ending number of paradigm 0: 500
+             p[5] = char(0x01);
+             write("paradigms.array", p);
+         },
+         "paradigms.array: paradigm 0, form 0: ending number 500 is past the end"},
+        {"truncated paradigms",
+         [&] { write("paradigms.array", paradigms.left(paradigms.size() - 2)); },
+         "paradigms.array: cut short"},
+        {"malformed JSON", [&] { write("suffixes.json", "[\"а\", "); },
+         "suffixes.json: malformed JSON"},
+        {"JSON of the wrong shape", [&] { write("gramtab-opencorpora-int.json", "{}"); },
+         "gramtab-opencorpora-int.json: not a JSON array"},
+        {"unknown format", [&] { write("meta.json", R"([["format_version", "3.0"]])"); },
+         "meta.json: format 3.0, not 2.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture().write(dicts());
+        c.damage();
+        EXPECT_EQ(build({dicts(), out()}), 1);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+}
+
+} // namespace

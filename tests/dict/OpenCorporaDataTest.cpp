@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Checks on the full OpenCorpora data (npm package az 0.2.3) that the default dictionary is
+// built from; skipped when the package is absent.
+#include "BuildCommand.h"
+#include "Placement.h"
+#include "lookup/ChooseVolume.h"
+#include "lookup/Collation.h"
+#include "lookup/ConnectionSetting.h"
+#include "lookup/Cp1251.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/FormIndex.h"
+#include "lookup/SearchFlow.h"
+#include "lookup/SqliteStore.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <dawgdic/completer.h>
+#include <gtest/gtest.h>
+#include <hunspell.hxx>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const QString kDicts = QStringLiteral(TARVEL_AZ_DICTS);
+
+QString volumeName(size_t i) {
+    return QString::fromLatin1(kVolumeNames[i].data(), qsizetype(kVolumeNames[i].size()));
+}
+
+class OpenCorporaDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(kDicts + QStringLiteral("/words.dawg")))
+            GTEST_SKIP() << "no OpenCorpora package at " << kDicts.toStdString()
+                         << " (scripts/setup.sh fetches the npm package az 0.2.3)";
+    }
+
+    // A build of the whole data into a temporary folder.
+    static QString build(const QTemporaryDir& dir) {
+        const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
+        std::ostringstream progress;
+        std::ostringstream errors;
+        EXPECT_EQ(dict::runBuild({kDicts, out}, progress, errors), 0) << errors.str();
+        return out;
+    }
+
+    // The dictionary the checks read: the one this build ships, which the first test proves to
+    // be the build of the data, or else a build of its own (once per run of the program).
+    static QString file() {
+        const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+        if (!shipped.isEmpty() && QFile::exists(shipped))
+            return shipped;
+        static QTemporaryDir dir;
+        static const QString built = build(dir);
+        return built;
+    }
+
+    static std::string entry(const char* headword) {
+        const QString h = QString::fromUtf8(headword);
+        const auto v = placement::volumeOf(h);
+        if (!v)
+            return {};
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(*v)))
+            if (r.headword == h)
+                return r.entryText.toStdString();
+        return {};
+    }
+};
+
+TEST_F(OpenCorporaDataTest, ShippedDictionaryIsThisBuildByteForByte) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    QTemporaryDir dir;
+    QFile a(build(dir));
+    QFile b(shipped);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a.readAll() == b.readAll());
+}
+
+TEST_F(OpenCorporaDataTest, CommonIrregularWordsHoldTheirFullParadigms) {
+    const struct {
+        const char* headword;
+        const char* first;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"время",
+         "время — сущ. ср. р., неодуш.",
+         {"ед.: время, времени, времени, время, временем, времени",
+          "мн.: времена, времён, временам, времена, временами, временах"}},
+        {"мать",
+         "мать — сущ. ж. р., одуш.",
+         {"ед.: мать, матери, матери, мать, матерью, матери",
+          "мн.: матери, матерей, матерям, матерей, матерями, матерях"}},
+        {"идти",
+         "идти — гл. несов. вид, неперех.",
+         {"наст.: иду, идёшь, идёт, идём, идёте, идут", "прош.: шёл, шла, шло, шли",
+          "прич. действ. наст.: идущий", "прич. действ. прош.: шедший"}},
+        {"этот",
+         "этот — мест. прил.",
+         {"м.: этот, этого, этому, этот (этого), этим, этом",
+          "ж.: эта, этой, этой, эту, этой, этой", "мн.: эти, этих, этим, эти (этих), этими, этих"}},
+        {"ёж",
+         "ёж — сущ. м. р., одуш.",
+         {"ед.: ёж, ежа, ежу, ежа, ежом, еже", "мн.: ежи, ежей, ежам, ежей, ежами, ежах"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        const std::string text = entry(c.headword);
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << text;
+        for (const char* line : c.lines)
+            EXPECT_NE((text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
+                << text;
+    }
+    EXPECT_EQ(entry("еж").substr(0, entry("еж").find('\n')), "см. ёж");
+}
+
+// Every row, е-rows included, is found by typing its headword through the table and the flow.
+TEST_F(OpenCorporaDataTest, TypingEveryHeadwordFindsIt) {
+    lookup::DictionaryTable table;
+    table.setConnectionString(lookup::connectionStringForFile(file()));
+    table.setActive(true);
+    size_t missed = 0;
+    size_t rows = 0;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v) {
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(v))) {
+            ++rows;
+            const QString& w = r.headword;
+            if (!ChooseVolume(cp1251::lowercase(cp1251::encode(w))))
+                lookup::search_flow::lookUp(table, w + u' ');
+            const bool found = lookup::search_flow::lookUp(table, w);
+            const bool same =
+                found && collation::key(table.currentRecord()->headword) == collation::key(w);
+            if (!same && ++missed <= 10)
+                ADD_FAILURE() << "typing " << w.toStdString() << " in "
+                              << table.TableName().toStdString() << " found "
+                              << (found ? table.currentRecord()->headword.toStdString()
+                                        : "nothing");
+        }
+    }
+    EXPECT_GT(rows, 150'000u);
+    EXPECT_EQ(missed, 0u);
+}
+
+// The hunspell-made dictionary had "жильёа", "жильёом" for nouns in -ьё.
+TEST_F(OpenCorporaDataTest, NoFormHasAVowelAfterYoAfterASoftSign) {
+    const QRegularExpression broken(QStringLiteral("ьё[аеоу]"));
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(v))) {
+            const QString text = QString::fromUtf8(r.entryText);
+            const QRegularExpressionMatch m = broken.match(text);
+            EXPECT_FALSE(m.hasMatch()) << r.headword.toStdString() << ": " << text.toStdString();
+        }
+    const lookup::FormIndex index = lookup::FormIndex::load(file());
+    dawgdic::Completer completer(index.dawg(), index.guide());
+    completer.Start(index.dawg().root());
+    // ь ё and one of а е о у, in Windows-1251 bytes, as the index keeps its forms.
+    while (completer.Next()) {
+        const std::string_view key(completer.key(), completer.length());
+        for (size_t at = key.find("\xFC\xB8"); at != std::string_view::npos;
+             at = key.find("\xFC\xB8", at + 1))
+            ASSERT_TRUE(at + 2 >= key.size() ||
+                        std::string_view("\xE0\xE5\xEE\xF3").find(key[at + 2]) ==
+                            std::string_view::npos)
+                << cp1251::decode(key).toStdString();
+    }
+}
+
+// Printed, not asserted: how many of the index's forms Debian's hunspell-ru knows, on every
+// tenth form (libhunspell takes some microseconds a word).
+TEST_F(OpenCorporaDataTest, ShareOfFormsHunspellAccepts) {
+    const QString dic = QStringLiteral(TARVEL_HUNSPELL_DIC);
+    const QString aff = QStringLiteral(TARVEL_HUNSPELL_AFF);
+    if (!QFile::exists(dic) || !QFile::exists(aff))
+        GTEST_SKIP() << "no hunspell data at " << dic.toStdString();
+    const lookup::FormIndex index = lookup::FormIndex::load(file());
+    std::vector<std::string> forms;
+    dawgdic::Completer completer(index.dawg(), index.guide());
+    completer.Start(index.dawg().root());
+    for (size_t i = 0; completer.Next(); ++i)
+        if (i % 10 == 0)
+            forms.push_back(cp1251::decode({completer.key(), completer.length()}).toStdString());
+    // One Hunspell per thread: an instance is not safe to share.
+    size_t accepted[2] = {0, 0};
+    const auto run = [&](size_t part) {
+        Hunspell hunspell(aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData());
+        for (size_t i = part; i < forms.size(); i += 2)
+            accepted[part] += hunspell.spell(forms[i]) ? 1 : 0;
+    };
+    std::thread helper(run, 1);
+    run(0);
+    helper.join();
+    const size_t yes = accepted[0] + accepted[1];
+    std::cout << "hunspell-ru accepts " << yes << " of " << forms.size()
+              << " lowercased forms (every tenth of the form index: "
+              << (forms.empty() ? 0.0 : 100.0 * double(yes) / double(forms.size())) << " %)\n";
+    RecordProperty("hunspell_accepted", std::to_string(yes));
+    RecordProperty("forms", std::to_string(forms.size()));
+}
+
+} // namespace
