@@ -14,6 +14,7 @@
 #include "ui/FormFonts.h"
 #include "ui/SearchBoxAdapter.h"
 #include "ui/SearchEdit.h"
+#include "ui/SpellingAssistant.h"
 #include "ui/Unit2.h"
 #include "ui/WordGrid.h"
 #include "ui_Unit1.h"
@@ -81,6 +82,7 @@ void TForm1::build(const QString* connectionString) {
 
     loadTable(connectionString);
     FormCreate();
+    Spelling = new ui::SpellingAssistant(*EFam, *ADOTable1, *this);
 }
 
 void TForm1::loadTable(const QString* connectionString) {

@@ -15,7 +15,9 @@ constexpr const char* kUsage =
     "usage: tarvel-query route [--cp1251]            volume of each line of standard input\n"
     "       tarvel-query type [--db FILE] TEXT...    replay the search box, one JSON line a step\n"
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
-    "                                                headword and entry text of each word\n";
+    "                                                headword and entry text of each word\n"
+    "       tarvel-query suggest [--db FILE] [--json] WORD...\n"
+    "                                                what each word may have meant\n";
 
 } // namespace
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
             return query::type(args, std::cout, std::cerr);
         if (command == QStringLiteral("lookup"))
             return query::lookup(args, std::cout, std::cerr);
+        if (command == QStringLiteral("suggest"))
+            return query::suggest(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;
