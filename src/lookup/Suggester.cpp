@@ -39,12 +39,14 @@ QString Suggestion::display(const QString& typed) const {
     return word.compare(headword, Qt::CaseInsensitive) == 0 ? headword : word + arrow + headword;
 }
 
-Suggester::Suggester(HeadwordIndex headwords, FormIndex forms)
-    : headwords_(std::move(headwords)), forms_(std::move(forms)) {}
+Suggester::Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHeadwords)
+    : headwords_(std::move(headwords)), forms_(std::move(forms)),
+      formsHoldHeadwords_(formsHoldHeadwords && !forms_.empty()) {}
 
 Suggester Suggester::load(const QString& dictionaryFile, const QString& fallbackFile) {
     HeadwordIndex headwords = HeadwordIndex::build(sqlite_store::readHeadwords(dictionaryFile));
     FormIndex forms = FormIndex::load(dictionaryFile);
+    const bool own = !forms.empty();
     if (forms.empty() && !fallbackFile.isEmpty() &&
         QFileInfo(fallbackFile).canonicalFilePath() !=
             QFileInfo(dictionaryFile).canonicalFilePath()) {
@@ -54,7 +56,7 @@ Suggester Suggester::load(const QString& dictionaryFile, const QString& fallback
             // Suggestions then go without forms; the user's dictionary itself works.
         }
     }
-    return Suggester(std::move(headwords), std::move(forms));
+    return Suggester(std::move(headwords), std::move(forms), own);
 }
 
 QString Suggester::inDictionary(const QString& headword) const {
@@ -108,16 +110,30 @@ std::vector<Suggestion> Suggester::yoSpellings(const QString& lower) const {
 }
 
 std::vector<Suggestion> Suggester::nearWords(const QString& lower) const {
+    // Words one edit away are found by a walk that prunes far more; only when they are too few
+    // to fill the list are words two edits away looked for.
+    std::vector<Suggestion> lines = nearWords(lower, typo_cost::kEdit);
+    if (lines.size() < std::size_t(kMaxLines))
+        lines = nearWords(lower, typo_cost::kMaxCost);
+    return lines;
+}
+
+std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost) const {
     const std::string key = dawgKey(lower);
     std::vector<Suggestion> lines;
-    for (const FuzzyMatch& m : fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys)) {
-        if (m.cost == 0)
-            continue;
-        for (const QString& h : headwords_.headwords(m.value))
-            lines.push_back({Suggestion::Kind::Near, h, h, {}, m.cost});
+    // The form index of the dictionary itself holds every headword as a lemma: one walk does.
+    if (!formsHoldHeadwords_) {
+        for (const FuzzyMatch& m :
+             fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, maxCost)) {
+            if (m.cost == 0)
+                continue;
+            for (const QString& h : headwords_.headwords(m.value))
+                lines.push_back({Suggestion::Kind::Near, h, h, {}, m.cost});
+        }
     }
     if (!forms_.empty()) {
-        for (const FuzzyMatch& m : fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys)) {
+        for (const FuzzyMatch& m :
+             fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, maxCost)) {
             if (m.cost == 0)
                 continue;
             const QString form = cp1251::decode(m.key);

@@ -39,8 +39,10 @@ public:
     // Offers nothing.
     Suggester() = default;
     // Offers headwords of `headwords` only; forms are looked up in `forms`, whose headwords
-    // are offered when the dictionary has them (or always, when `headwords` is empty).
-    Suggester(HeadwordIndex headwords, FormIndex forms);
+    // are offered when the dictionary has them (or always, when `headwords` is empty). When
+    // `formsHoldHeadwords` (the index is the dictionary's own, with every headword as a lemma)
+    // near words are looked for in the form index alone.
+    Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHeadwords = false);
 
     // The headwords and the form index of a dictionary file; the form index of `fallbackFile`
     // (the default dictionary) when the file has none. Throws lookup::Error when the
@@ -65,9 +67,11 @@ private:
     QString inDictionary(const QString& headword) const;
     std::vector<Suggestion> yoSpellings(const QString& lowered) const;
     std::vector<Suggestion> nearWords(const QString& lowered) const;
+    std::vector<Suggestion> nearWords(const QString& lowered, int maxCost) const;
 
     HeadwordIndex headwords_;
     FormIndex forms_;
+    bool formsHoldHeadwords_ = false;
 };
 
 // The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.
