@@ -15,7 +15,11 @@ namespace lookup {
 struct HeadwordIndex::Data {
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
-    std::vector<QStringList> groups; // by value
+    // The headwords one after another, in key order: a hundred thousand small strings of their
+    // own would cost several times the memory.
+    QString text;
+    std::vector<quint32> wordStart{0};  // into text, one past the end last
+    std::vector<quint32> groupStart{0}; // into wordStart, by value, one past the end last
 };
 
 std::string dawgKey(QStringView text) {
@@ -49,17 +53,28 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     });
     auto data = std::make_shared<Data>();
     dawgdic::DawgBuilder builder;
+    const auto addWord = [&](const QString& word) {
+        data->text += word;
+        data->wordStart.push_back(static_cast<quint32>(data->text.size()));
+    };
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         if (i > 0 && keyed[i].first == keyed[i - 1].first) {
-            if (*keyed[i].second != data->groups.back().back())
-                data->groups.back() << *keyed[i].second;
+            if (*keyed[i].second != *keyed[i - 1].second)
+                addWord(*keyed[i].second);
             continue;
         }
+        if (i > 0)
+            data->groupStart.push_back(static_cast<quint32>(data->wordStart.size() - 1));
         builder.Insert(keyed[i].first.c_str(),
                        static_cast<dawgdic::SizeType>(keyed[i].first.size()),
-                       static_cast<dawgdic::ValueType>(data->groups.size()));
-        data->groups.push_back({*keyed[i].second});
+                       static_cast<dawgdic::ValueType>(data->groupStart.size() - 1));
+        addWord(*keyed[i].second);
     }
+    if (!keyed.empty())
+        data->groupStart.push_back(static_cast<quint32>(data->wordStart.size() - 1));
+    data->text.squeeze();
+    data->wordStart.shrink_to_fit();
+    data->groupStart.shrink_to_fit();
     dawgdic::Dawg dawg;
     builder.Finish(&dawg);
     dawgdic::DictionaryBuilder::Build(dawg, &data->dawg);
@@ -68,11 +83,11 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
 }
 
 bool HeadwordIndex::empty() const {
-    return data_->groups.empty();
+    return size() == 0;
 }
 
 qsizetype HeadwordIndex::size() const {
-    return static_cast<qsizetype>(data_->groups.size());
+    return static_cast<qsizetype>(data_->groupStart.size()) - 1;
 }
 
 QStringList HeadwordIndex::find(QStringView text) const {
@@ -86,9 +101,14 @@ QStringList HeadwordIndex::find(QStringView text) const {
 }
 
 QStringList HeadwordIndex::headwords(int value) const {
-    if (value < 0 || static_cast<std::size_t>(value) >= data_->groups.size())
+    if (value < 0 || value >= size())
         return {};
-    return data_->groups[static_cast<std::size_t>(value)];
+    QStringList words;
+    const auto v = static_cast<std::size_t>(value);
+    for (quint32 w = data_->groupStart[v]; w < data_->groupStart[v + 1]; ++w)
+        words << data_->text.mid(data_->wordStart[w],
+                                 data_->wordStart[w + 1] - data_->wordStart[w]);
+    return words;
 }
 
 const dawgdic::Dictionary& HeadwordIndex::dawg() const {
