@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into the real window: 500 words of the Russian hunspell list, letter by letter, with
 // Enter after each, in the running `tarvel` (offscreen platform, driven by the probe plugin).
-// Every volume is visited. Prints the time from a key press to the window repainted (median
-// and 99th percentile; goal: the 99th percentile within one 60 Hz frame, 16 ms), and the peak
+// Every volume is visited; 100 misspelt words among them make the suggestions work. Prints the
+// time from a key press to the window repainted (median and 99th percentile; goal: the 99th
+// percentile within one 60 Hz frame, 16 ms), and the peak
 // resident memory after typing through every volume next to that of a bare Qt window (goal:
 // at most the bare window's plus 3 x the text of the largest volume, plus the memory limit of
 // the table's cache of opened volumes, which the window fills by design).
@@ -30,6 +31,26 @@ namespace {
 constexpr int kWords = 500;
 constexpr double kFrameMs = 16.0;
 const char* const kWordList = "/usr/share/hunspell/ru_RU.dic";
+// Misspelt words typed among the others, so that the window's suggestions are computed and
+// shown while the keys are timed.
+const char* const kMisspellings = TARVEL_SOURCE_DIR "/tests/data/misspellings.tsv";
+constexpr int kMisspelt = 100;
+
+// Every fifth word is followed by a misspelt one.
+QStringList withMisspellings(QStringList words) {
+    QFile f(QString::fromUtf8(kMisspellings));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return words;
+    QTextStream in(&f);
+    QStringList misspelt;
+    QString line;
+    while (in.readLineInto(&line) && misspelt.size() < kMisspelt)
+        if (!line.startsWith(u'#') && line.contains(u'\t'))
+            misspelt << line.section(u'\t', 0, 0);
+    for (qsizetype i = 0; i < misspelt.size() && (i + 1) * 6 <= words.size(); ++i)
+        words.insert((i + 1) * 6 - 1, misspelt[i]);
+    return words;
+}
 
 std::optional<std::string> volumeOf(const QString& word) {
     const std::string lowered = cp1251::lowercase(cp1251::encode(word));
@@ -121,7 +142,8 @@ int main(int argc, char* argv[]) {
         if (!word.isEmpty())
             all << word;
     }
-    const QStringList words = pickWords(all);
+    const QStringList dictionaryWords = pickWords(all);
+    const QStringList words = withMisspellings(dictionaryWords);
     QTemporaryFile wordFile;
     if (!wordFile.open())
         return 1;
@@ -149,10 +171,12 @@ int main(int argc, char* argv[]) {
     const double median = bench::quantile(typing.keyMs, 0.5);
     const double p99 = bench::quantile(typing.keyMs, 0.99);
     std::printf("dictionary: %s\n", qPrintable(*dictionary));
-    std::printf("typed %lld words (%lld key presses, %lld volumes); %d key presses painted "
-                "nothing\n",
-                static_cast<long long>(words.size()), static_cast<long long>(typing.keyMs.size()),
-                static_cast<long long>(volumes.size()), typing.keysWithoutPaint);
+    std::printf("typed %lld words, %lld of them misspelt (%lld key presses, %lld volumes); %d key "
+                "presses painted nothing\n",
+                static_cast<long long>(words.size()),
+                static_cast<long long>(words.size() - dictionaryWords.size()),
+                static_cast<long long>(typing.keyMs.size()), static_cast<long long>(volumes.size()),
+                typing.keysWithoutPaint);
     std::printf("key press to repaint: median %.2f ms, p99 %.2f ms, max %.2f ms\n", median, p99,
                 bench::quantile(typing.keyMs, 1.0));
     std::printf("  p99 = %.2f x the 16 ms frame (goal <= 1)\n", p99 / kFrameMs);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/SqliteStore.h"
 
+#include "lookup/ChooseVolume.h"
 #include "lookup/Error.h"
 #include "lookup/RegularFile.h"
 
@@ -226,6 +227,29 @@ Db openReadOnly(const QString& file, const QString& name) {
 
 std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
     return SqliteStore(file, shownAs).readVolume(volume);
+}
+
+std::vector<QString> readHeadwords(const QString& file) {
+    const Db db = openReadOnly(file);
+    std::vector<QString> headwords;
+    for (const std::string_view name : kVolumeNames) {
+        const QString volume = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        try {
+            Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
+            bind(db.get(), file, volume, ogl);
+            Statement st = prepare(db.get(),
+                                   QStringLiteral("SELECT %1 FROM main.%2 WHERE %1 IS NOT NULL")
+                                       .arg(quoteIdentifier(ogl.column), quoteIdentifier(volume)),
+                                   file);
+            while (sqlite3_step(st.get()) == SQLITE_ROW)
+                headwords.push_back(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                    sqlite3_column_bytes(st.get(), 0)));
+        } catch (const Error&) {
+            continue;
+        }
+    }
+    return headwords;
 }
 
 QString readNotice(const QString& file) {

@@ -60,6 +60,12 @@ namespace sqlite_store {
 std::vector<Record> readVolume(const QString& file, const QString& volume,
                                const QString& shownAs = QString());
 
+// Every headword of every volume the file holds, in no particular order, nulls left out, for
+// the spelling suggestions. A volume that is missing or cannot be read is passed over: its
+// failure is the dictionary table's to report. Throws lookup::Error when the file cannot be
+// opened at all.
+std::vector<QString> readHeadwords(const QString& file);
+
 // The dictionary's own notice (its origin, changes and copyright), kept in a small table that
 // is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.
 QString readNotice(const QString& file);

@@ -15,6 +15,7 @@
 #include "ui/FormFonts.h"
 #include "ui/SearchBoxAdapter.h"
 #include "ui/SearchEdit.h"
+#include "ui/SpellingAssistant.h"
 #include "ui/ThemeColours.h"
 #include "ui/Unit2.h"
 #include "ui/WordGrid.h"
@@ -96,6 +97,7 @@ void TForm1::build(const QString* connectionString) {
 
     loadTable(connectionString);
     FormCreate();
+    Spelling = new ui::SpellingAssistant(*EFam, *ADOTable1, *this);
 }
 
 void TForm1::loadTable(const QString* connectionString) {

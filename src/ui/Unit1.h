@@ -20,6 +20,7 @@ namespace ui {
 class DataSource;
 class EntryMemo;
 class SearchEdit;
+class SpellingAssistant;
 class WordGrid;
 } // namespace ui
 
@@ -42,6 +43,8 @@ public:
     QLabel* Label4 = nullptr;
     ui::WordGrid* DBGridEh1 = nullptr;
     ui::EntryMemo* DBMemo1 = nullptr;
+    // The miss signal and the suggestions beside the search flow.
+    ui::SpellingAssistant* Spelling = nullptr;
 
 public slots:
     void EFamChange();

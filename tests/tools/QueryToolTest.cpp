@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query as scripts use it: exact output, exit status, one line on standard error.
+#include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
 #include <QProcess>
@@ -136,6 +137,52 @@ TEST_F(QueryOnDictionary, LookupReadsWordsFromStandardInput) {
         bulk.out.endsWith("{\"word\":\"яб\",\"headword\":\"яблоко\",\"entry\":\"яблоко …\"}\n"));
 }
 
+TEST(QueryTool, LookupReachesAHeadwordThroughItsForm) {
+    const SpellingFixture db;
+    const Outcome text = query({QStringLiteral("lookup"), QStringLiteral("--db"), db.path(),
+                                QStringLiteral("пишущего"), QStringLiteral("Москвы")});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "пишущего is a form of писать: прич. действ. наст., род. ед.\n"
+                        "писать\n  писать …\n\n"
+                        "Москвы is a form of Москва: сущ., род. ед.\nМосква\n  Москва …\n");
+    EXPECT_EQ(text.err, "");
+
+    // A form of a word the volumes lack reaches nothing; a prefix hit stays a prefix hit.
+    const Outcome json = query({QStringLiteral("lookup"), QStringLiteral("--json"),
+                                QStringLiteral("--db"), db.path(), QStringLiteral("пишущего"),
+                                QStringLiteral("летаю"), QStringLiteral("точно")});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out,
+              "{\"word\":\"пишущего\",\"headword\":\"писать\",\"entry\":\"писать …\","
+              "\"via\":\"form\",\"labels\":\"прич. действ. наст., род. ед.\"}\n"
+              "{\"word\":\"летаю\",\"headword\":null,\"entry\":null}\n"
+              "{\"word\":\"точно\",\"headword\":\"точность\",\"entry\":\"точность …\"}\n");
+}
+
+TEST(QueryTool, SuggestPrintsWhatTheWindowOffers) {
+    const SpellingFixture db;
+    const Outcome text = query({QStringLiteral("suggest"), QStringLiteral("--db"), db.path(),
+                                QStringLiteral("пишущего"), QStringLiteral("сабака"),
+                                QStringLiteral("еж"), QStringLiteral("собака")});
+    EXPECT_EQ(text.status, 1); // "собака" is a headword: nothing to offer
+    EXPECT_EQ(text.out, "пишущего → писать, прич. действ. наст., род. ед.\n\n"
+                        "собака\n\n"
+                        "еж → ёж\n");
+    EXPECT_EQ(text.err, "tarvel-query: no suggestion for \"собака\"\n");
+
+    const Outcome json =
+        query({QStringLiteral("suggest"), QStringLiteral("--json"), QStringLiteral("--db"),
+               db.path(), QStringLiteral("москвы"), QStringLiteral("сабака")});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out,
+              "{\"word\":\"москвы\",\"miss\":true,\"suggestions\":[{\"text\":\"москвы → Москва, "
+              "сущ., род. ед.\",\"kind\":\"form\",\"word\":\"москвы\",\"headword\":\"Москва\","
+              "\"labels\":\"сущ., род. ед.\",\"cost\":0}]}\n"
+              "{\"word\":\"сабака\",\"miss\":true,\"suggestions\":[{\"text\":\"собака\","
+              "\"kind\":\"near\",\"word\":\"собака\",\"headword\":\"собака\",\"labels\":\"\","
+              "\"cost\":9}]}\n");
+}
+
 TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
     const struct {
         QStringList args;
@@ -146,6 +193,11 @@ TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
         {{QStringLiteral("route"), QStringLiteral("--bogus")}, 2},
         {{QStringLiteral("type"), QStringLiteral("--db")}, 2},
         {{QStringLiteral("lookup")}, 2},
+        {{QStringLiteral("suggest")}, 2},
+        {{QStringLiteral("suggest"), QStringLiteral("--bogus"), QStringLiteral("а")}, 2},
+        {{QStringLiteral("suggest"), QStringLiteral("--db"),
+          QStringLiteral("/nonexistent/x.sqlite"), QStringLiteral("а")},
+         2},
         {{QStringLiteral("lookup"), QStringLiteral("--db"), QStringLiteral("/nonexistent/x.sqlite"),
           QStringLiteral("-")},
          2},

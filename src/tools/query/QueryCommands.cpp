@@ -5,11 +5,14 @@
 #include "lookup/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
+#include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
+#include "lookup/Suggester.h"
 #include "lookup/VisibleRows.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -102,6 +105,68 @@ void printState(std::ostream& out, const std::optional<QString>& text,
     out << "],\"error\":" << json::string(error) << "}\n";
 }
 
+// The SQLite file the table reads (an Access dictionary's imported copy).
+QString dictionaryFile(const lookup::DictionaryTable& table) {
+    return lookup::sqliteFileFor(
+        lookup::locateDatabase(lookup::ConnectionSetting::parse(table.ConnectionString())));
+}
+
+// A word that begins no headword but is a form of one: the headword reached and the form's
+// labels. The table is left on the headword.
+struct FormHit {
+    QString headword;
+    QString labels;
+};
+
+std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lookup::FormIndex& forms,
+                                  const QString& word) {
+    QString reached;
+    QStringList labels;
+    for (const lookup::FormReading& r : forms.find(word)) {
+        if (!reached.isEmpty()) {
+            if (r.headword.compare(reached, Qt::CaseInsensitive) == 0 && !labels.contains(r.labels))
+                labels << r.labels;
+            continue;
+        }
+        // The headword must be the dictionary's own, not merely a longer word it begins.
+        if (!lookup::search_flow::lookUp(table, r.headword))
+            continue;
+        const lookup::Record* found = table.currentRecord();
+        if (!found || found->headwordNull ||
+            found->headword.compare(r.headword, Qt::CaseInsensitive) != 0)
+            continue;
+        reached = found->headword;
+        labels << r.labels;
+    }
+    if (reached.isEmpty())
+        return std::nullopt;
+    labels.removeAll(QString());
+    return FormHit{reached, labels.join(QStringLiteral("; "))};
+}
+
+// The form index for the table's dictionary, or the default dictionary's when it has none.
+lookup::FormIndex loadForms(const lookup::DictionaryTable& table) {
+    const QString file = dictionaryFile(table);
+    lookup::FormIndex forms = lookup::FormIndex::load(file);
+    const QString fallback = lookup::defaultDictionaryFile();
+    if (forms.empty() && !fallback.isEmpty()) {
+        try {
+            forms = lookup::FormIndex::load(fallback);
+        } catch (const lookup::Error&) {
+        }
+    }
+    return forms;
+}
+
+const char* kindName(lookup::Suggestion::Kind kind) {
+    switch (kind) {
+    case lookup::Suggestion::Kind::Form: return "form";
+    case lookup::Suggestion::Kind::Yo: return "yo";
+    case lookup::Suggestion::Kind::Near: break;
+    }
+    return "near";
+}
+
 } // namespace
 
 int route(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -186,8 +251,17 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     configure(table, o);
     int status = 0;
     bool first = true;
+    std::optional<lookup::FormIndex> forms;
     const auto lookUpOne = [&](const QString& word) {
-        const bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
+        bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
+        // A word that begins no headword may still be a form of one.
+        std::optional<FormHit> viaForm;
+        if (!found && !word.isEmpty()) {
+            if (!forms)
+                forms = loadForms(table);
+            viaForm = lookUpForm(table, *forms, word);
+            found = viaForm.has_value();
+        }
         const lookup::Record* r = found ? table.currentRecord() : nullptr;
         const std::optional<QString> entry =
             r && !r->entryTextNull ? std::optional<QString>(table.entryText(table.currentRow()))
@@ -197,7 +271,10 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (asJson) {
             out << "{\"word\":" << json::string(word)
                 << ",\"headword\":" << json::string(headwordOf(r))
-                << ",\"entry\":" << json::string(entry) << "}\n";
+                << ",\"entry\":" << json::string(entry);
+            if (viaForm)
+                out << ",\"via\":\"form\",\"labels\":" << json::string(viaForm->labels);
+            out << "}\n";
             return;
         }
         if (!found) {
@@ -207,6 +284,11 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (!first)
             out << '\n';
         first = false;
+        if (viaForm)
+            out << QCoreApplication::translate("tarvel-query", "%1 is a form of %2: %3")
+                       .arg(word, viaForm->headword, viaForm->labels)
+                       .toStdString()
+                << '\n';
         out << headwordOf(r).value_or(QString()).toStdString() << '\n';
         if (entry)
             out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
@@ -227,6 +309,66 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                     line.pop_back();
                 lookUpOne(QString::fromStdString(line));
             }
+        }
+    } catch (const lookup::Error& e) {
+        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+        return finish(out, err, 2);
+    }
+    return finish(out, err, status);
+}
+
+int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        o = parseOptions(args, {QStringLiteral("--json")}, true);
+        if (o.operands.isEmpty())
+            throw UsageError{"no word given"};
+    } catch (const UsageError& e) {
+        err << "tarvel-query suggest: " << e.text
+            << " (usage: tarvel-query suggest [--db FILE] [--json] WORD...)\n";
+        return 2;
+    }
+    const bool asJson = o.flags.contains(QStringLiteral("--json"));
+    lookup::DictionaryTable table;
+    configure(table, o);
+    int status = 0;
+    try {
+        table.setActive(true);
+        const lookup::Suggester suggester =
+            lookup::Suggester::load(dictionaryFile(table), lookup::defaultDictionaryFile());
+        bool first = true;
+        for (const QString& word : o.operands) {
+            if (!written(out))
+                break;
+            // What the window offers: the look-up of the text decides whether it is a miss.
+            const bool miss = word.isEmpty() || !lookup::search_flow::lookUp(table, word);
+            const std::vector<lookup::Suggestion> lines = suggester.suggest(word, miss);
+            if (lines.empty())
+                status = 1;
+            if (asJson) {
+                out << "{\"word\":" << json::string(word)
+                    << ",\"miss\":" << (miss ? "true" : "false") << ",\"suggestions\":[";
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const lookup::Suggestion& s = lines[i];
+                    out << (i ? "," : "") << "{\"text\":" << json::string(s.display(word))
+                        << ",\"kind\":\"" << kindName(s.kind)
+                        << "\",\"word\":" << json::string(s.word)
+                        << ",\"headword\":" << json::string(s.headword)
+                        << ",\"labels\":" << json::string(s.labels) << ",\"cost\":" << s.cost
+                        << "}";
+                }
+                out << "]}\n";
+                continue;
+            }
+            if (lines.empty()) {
+                err << "tarvel-query: no suggestion for \"" << word.toStdString() << "\"\n";
+                continue;
+            }
+            if (!first)
+                out << '\n';
+            first = false;
+            for (const lookup::Suggestion& s : lines)
+                out << s.display(word).toStdString() << '\n';
         }
     } catch (const lookup::Error& e) {
         err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';

@@ -23,7 +23,9 @@ constexpr const char* kUsage =
     "       tarvel-query type [--db FILE] TEXT...    replay the search box, one JSON line a step\n"
     "       tarvel-query lookup [--db FILE] [--json] WORD...\n"
     "                                                headword and entry text of each word;\n"
-    "                                                \"-\" reads words from standard input\n";
+    "                                                \"-\" reads words from standard input\n"
+    "       tarvel-query suggest [--db FILE] [--json] WORD...\n"
+    "                                                what each word may have meant\n";
 
 QString help() {
     return QCoreApplication::translate(
@@ -39,6 +41,9 @@ QString help() {
         "  lookup [--db FILE] [--json] WORD...\n"
         "                                   print the headword found for each word and its\n"
         "                                   entry text; - reads words from standard input\n"
+        "  suggest [--db FILE] [--json] WORD...\n"
+        "                                   print what each word may have meant: the headword\n"
+        "                                   it is a form of, its ё-spelling, near spellings\n"
         "\n"
         "Options:\n"
         "  --db FILE      read this dictionary file in place of the default one\n"
@@ -47,7 +52,8 @@ QString help() {
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and the dictionary found, and exit\n"
         "\n"
-        "Exit status: 0 done; 1 a word matched nothing (lookup); 2 bad arguments or a failure.\n"
+        "Exit status: 0 done; 1 a word matched nothing (lookup) or had no suggestion (suggest);\n"
+        "2 bad arguments or a failure.\n"
         "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
 }
 
@@ -107,6 +113,8 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv)
             return query::type(args, std::cout, std::cerr);
         if (command == QStringLiteral("lookup"))
             return query::lookup(args, std::cin, std::cout, std::cerr);
+        if (command == QStringLiteral("suggest"))
+            return query::suggest(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;

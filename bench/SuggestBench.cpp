@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The spelling suggestions on the default dictionary (or the SQLite dictionary named by
+// TARVEL_BENCH_DICTIONARY), on one thread:
+// - form look-up: the time of FormIndex::find per form, over the first 200,000 forms of the
+//   index (goal: under 5 µs);
+// - suggestions: the time of Suggester::suggest for each misspelt word of up to 12 letters of
+//   tests/data/misspellings.tsv, over every headword and form (goal: p99 under 10 ms);
+// - quality: for the same set, the share of words whose intended headword is first, and within
+//   the first five, beside libhunspell's suggest with Debian's ru_RU dictionary on the same
+//   words, and the time per word of each (goal: a first-five share at least libhunspell's, in
+//   a tenth of its time or less).
+// The data carry no word frequencies, so the suggestions rank by price and then alphabetically.
+#include "lookup/Cp1251.h"
+#include "lookup/FormIndex.h"
+#include "lookup/Suggester.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kSet = TARVEL_SOURCE_DIR "/tests/data/misspellings.tsv";
+const char* const kHunspellAff = "/usr/share/hunspell/ru_RU.aff";
+const char* const kHunspellDic = "/usr/share/hunspell/ru_RU.dic";
+
+// The CPU time of this thread, which a busy machine's other processes do not inflate.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
+}
+
+// Up to `limit` keys of the DAWG, depth first.
+void collectKeys(const lookup::FormIndex& forms, dawgdic::BaseType index, std::string& key,
+                 std::vector<std::string>& out, std::size_t limit) {
+    if (out.size() >= limit || key.size() > 40)
+        return;
+    if (forms.dawg().has_value(index))
+        out.push_back(key);
+    for (auto label = forms.guide().child(index); label != 0 && out.size() < limit;) {
+        dawgdic::BaseType next = index;
+        if (!forms.dawg().Follow(static_cast<char>(label), &next))
+            break;
+        key.push_back(static_cast<char>(label));
+        collectKeys(forms, next, key, out, limit);
+        key.pop_back();
+        label = forms.guide().sibling(next);
+    }
+}
+
+struct Pair {
+    QString typed;
+    QString meant;
+};
+
+std::vector<Pair> readSet() {
+    std::vector<Pair> set;
+    QFile f(QString::fromUtf8(kSet));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return set;
+    QTextStream in(&f);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith(u'#') || line.isEmpty())
+            continue;
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() == 2)
+            set.push_back({parts[0], parts[1]});
+    }
+    return set;
+}
+
+// Where `meant` stands among `offered` (0 first), or -1.
+int rank(const QStringList& offered, const QString& meant) {
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        if (offered[i].compare(meant, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+int main() {
+    QString dictionary = qEnvironmentVariable("TARVEL_BENCH_DICTIONARY");
+    if (dictionary.isEmpty())
+        dictionary = lookup::defaultDictionaryFile();
+    if (dictionary.isEmpty()) {
+        std::printf("skipped: no default dictionary (build it, or set TARVEL_BENCH_DICTIONARY)\n");
+        return 0;
+    }
+    const std::vector<Pair> set = readSet();
+    if (set.empty()) {
+        std::printf("skipped: %s is missing\n", kSet);
+        return 0;
+    }
+
+    const auto loadStart = Clock::now();
+    const lookup::Suggester suggester =
+        lookup::Suggester::load(dictionary, lookup::defaultDictionaryFile());
+    const double loadMs = ms(Clock::now() - loadStart);
+    std::printf("dictionary: %s\n", qPrintable(dictionary));
+    std::printf("indexes loaded in %.0f ms: %lld headwords, %lld forms\n", loadMs,
+                static_cast<long long>(suggester.headwords().size()),
+                static_cast<long long>(suggester.forms().formCount()));
+
+    // Form look-up.
+    if (suggester.forms().empty()) {
+        std::printf("form look-up: skipped, the dictionary has no form index\n");
+    } else {
+        std::vector<std::string> keys;
+        std::string key;
+        collectKeys(suggester.forms(), suggester.forms().dawg().root(), key, keys, 200000);
+        std::vector<QString> texts;
+        texts.reserve(keys.size());
+        for (const std::string& k : keys)
+            texts.push_back(cp1251::decode(k));
+        std::size_t readings = 0;
+        const auto start = Clock::now();
+        for (const QString& t : texts)
+            readings += suggester.forms().find(t).size();
+        const double perFormUs = ms(Clock::now() - start) * 1000 / double(texts.size());
+        std::printf("form look-up: %zu forms, %zu readings, %.2f us a form\n", texts.size(),
+                    readings, perFormUs);
+        std::printf("  = %.2f x the 5 us goal (goal <= 1)\n", perFormUs / 5.0);
+    }
+
+    // Suggestions and their quality.
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    int oursFirst = 0, oursFive = 0;
+    double oursTotalMs = 0;
+    for (const Pair& p : set) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
+        const std::vector<lookup::Suggestion> lines = suggester.suggest(p.typed, true);
+        const double cpu = threadCpuMs() - cpuStart;
+        const double t = ms(Clock::now() - start);
+        oursTotalMs += t;
+        if (p.typed.size() <= 12) {
+            times.push_back(t);
+            cpuTimes.push_back(cpu);
+        }
+        QStringList offered;
+        for (const lookup::Suggestion& s : lines)
+            if (!offered.contains(s.headword))
+                offered << s.headword;
+        const int r = rank(offered, p.meant);
+        oursFirst += r == 0;
+        oursFive += r >= 0 && r < 5;
+    }
+    const double p99 = quantile(times, 0.99);
+    const double cpuP99 = quantile(cpuTimes, 0.99);
+    std::printf("suggestions for %zu misspelt words of up to 12 letters: median %.2f ms, p99 "
+                "%.2f ms, max %.2f ms (wall clock)\n",
+                times.size(), quantile(times, 0.5), p99, quantile(times, 1.0));
+    std::printf("  CPU time of the thread: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                quantile(cpuTimes, 0.5), cpuP99, quantile(cpuTimes, 1.0));
+    std::printf("  p99 = %.2f x the 10 ms goal by the wall clock, %.2f x by CPU time (goal <= 1; "
+                "the wall clock counts the time other processes of a busy machine take)\n",
+                p99 / 10.0, cpuP99 / 10.0);
+
+    const double n = double(set.size());
+    const double oursPerWord = oursTotalMs / n;
+    std::printf("quality on %zu misspelt words (%s): intended word first / in the first five\n",
+                set.size(), kSet);
+    std::printf("  ours:        %5.1f%% / %5.1f%%, %.3f ms a word\n", 100 * oursFirst / n,
+                100 * oursFive / n, oursPerWord);
+    if (!QFile::exists(QString::fromUtf8(kHunspellAff))) {
+        std::printf("  libhunspell: skipped, %s is missing (Debian package hunspell-ru)\n",
+                    kHunspellAff);
+        return 0;
+    }
+    Hunspell hunspell(kHunspellAff, kHunspellDic);
+    int theirsFirst = 0, theirsFive = 0;
+    const auto start = Clock::now();
+    std::vector<QStringList> theirs;
+    for (const Pair& p : set) {
+        QStringList offered;
+        for (const std::string& s : hunspell.suggest(p.typed.toStdString()))
+            offered << QString::fromStdString(s);
+        theirs.push_back(offered);
+    }
+    const double theirsPerWord = ms(Clock::now() - start) / n;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const int r = rank(theirs[i], set[i].meant);
+        theirsFirst += r == 0;
+        theirsFive += r >= 0 && r < 5;
+    }
+    std::printf("  libhunspell: %5.1f%% / %5.1f%%, %.3f ms a word\n", 100 * theirsFirst / n,
+                100 * theirsFive / n, theirsPerWord);
+    std::printf("  first-five share = %.2f x libhunspell's (goal >= 1); time = %.3f x "
+                "libhunspell's (goal <= 0.1)\n",
+                theirsFive ? double(oursFive) / theirsFive : 0.0, oursPerWord / theirsPerWord);
+    return 0;
+}

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dawgdic {
+class Dictionary;
+class Guide;
+} // namespace dawgdic
+
+namespace lookup {
+
+// Every headword of a dictionary, all volumes together, for finding a word by its whole
+// spelling and near it. The keys are the lowercased headwords in Windows-1251 bytes, in a
+// dawgdic DAWG; the value of a key names the headwords that lowercase to it ("Орёл", "орёл").
+// Copies share the data, which never changes once built.
+class HeadwordIndex {
+public:
+    // An empty index: it finds nothing.
+    HeadwordIndex();
+
+    // The index of these headwords; null ones are left out, as are headwords with a character
+    // that Windows-1251 cannot write, which no search text can reach.
+    static HeadwordIndex build(const std::vector<QString>& headwords);
+
+    bool empty() const;
+    // Number of distinct lowercased headwords.
+    qsizetype size() const;
+
+    // The headwords spelt like `text` apart from case, in their own spelling; none when there is
+    // none (ё and е are different letters here).
+    QStringList find(QStringView text) const;
+    // The headwords of a key's value.
+    QStringList headwords(int value) const;
+
+    const dawgdic::Dictionary& dawg() const;
+    const dawgdic::Guide& guide() const;
+
+    struct Data;
+
+private:
+    explicit HeadwordIndex(std::shared_ptr<const Data> data);
+    std::shared_ptr<const Data> data_;
+};
+
+// The lowercased Windows-1251 bytes of `text`, the keys of the word DAWGs; empty when a
+// character of the text has no byte in the code page.
+std::string dawgKey(QStringView text);
+
+} // namespace lookup

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/FormIndex.h"
+#include "lookup/HeadwordIndex.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace lookup {
+
+// One line of the suggestions offered beside a typed text.
+struct Suggestion {
+    enum class Kind {
+        Form, // the text is a form of `headword`
+        Yo,   // the text spelt with ё in place of е is `word`
+        Near, // `word` is spelt nearly like the text
+    };
+    Kind kind = Kind::Near;
+    QString word;     // the spelling offered: the form, the ё-spelling or the near word
+    QString headword; // what the search box gets when the line is chosen
+    QString labels;   // the grammatical labels when `word` is a form of `headword`, else empty
+    int cost = 0;     // the price of the edits from the text (lookup/TypoCost.h); 0 for Form
+
+    // The line as the user sees it: "пишущего → писать, прич. действ. наст., род. ед.",
+    // "еж → ёж", "собака", "пишушего → писать".
+    QString display(const QString& typed) const;
+    friend bool operator==(const Suggestion&, const Suggestion&) = default;
+};
+
+// Finds what the user meant by a text that the look-up did not find as typed: the headwords
+// of which it is a form, its ё-spelling, and the headwords and forms nearest in spelling. It
+// only reads its indexes, so one instance serves any number of threads.
+class Suggester {
+public:
+    static constexpr int kMaxLines = 7;
+
+    // Offers nothing.
+    Suggester() = default;
+    // Offers headwords of `headwords` only; forms are looked up in `forms`, whose headwords
+    // are offered when the dictionary has them (or always, when `headwords` is empty). When
+    // `formsHoldHeadwords` (the index is the dictionary's own, with every headword as a lemma)
+    // near words are looked for in the form index alone.
+    Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHeadwords = false);
+
+    // The headwords and the form index of a dictionary file; the form index of `fallbackFile`
+    // (the default dictionary) when the file has none. Throws lookup::Error when the
+    // dictionary cannot be read; a fallback that cannot be read is passed over.
+    static Suggester load(const QString& dictionaryFile, const QString& fallbackFile = QString());
+
+    // At most kMaxLines suggestions, best first. On a `miss` (the text begins no headword):
+    // its readings as a form, its ё-spelling, then the nearest words by price and then
+    // alphabetically. Otherwise only the first two, and for a text that is a headword itself
+    // only its ё-spelling, since the look-up has already found what the user meant.
+    std::vector<Suggestion> suggest(const QString& text, bool miss) const;
+
+    // The readings of `text` as a form, one line per headword of the dictionary.
+    std::vector<Suggestion> formsOf(const QString& text) const;
+
+    const HeadwordIndex& headwords() const { return headwords_; }
+    const FormIndex& forms() const { return forms_; }
+
+private:
+    // The dictionary's own spelling of a form index's headword; empty when the dictionary
+    // lacks it.
+    QString inDictionary(const QString& headword) const;
+    std::vector<Suggestion> yoSpellings(const QString& lowered) const;
+    std::vector<Suggestion> nearWords(const QString& lowered) const;
+    std::vector<Suggestion> nearWords(const QString& lowered, int maxCost) const;
+
+    HeadwordIndex headwords_;
+    FormIndex forms_;
+    bool formsHoldHeadwords_ = false;
+};
+
+// The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.
+QString defaultDictionaryFile();
+
+} // namespace lookup

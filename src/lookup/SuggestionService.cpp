@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/SuggestionService.h"
+
+#include "lookup/Error.h"
+
+namespace lookup {
+
+SuggestionService::SuggestionService(std::function<Suggester()> load, QObject* parent)
+    : QObject(parent), load_(std::move(load)) {}
+
+SuggestionService::~SuggestionService() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.reset();
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void SuggestionService::request(quint64 serial, const QString& text, bool miss) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = Request{serial, text, miss};
+        // The thread starts with the first request, so a window where nothing is ever missed
+        // never loads the indexes.
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void SuggestionService::run() {
+    std::optional<Suggester> suggester;
+    for (;;) {
+        Request r;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || pending_; });
+            if (stopping_)
+                return;
+            r = std::move(*pending_);
+            pending_.reset();
+        }
+        if (!suggester) {
+            try {
+                suggester = load_();
+            } catch (const Error&) {
+                suggester.emplace();
+            } catch (const std::bad_alloc&) {
+                suggester.emplace();
+            }
+        }
+        {
+            // Overtaken while the indexes loaded: answer only the newest.
+            const std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+            if (pending_)
+                continue;
+        }
+        std::vector<Suggestion> lines = suggester->suggest(r.text, r.miss);
+        // Delivered on this object's thread; the queued call is dropped if the object is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial = r.serial, text = r.text, lines = std::move(lines)] {
+                emit ready(serial, text, lines);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace lookup

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/Suggester.h"
+
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace lookup {
+
+// Computes suggestions on a thread of its own, so that no keystroke waits for them. Only the
+// newest request counts: one that is overtaken before its turn is never computed, and every
+// answer carries the number of its request, so that the receiver can drop an answer to a text
+// that has changed since. The indexes are loaded by the first request, on the same thread.
+class SuggestionService : public QObject {
+    Q_OBJECT
+public:
+    // `load` runs on the service's thread; a lookup::Error from it leaves the service without
+    // suggestions (each answer then is empty).
+    explicit SuggestionService(std::function<Suggester()> load, QObject* parent = nullptr);
+    ~SuggestionService() override;
+
+    // Asks for the suggestions of `text` (Suggester::suggest); answered by ready() with the
+    // same `serial`, on this object's thread.
+    void request(quint64 serial, const QString& text, bool miss);
+
+signals:
+    void ready(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
+
+private:
+    struct Request {
+        quint64 serial = 0;
+        QString text;
+        bool miss = false;
+    };
+    void run();
+
+    std::function<Suggester()> load_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace lookup

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/SpellingAssistant.h"
+
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DatabaseLocator.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
+#include "lookup/SuggestionService.h"
+#include "ui/MissTint.h"
+#include "ui/SuggestionPopup.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
+                                     QWidget& window)
+    : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)) {
+    setObjectName(QStringLiteral("SpellingAssistant"));
+    // Connected after the window's own handler, so the flow has moved the table when this runs.
+    connect(&box_, &QLineEdit::textChanged, this, &SpellingAssistant::onTextChanged);
+    connect(popup_, &SuggestionPopup::activated, this, &SpellingAssistant::choose);
+    box_.installEventFilter(this);
+}
+
+SpellingAssistant::~SpellingAssistant() {
+    // The service's thread may still be loading: it stops before anything it reads goes.
+    service_.reset();
+}
+
+QString SpellingAssistant::missDescription() {
+    return QStringLiteral("нет в словаре");
+}
+
+void SpellingAssistant::setSuggester(std::function<lookup::Suggester()> load) {
+    service_.reset();
+    load_ = std::move(load);
+}
+
+lookup::SuggestionService& SpellingAssistant::service() {
+    if (!service_) {
+        std::function<lookup::Suggester()> load = load_;
+        if (!load) {
+            // The file the table reads (an Access dictionary's copy was made when the table
+            // opened) and the default dictionary, found here: the service's thread gets only
+            // their names.
+            const QString file = lookup::sqliteFileFor(lookup::locateDatabase(
+                lookup::ConnectionSetting::parse(table_.ConnectionString())));
+            const QString fallback = lookup::defaultDictionaryFile();
+            load = [file, fallback] { return lookup::Suggester::load(file, fallback); };
+        }
+        service_ = std::make_unique<lookup::SuggestionService>(std::move(load));
+        connect(service_.get(), &lookup::SuggestionService::ready, this,
+                &SpellingAssistant::onReady);
+    }
+    return *service_;
+}
+
+void SpellingAssistant::onTextChanged(const QString& text) {
+    ++serial_;
+    fresh_ = false;
+    if (popup_->isVisible())
+        popup_->setCurrentRow(-1);
+    bool found = false;
+    if (text.isEmpty() || !table_.Active()) {
+        // An empty box ends the miss; a closed table has reported its own failure.
+        setMiss(false);
+        closePopup();
+        return;
+    }
+    try {
+        found = table_.snapshot()->find(text, true, true) >= 0;
+    } catch (const std::exception&) {
+        found = false;
+    }
+    setMiss(!found);
+    try {
+        service().request(serial_, text, !found);
+    } catch (const lookup::Error&) {
+        // No dictionary file to suggest from: the table has reported why, or will.
+        closePopup();
+    }
+}
+
+void SpellingAssistant::onReady(quint64 serial, const QString& text,
+                                const std::vector<lookup::Suggestion>& lines) {
+    if (serial != serial_)
+        return;
+    lines_ = lines;
+    QStringList shown;
+    for (const lookup::Suggestion& s : lines_)
+        shown << s.display(text);
+    popup_->showLines(shown, box_);
+    fresh_ = !shown.isEmpty();
+    emit suggestionsShown(int(shown.size()));
+}
+
+void SpellingAssistant::choose(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= lines_.size() || !fresh_)
+        return;
+    const QString headword = lines_[static_cast<std::size_t>(row)].headword;
+    closePopup();
+    // The box's change runs the flow, which finds the headword as if it had been typed.
+    box_.setText(headword);
+}
+
+void SpellingAssistant::closePopup() {
+    lines_.clear();
+    fresh_ = false;
+    popup_->showLines({}, box_);
+}
+
+void SpellingAssistant::setMiss(bool miss) {
+    if (miss == miss_)
+        return;
+    miss_ = miss;
+    if (miss) {
+        plainPalette_ = box_.palette();
+        plainDescription_ = box_.accessibleDescription();
+        QPalette tinted = plainPalette_;
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            tinted.setColor(group, QPalette::Base,
+                            miss_tint::tint(tinted.color(group, QPalette::Text),
+                                            tinted.color(group, QPalette::Base)));
+        box_.setPalette(tinted);
+        box_.setAccessibleDescription(missDescription());
+    } else {
+        box_.setPalette(plainPalette_);
+        box_.setAccessibleDescription(plainDescription_);
+    }
+}
+
+bool SpellingAssistant::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &box_ || event->type() != QEvent::KeyPress || !popup_->isVisible() || !fresh_)
+        return QObject::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down: popup_->moveChoice(1); return true;
+    case Qt::Key_Up:
+        if (popup_->chosen() < 0)
+            break;
+        popup_->moveChoice(-1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (popup_->chosen() < 0)
+            break;
+        choose(popup_->chosen());
+        return true;
+    case Qt::Key_Escape: closePopup(); return true;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/Suggester.h"
+
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+
+namespace lookup {
+class DictionaryTable;
+class SuggestionService;
+} // namespace lookup
+
+namespace ui {
+
+class SuggestionPopup;
+
+// What the window adds beside the search flow when the typed text finds no headword: the box
+// is tinted and described as "нет в словаре" while its text begins no headword, and a popup
+// under it offers what the user may have meant. It follows the box's text after the flow has
+// run and never changes what the flow does; the suggestions are computed on a thread of their
+// own, and an answer to a text that has changed since is dropped.
+//
+// Keys, while the popup is open: Down moves into the list and down it, Up back up and out of
+// it, Enter puts the chosen line's headword into the box (without a chosen line Enter does
+// what it always does), Esc closes the popup. A click on a line is the same as Enter.
+class SpellingAssistant : public QObject {
+    Q_OBJECT
+public:
+    // Watches `box`, which must have its flow connected already, over `table`, and shows the
+    // popup in `window`. The suggestions come from the dictionary file the table reads, with the
+    // default dictionary's form index when that file has none; they are loaded on first need.
+    SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table, QWidget& window);
+    ~SpellingAssistant() override;
+
+    // The accessible description of the box while its text is a miss.
+    static QString missDescription();
+
+    bool missShown() const { return miss_; }
+    SuggestionPopup* popup() const { return popup_; }
+    const std::vector<lookup::Suggestion>& lines() const { return lines_; }
+
+    // Replaces how the suggestions are made (tests give a fixed index); by default they come
+    // from the dictionary file the table reads.
+    void setSuggester(std::function<lookup::Suggester()> load);
+
+signals:
+    // The popup shows fresh lines for the present text (or has closed for lack of them).
+    void suggestionsShown(int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onTextChanged(const QString& text);
+    void onReady(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
+    void choose(int row);
+    void closePopup();
+    void setMiss(bool miss);
+    lookup::SuggestionService& service();
+
+    QLineEdit& box_;
+    lookup::DictionaryTable& table_;
+    SuggestionPopup* popup_;
+    std::function<lookup::Suggester()> load_; // empty: from the table's dictionary
+    std::unique_ptr<lookup::SuggestionService> service_;
+    quint64 serial_ = 0;
+    bool fresh_ = false; // the popup shows the lines of the present text
+    bool miss_ = false;
+    QPalette plainPalette_;
+    QString plainDescription_;
+    std::vector<lookup::Suggestion> lines_;
+};
+
+} // namespace ui

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/Cp1251.h"
+#include "lookup/Error.h"
+#include "lookup/FormIndex.h"
+#include "lookup/FuzzyWalk.h"
+#include "lookup/HeadwordIndex.h"
+#include "lookup/SqliteStore.h"
+#include "lookup/Suggester.h"
+#include "lookup/SuggestionService.h"
+#include "lookup/TypoCost.h"
+
+#include "SpellingFixture.h"
+#include "SqliteFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using lookup::Suggestion;
+using Kind = lookup::Suggestion::Kind;
+
+unsigned char b(char16_t ch) {
+    return cp1251::fromUnicode(ch);
+}
+
+std::string key(const char* utf8) {
+    return lookup::dawgKey(QString::fromUtf8(utf8));
+}
+
+TEST(TypoCost, TypicalSlipsCostLessThanOtherEdits) {
+    using namespace typo_cost;
+    const struct {
+        char16_t typed, meant;
+        int cost;
+    } substitutions[] = {
+        {u'а', u'а', 0},        {u'и', u'е', kSlip},    {u'а', u'о', kSlip},
+        {u'е', u'ё', kSlip},    {u'ъ', u'ь', kSlip},    {u'ц', u'й', kKeySlip},
+        {u'ф', u'ы', kKeySlip}, {u'я', u'ф', kKeySlip}, {u'л', u'б', kKeySlip},
+        {u'а', u'б', kEdit},    {u'й', u'ъ', kEdit},    {u'я', u'ю', kEdit},
+    };
+    for (const auto& s : substitutions)
+        EXPECT_EQ(substitute(b(s.typed), b(s.meant)), s.cost)
+            << QString(QChar(s.typed)).toStdString() << " for "
+            << QString(QChar(s.meant)).toStdString();
+
+    // The word has a letter the text lacks.
+    EXPECT_EQ(insert(key("учиться"), 4), kSlip); // ь of -ться
+    EXPECT_EQ(insert(key("касса"), 3), kSlip);   // the second с
+    EXPECT_EQ(insert(key("касса"), 2), kEdit);   // the first, before its twin is known
+    EXPECT_EQ(insert(key("кот"), 1), kEdit);
+    // The text has a letter the word lacks.
+    EXPECT_EQ(remove(key("учитьса"), 4), kSlip);
+    EXPECT_EQ(remove(key("калосса"), 4), kSlip);
+    EXPECT_EQ(remove(key("калосса"), 5), kSlip);
+    EXPECT_EQ(remove(key("коот"), 1), kEdit); // a doubled vowel is no doubled consonant
+}
+
+TEST(FuzzyWalk, FindsKeysWithinTwoEditsCheapestFirst) {
+    const lookup::HeadwordIndex index = lookup::HeadwordIndex::build(
+        {QStringLiteral("собака"), QStringLiteral("сабля"), QStringLiteral("молоко"),
+         QStringLiteral("корова"), QStringLiteral("кров"), QStringLiteral("учиться"),
+         QStringLiteral("касса"), QStringLiteral("кот"), QStringLiteral("код"),
+         QStringLiteral("кит")});
+    auto walk = [&](const char* typed) {
+        std::vector<std::pair<QString, int>> out;
+        for (const lookup::FuzzyMatch& m :
+             lookup::fuzzyWalk(index.dawg(), index.guide(), key(typed)))
+            out.emplace_back(cp1251::decode(m.key), m.cost);
+        return out;
+    };
+    using P = std::vector<std::pair<QString, int>>;
+    using namespace typo_cost;
+    EXPECT_EQ(walk("сабака"), (P{{QStringLiteral("собака"), kSlip}}));
+    EXPECT_EQ(walk("сбоака"), (P{{QStringLiteral("собака"), kSwap}}));
+    EXPECT_EQ(walk("малако"), (P{{QStringLiteral("молоко"), 2 * kSlip}}));
+    EXPECT_EQ(walk("учится"), (P{{QStringLiteral("учиться"), kSlip}}));
+    EXPECT_EQ(walk("каса"), (P{{QStringLiteral("касса"), kSlip}}));
+    // Three edits are too many.
+    EXPECT_EQ(walk("сабакиии"), P{});
+    // Equal prices in byte order; a key typed exactly costs nothing.
+    EXPECT_EQ(walk("кот"), (P{{QStringLiteral("кот"), 0},
+                              {QStringLiteral("кит"), kEdit},
+                              {QStringLiteral("код"), kEdit},
+                              {QStringLiteral("кров"), 2 * kEdit}}));
+    EXPECT_EQ(walk(""), P{});
+    EXPECT_EQ(walk(std::string(lookup::kMaxTyped + 1, 'a').c_str()), P{});
+}
+
+TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
+    const lookup::HeadwordIndex index = lookup::HeadwordIndex::build(
+        {QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
+         QStringLiteral("ёж"), QStringLiteral("日本")});
+    EXPECT_EQ(index.size(), 2);
+    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("Орёл"), QStringLiteral("орёл")}));
+    EXPECT_EQ(index.find(u"ёж"), QStringList{QStringLiteral("ёж")});
+    EXPECT_EQ(index.find(u"еж"), QStringList{});
+    EXPECT_EQ(index.find(u"日本"), QStringList{});
+    EXPECT_TRUE(lookup::HeadwordIndex().find(u"ёж").isEmpty());
+}
+
+TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
+    SqliteFixture db;
+    db.volume("a", {"абажур", "аббат"});
+    db.volume("ya", {"яблоко"});
+    db.exec({"INSERT INTO a VALUES(NULL, 'null headword')",
+             "CREATE TABLE b(baza TEXT)", // no headword field: passed over
+             "CREATE TABLE other(ogl TEXT)", "INSERT INTO other VALUES('чужой')"});
+    std::vector<QString> words = lookup::sqlite_store::readHeadwords(db.path());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<QString>{QStringLiteral("абажур"), QStringLiteral("аббат"),
+                                           QStringLiteral("яблоко")}));
+    EXPECT_THROW(lookup::sqlite_store::readHeadwords(db.dir() + QStringLiteral("/none.sqlite")),
+                 lookup::Error);
+}
+
+class SuggesterTest : public ::testing::Test {
+protected:
+    static const lookup::Suggester& suggester() {
+        static const lookup::Suggester s(
+            lookup::HeadwordIndex::build(SpellingFixture::headwords()),
+            lookup::FormIndex::fromBlob(SpellingFixture::formIndexBlob()));
+        return s;
+    }
+    static QStringList shown(const QString& text, bool miss) {
+        QStringList lines;
+        for (const Suggestion& s : suggester().suggest(text, miss))
+            lines << s.display(text);
+        return lines;
+    }
+};
+
+TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsInThatOrder) {
+    const struct {
+        const char* text;
+        bool miss;
+        QStringList lines;
+    } cases[] = {
+        // A form first, with its labels; then the words near it.
+        {"пишущего", true, {QStringLiteral("пишущего → писать, прич. действ. наст., род. ед.")}},
+        {"ПИШУ", true, {QStringLiteral("ПИШУ → писать, наст. 1 л. ед.")}},
+        // The dictionary's own spelling of the headword.
+        {"москвы", true, {QStringLiteral("москвы → Москва, сущ., род. ед.")}},
+        // A form of a headword the volumes lack is no suggestion.
+        {"летаю", true, {}},
+        // Found by the look-up but not a headword itself: its readings and its ё-spelling only.
+        {"точно", false, {QStringLiteral("точно → точный, кр. прил. ср. ед.")}},
+        {"еж", false, {QStringLiteral("еж → ёж")}},
+        {"ежа", true, {QStringLiteral("ежа → ёж, сущ., род. ед.")}},
+        // A headword typed in full needs nothing.
+        {"собака", false, {}},
+        {"сабака", true, {QStringLiteral("собака")}},
+        {"сабл", true, {QStringLiteral("сабля")}},
+        // A near form leads to its headword.
+        {"пишушего", true, {QStringLiteral("пишущего → писать")}},
+        {"карова", true, {QStringLiteral("корова")}},
+        {"xyz", true, {}},
+        {"", true, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(QString::fromUtf8(c.text), c.miss), c.lines) << c.text;
+}
+
+TEST_F(SuggesterTest, ChoosingALinePutsItsHeadword) {
+    const std::vector<Suggestion> lines = suggester().suggest(QStringLiteral("москвы"), true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].kind, Kind::Form);
+    EXPECT_EQ(lines[0].headword, QStringLiteral("Москва"));
+}
+
+TEST(Suggester, ShowsAtMostSevenLinesEachHeadwordOnce) {
+    std::vector<QString> words;
+    for (const char16_t c : std::u16string_view(u"абвгдежзиклмнопрстуфхцчшщэюя"))
+        words.push_back(QStringLiteral("ко") + QChar(c));
+    const lookup::Suggester s(lookup::HeadwordIndex::build(words), lookup::FormIndex());
+    const std::vector<Suggestion> lines = s.suggest(QStringLiteral("коё"), true);
+    EXPECT_EQ(lines.size(), std::size_t(lookup::Suggester::kMaxLines));
+    QStringList seen;
+    for (const Suggestion& l : lines) {
+        EXPECT_FALSE(seen.contains(l.headword));
+        seen << l.headword;
+    }
+}
+
+TEST(Suggester, LoadsTheFormIndexOfTheDefaultDictionaryWhenTheFileHasNone) {
+    SpellingFixture withForms;
+    SqliteFixture plain;
+    plain.volume("p", {"писать"});
+    const lookup::Suggester own = lookup::Suggester::load(plain.path());
+    EXPECT_TRUE(own.forms().empty());
+    const lookup::Suggester borrowed = lookup::Suggester::load(plain.path(), withForms.path());
+    ASSERT_FALSE(borrowed.forms().empty());
+    // Only the user's headwords are offered.
+    const auto lines = borrowed.suggest(QStringLiteral("пишущего"), true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].headword, QStringLiteral("писать"));
+    EXPECT_TRUE(borrowed.suggest(QStringLiteral("ежа"), true).empty());
+}
+
+TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    lookup::SuggestionService service([] {
+        // A slow load, during which the requests below overtake each other.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return lookup::Suggester(lookup::HeadwordIndex::build(SpellingFixture::headwords()),
+                                 lookup::FormIndex());
+    });
+    std::vector<std::pair<quint64, QString>> answers;
+    QObject::connect(&service, &lookup::SuggestionService::ready,
+                     [&](quint64 serial, const QString& text, const std::vector<Suggestion>&) {
+                         answers.emplace_back(serial, text);
+                     });
+    service.request(1, QStringLiteral("с"), true);
+    service.request(2, QStringLiteral("са"), true);
+    service.request(3, QStringLiteral("сабака"), true);
+    QElapsedTimer timer;
+    timer.start();
+    while (answers.empty() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (std::pair<quint64, QString>{3, QStringLiteral("сабака")}));
+}
+
+} // namespace
