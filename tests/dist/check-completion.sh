@@ -16,11 +16,14 @@ touch "$work/files/words.sqlite" "$work/files/old.MDB" "$work/files/new.accdb" \
 # Each case: the command line up to the cursor (words split on blanks; a trailing blank means
 # an empty word is being completed), then the expected candidates, sorted, joined by blanks.
 cases=(
-    "tarvel-query |--help --version lookup route type"
+    "tarvel-query |--help --version lookup route suggest type"
     "tarvel-query lo|lookup"
     "tarvel-query --v|--version"
     "tarvel-query lookup --|--db --help --json"
     "tarvel-query type --|--db --help"
+    "tarvel-query s|suggest"
+    "tarvel-query suggest --|--db --help --json"
+    "tarvel-query suggest --db files/w|files/words.sqlite"
     "tarvel-query route -|--cp1251 --help"
     "tarvel-query lookup привет |"
     "tarvel-query lookup --db files/w|files/words.sqlite"
@@ -33,6 +36,7 @@ cases=(
     "tarvel-dict import files/|files/new.accdb files/old.MDB files/sub dir"
     "tarvel-dict import files/old.MDB files/w|files/words.sqlite"
     "tarvel-dict build files/n|files/new.accdb files/notes.txt"
+    "tarvel-dict build files/|files/new.accdb files/notes.txt files/old.MDB files/sub dir files/words.sqlite"
     "tarvel-dict build --notice files/no|files/notes.txt"
 )
 
