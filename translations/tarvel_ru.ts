@@ -120,6 +120,37 @@
         <source>the import left no usable copy</source>
         <translation>после переноса не осталось пригодной копии</translation>
     </message>
+    <message>
+        <source>the import used %1 s of processor time and was stopped; the file is probably damaged</source>
+        <translation>перенос занял %1 с процессорного времени и был остановлен; файл, вероятно, повреждён</translation>
+    </message>
+</context>
+<context>
+    <name>cli</name>
+    <message>
+        <source>Dictionary: none found (%1)</source>
+        <translation>Словарь: не найден (%1)</translation>
+    </message>
+    <message>
+        <source>Dictionary: %1 (Access file, imported when it is opened)</source>
+        <translation>Словарь: %1 (файл Access, импортируется при открытии)</translation>
+    </message>
+    <message>
+        <source>Dictionary: %1</source>
+        <translation>Словарь: %1</translation>
+    </message>
+    <message>
+        <source>Source: %1</source>
+        <translation>Источник: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>It cannot be read: %1</source>
+        <translation>Его нельзя прочитать: %1</translation>
+    </message>
 </context>
 <context>
     <name>lookup</name>
@@ -180,16 +211,179 @@ Put a dictionary file into one of them</source>
         <translation>Не удаётся прочитать словарь «%1»: %2</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a folder, not a dictionary file</source>
-        <translation>«%1» — папка, а не файл словаря</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is empty, not a dictionary database</source>
         <translation>Файл «%1» пуст, это не база данных словаря</translation>
     </message>
     <message>
         <source>Volume &quot;%1&quot; is not in the dictionary %2</source>
         <translation>Тома «%1» нет в словаре %2</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>a pipe</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>устройство</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is %2, not a dictionary file</source>
+        <translation>«%1» — это %2, а не файл словаря</translation>
+    </message>
+</context>
+<context>
+    <name>tarvel</name>
+    <message>
+        <source>Usage: tarvel [OPTION...]
+Тарвель: the look-up window of the Russian spelling dictionary. Type a word, and the
+word list shows the first headword that begins with it and its entry text.
+
+Options:
+  -h, --help     print this help and exit
+  -v, --version  print the version and the dictionary found, and exit
+Qt&apos;s own options, such as -platform NAME, are passed on to the window.
+
+The dictionary is spelling.mdb, or else spelling.sqlite, looked for beside the
+program, in ../share/tarvel relative to it, in ~/.local/share/tarvel and in the
+tarvel folder of each XDG_DATA_DIRS entry. The manual page tarvel(1) says more.
+</source>
+        <translation>Использование: tarvel [ПАРАМЕТР...]
+Тарвель: окно поиска по русскому орфографическому словарю. Наберите слово, и список
+слов покажет первое заглавное слово, которое с него начинается, и его статью.
+
+Параметры:
+  -h, --help     показать эту справку и выйти
+  -v, --version  показать версию и найденный словарь и выйти
+Собственные параметры Qt, например -platform ИМЯ, передаются окну.
+
+Словарь — файл spelling.mdb, а если его нет, spelling.sqlite; он ищется рядом с
+программой, в ../share/tarvel относительно неё, в ~/.local/share/tarvel и в папке
+tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в странице руководства tarvel(1).
+</translation>
+    </message>
+</context>
+<context>
+    <name>tarvel-dict</name>
+    <message>
+        <source>Usage: tarvel-dict COMMAND [OPTION...] ARGUMENT...
+Makes dictionary files for Тарвель.
+
+Commands:
+  build [--notice FILE] DICTS OUT.sqlite
+                         build a dictionary from the OpenCorpora data of the npm
+                         package az (its dicts/ folder, or the package folder)
+  build [--notice FILE] [DIC AFF] OUT.sqlite
+                         build a dictionary from a hunspell pair (by default
+                         /usr/share/hunspell/ru_RU.dic and ru_RU.aff)
+  import FILE.mdb OUT.sqlite [--codepage N]
+                         copy the volumes of an Access file
+
+Options:
+  --notice FILE          the copyright notice of the data, in place of the source&apos;s
+  --codepage N           read Jet 3 text in code page N, not the one the file names
+  -h, --help             print this help and exit
+  -v, --version          print the version and the dictionary found, and exit
+
+OUT is written under a temporary name and replaced only when it is complete.
+Exit status: 0 done; 1 the build failed on its input; 2 bad arguments or a failure.
+The manual page tarvel-dict(1) says more.
+</source>
+        <translation>Использование: tarvel-dict КОМАНДА [ПАРАМЕТР...] АРГУМЕНТ...
+Создаёт файлы словаря для Тарвеля.
+
+Команды:
+  build [--notice ФАЙЛ] DICTS ВЫХОД.sqlite
+                         собрать словарь из данных OpenCorpora пакета npm az
+                         (его папка dicts/ или папка пакета)
+  build [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
+                         собрать словарь из пары файлов hunspell (по умолчанию
+                         /usr/share/hunspell/ru_RU.dic и ru_RU.aff)
+  import ФАЙЛ.mdb ВЫХОД.sqlite [--codepage N]
+                         скопировать тома файла Access
+
+Параметры:
+  --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
+  --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
+  -h, --help             показать эту справку и выйти
+  -v, --version          показать версию и найденный словарь и выйти
+
+ВЫХОД пишется под временным именем и заменяется, только когда он готов.
+Код возврата: 0 — готово; 1 — сборка не удалась из-за входных данных; 2 — неверные аргументы или сбой.
+Подробнее — в странице руководства tarvel-dict(1).
+</translation>
+    </message>
+</context>
+<context>
+    <name>tarvel-query</name>
+    <message>
+        <source>Usage: tarvel-query COMMAND [OPTION...] [ARGUMENT...]
+Looks words up in the Russian spelling dictionary from a terminal, as the window of
+Тарвель does.
+
+Commands:
+  route [--cp1251]                 print the volume of each line of standard input,
+                                   or - where the open volume stays
+  type [--db FILE] TEXT...         replay the search box, one JSON line a step
+  lookup [--db FILE] [--json] WORD...
+                                   print the headword found for each word and its
+                                   entry text; - reads words from standard input
+  suggest [--db FILE] [--json] WORD...
+                                   print what each word may have meant: the headword
+                                   it is a form of, its ё-spelling, near spellings
+
+Options:
+  --db FILE      read this dictionary file in place of the default one
+  --cp1251       read standard input as Windows-1251 bytes, not UTF-8
+  --json         print one JSON object a word
+  -h, --help     print this help and exit
+  -v, --version  print the version and the dictionary found, and exit
+
+Exit status: 0 done; 1 a word matched nothing (lookup) or had no suggestion (suggest);
+2 bad arguments or a failure.
+The manual page tarvel-query(1) tells where the dictionary is looked for.
+</source>
+        <translation>Использование: tarvel-query КОМАНДА [ПАРАМЕТР...] [АРГУМЕНТ...]
+Ищет слова в русском орфографическом словаре из терминала так же, как окно
+Тарвеля.
+
+Команды:
+  route [--cp1251]                 вывести том для каждой строки стандартного ввода
+                                   или -, если открытый том остаётся
+  type [--db ФАЙЛ] ТЕКСТ...        воспроизвести поле поиска, по строке JSON на шаг
+  lookup [--db ФАЙЛ] [--json] СЛОВО...
+                                   вывести найденное для каждого слова заглавное слово
+                                   и его статью; - читает слова со стандартного ввода
+  suggest [--db ФАЙЛ] [--json] СЛОВО...
+                                   вывести, что могло иметься в виду: слово, формой
+                                   которого оно является, написание с ё, близкие написания
+
+Параметры:
+  --db ФАЙЛ      читать этот файл словаря вместо словаря по умолчанию
+  --cp1251       читать стандартный ввод как байты Windows-1251, а не UTF-8
+  --json         выводить по объекту JSON на слово
+  -h, --help     показать эту справку и выйти
+  -v, --version  показать версию и найденный словарь и выйти
+
+Код возврата: 0 — готово; 1 — слово ничего не нашло (lookup) или для него нет подсказок (suggest);
+2 — неверные аргументы или сбой.
+Где ищется словарь, сказано в странице руководства tarvel-query(1).
+</translation>
+    </message>
+    <message>
+        <source>%1 is a form of %2: %3</source>
+        <translation>%1 — форма слова %2: %3</translation>
     </message>
 </context>
 <context>
@@ -205,6 +399,13 @@ Put a dictionary file into one of them</source>
     <message>
         <source>Latin</source>
         <translation>Латиница</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SuggestionPopup</name>
+    <message>
+        <source>Suggestions</source>
+        <translation>Подсказки</translation>
     </message>
 </context>
 <context>

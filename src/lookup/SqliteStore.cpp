@@ -230,13 +230,18 @@ std::vector<Record> readVolume(const QString& file, const QString& volume, const
 }
 
 std::vector<QString> readHeadwords(const QString& file) {
-    const Db db = openReadOnly(file);
+    const Db db = openReadOnly(file, file);
+    const Statement field =
+        prepare(db.get(),
+                QStringLiteral(
+                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
+                file);
     std::vector<QString> headwords;
     for (const std::string_view name : kVolumeNames) {
         const QString volume = QString::fromLatin1(name.data(), qsizetype(name.size()));
         try {
             Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
-            bind(db.get(), file, volume, ogl);
+            bind(db.get(), field.get(), file, volume, ogl);
             Statement st = prepare(db.get(),
                                    QStringLiteral("SELECT %1 FROM main.%2 WHERE %1 IS NOT NULL")
                                        .arg(quoteIdentifier(ogl.column), quoteIdentifier(volume)),
