@@ -74,12 +74,14 @@ TEST_F(DebianDataTest, HunspellAcceptsEveryGeneratedForm) {
     ASSERT_GT(generated, 1'000'000u) << "the affix rules made hardly any forms";
 
     // libhunspell takes some microseconds a word; two checkers, each with its own Hunspell
-    // (one is not safe to share between threads), halve the wait on two cores.
+    // (one is not safe to share between threads), halve the wait on two cores. Both are made
+    // and destroyed on this thread: libhunspell counts its users of a shared table without a
+    // lock, and two threads making one each at once can leave the table behind.
     struct Checker {
+        Hunspell hunspell{kAff.toLocal8Bit().constData(), kDic.toLocal8Bit().constData()};
         size_t refusedCount = 0;
         std::vector<std::string> refused;
         void run(const std::vector<std::u32string>& words, size_t from, size_t to) {
-            Hunspell hunspell(kAff.toLocal8Bit().constData(), kDic.toLocal8Bit().constData());
             std::string word;
             for (size_t i = from; i < to; ++i) {
                 word.clear();
