@@ -187,12 +187,14 @@ TEST_F(OpenCorporaDataTest, ShareOfFormsHunspellAccepts) {
     for (size_t i = 0; completer.Next(); ++i)
         if (i % 10 == 0)
             forms.push_back(cp1251::decode({completer.key(), completer.length()}).toStdString());
-    // One Hunspell per thread: an instance is not safe to share.
+    // One Hunspell per thread: an instance is not safe to share. Both are made and destroyed on
+    // this thread, since libhunspell counts the users of a shared table without a lock.
+    Hunspell checkers[2] = {{aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData()},
+                            {aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData()}};
     size_t accepted[2] = {0, 0};
     const auto run = [&](size_t part) {
-        Hunspell hunspell(aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData());
         for (size_t i = part; i < forms.size(); i += 2)
-            accepted[part] += hunspell.spell(forms[i]) ? 1 : 0;
+            accepted[part] += checkers[part].spell(forms[i]) ? 1 : 0;
     };
     std::thread helper(run, 1);
     run(0);
