@@ -56,9 +56,9 @@ run_cases() {
                 [[ $line == *" " ]] && COMP_WORDS+=("")
                 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
                 COMP_LINE=$line COMP_POINT=${#line}
-                spec=$(complete -p "${COMP_WORDS[0]}" 2>/dev/null) || {
+                compspec=$(complete -p "${COMP_WORDS[0]}" 2>/dev/null) || {
                     echo "FAIL: no completion for ${COMP_WORDS[0]}"; fail=1; continue; }
-                function=${spec#*-F }; function=${function%% *}
+                function=${compspec#*-F }; function=${function%% *}
                 COMPREPLY=()
                 "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" \
                     "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
