@@ -223,6 +223,14 @@ Db openReadOnly(const QString& file, const QString& name) {
     return db;
 }
 
+// Whether the file holds the table `name` (one of the small tables that are no volume).
+bool hasTable(sqlite3* db, const char* name, const QString& file) {
+    Statement st = prepare(
+        db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"), file);
+    sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
+    return sqlite3_step(st.get()) == SQLITE_ROW;
+}
+
 } // namespace
 
 std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
@@ -259,14 +267,8 @@ std::vector<QString> readHeadwords(const QString& file) {
 
 QString readNotice(const QString& file) {
     const Db db = openReadOnly(file, file);
-    {
-        Statement has = prepare(
-            db.get(),
-            QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'about'"),
-            file);
-        if (sqlite3_step(has.get()) != SQLITE_ROW)
-            return {};
-    }
+    if (!hasTable(db.get(), "about", file))
+        return {};
     Statement st = prepare(db.get(),
                            QStringLiteral("SELECT value FROM about WHERE key = 'changes' UNION ALL "
                                           "SELECT value FROM about WHERE key = 'notice'"),
@@ -279,14 +281,8 @@ QString readNotice(const QString& file) {
 
 QString readAbout(const QString& file, const QString& key) {
     const Db db = openReadOnly(file, file);
-    {
-        Statement has = prepare(
-            db.get(),
-            QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'about'"),
-            file);
-        if (sqlite3_step(has.get()) != SQLITE_ROW)
-            return {};
-    }
+    if (!hasTable(db.get(), "about", file))
+        return {};
     Statement st =
         prepare(db.get(), QStringLiteral("SELECT value FROM about WHERE key = ?1 LIMIT 1"), file);
     const QByteArray k = key.toUtf8();
@@ -302,14 +298,8 @@ QString readAbout(const QString& file, const QString& key) {
 
 QByteArray readFormIndex(const QString& file) {
     const Db db = openReadOnly(file, file);
-    {
-        Statement has = prepare(db.get(),
-                                QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
-                                               "AND name = 'form_index'"),
-                                file);
-        if (sqlite3_step(has.get()) != SQLITE_ROW)
-            return {};
-    }
+    if (!hasTable(db.get(), "form_index", file))
+        return {};
     Statement st = prepare(db.get(), QStringLiteral("SELECT data FROM form_index"), file);
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE)
