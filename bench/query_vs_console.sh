@@ -29,7 +29,9 @@ mkdir -p "$HOME" "$work/stardict"
 
 # One line a headword: the headword, a tab, the entry text with backslashes and line breaks
 # written as tabfile reads them (\\ and \n).
-sqlite3 -batch "$dict" "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'about'
+# The volumes are the tables with a headword column; the small tables beside them are not.
+sqlite3 -batch "$dict" "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND EXISTS
+                          (SELECT 1 FROM pragma_table_info(s.name) WHERE name = 'ogl')
                         ORDER BY name" |
   while read -r volume; do
     sqlite3 -batch -separator $'\t' "$dict" \
