@@ -5,6 +5,7 @@
 #include "lookup/Error.h"
 #include "lookup/FormIndexFormat.h"
 #include "lookup/SqliteStore.h"
+#include "lookup/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
@@ -18,90 +19,7 @@
 
 namespace lookup {
 
-namespace {
-
-struct Damaged {
-    const char* what;
-};
-
-// Strings stored one after another with their offsets.
-struct Pool {
-    std::span<const quint32> offsets; // size() + 1 entries
-    const char* bytes = nullptr;
-
-    size_t size() const { return offsets.empty() ? 0 : offsets.size() - 1; }
-    std::string_view at(size_t i) const {
-        return {bytes + offsets[i], size_t(offsets[i + 1] - offsets[i])};
-    }
-};
-
-// Walks the blob's sections, checking every length against what is left.
-class Reader {
-public:
-    explicit Reader(const QByteArray& blob)
-        : p_(reinterpret_cast<const unsigned char*>(blob.constData())), end_(p_ + blob.size()) {}
-
-    quint32 word() {
-        if (end_ - p_ < 4)
-            throw Damaged{"cut short"};
-        quint32 w;
-        std::memcpy(&w, p_, 4);
-        p_ += 4;
-        return w;
-    }
-    // The next section's bytes; they start on a four-byte boundary of the blob.
-    std::span<const unsigned char> section() {
-        const quint32 length = word();
-        if (quint64(end_ - p_) < length)
-            throw Damaged{"a section is cut short"};
-        const quint64 padded = (quint64(length) + 3) / 4 * 4;
-        if (quint64(end_ - p_) < padded)
-            throw Damaged{"a section is cut short"};
-        std::span<const unsigned char> s(p_, length);
-        p_ += padded;
-        return s;
-    }
-    bool atEnd() const { return p_ == end_; }
-    const unsigned char* position() const { return p_; }
-
-private:
-    const unsigned char* p_;
-    const unsigned char* end_;
-};
-
-std::span<const quint32> words(std::span<const unsigned char> s) {
-    if (s.size() % 4 != 0)
-        throw Damaged{"a section is not made of words"};
-    return {reinterpret_cast<const quint32*>(s.data()), s.size() / 4};
-}
-
-// u32 n, then n + 1 ascending offsets ending at or before `limit`; returns the offsets and
-// what follows them.
-std::span<const quint32> offsets(std::span<const quint32> w, size_t& used, const char* what) {
-    if (w.empty())
-        throw Damaged{what};
-    const quint64 n = w[0];
-    if (n + 2 > w.size())
-        throw Damaged{what};
-    std::span<const quint32> o = w.subspan(1, n + 1);
-    if (o[0] != 0 || !std::is_sorted(o.begin(), o.end()))
-        throw Damaged{what};
-    used = n + 2;
-    return o;
-}
-
-Pool pool(std::span<const unsigned char> s, const char* what) {
-    size_t used = 0;
-    const std::span<const quint32> w = words(s.first(s.size() / 4 * 4));
-    Pool p;
-    p.offsets = offsets(w, used, what);
-    p.bytes = reinterpret_cast<const char*>(s.data()) + used * 4;
-    if (used * 4 + p.offsets.back() > s.size())
-        throw Damaged{what};
-    return p;
-}
-
-} // namespace
+using namespace stored_blob;
 
 struct FormIndex::Data {
     QByteArray blob;
@@ -142,15 +60,15 @@ FormIndex::FormIndex() : FormIndex(FormIndex::fromBlob({})) {}
 FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
 FormIndex FormIndex::load(const QString& file) {
-    const QByteArray blob = sqlite_store::readFormIndex(file);
+    QByteArray blob = sqlite_store::readIndexBlob(file, form_index::kTable);
     try {
-        return fromBlob(blob);
+        return fromBlob(std::move(blob));
     } catch (const Error& e) {
         throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
     }
 }
 
-FormIndex FormIndex::fromBlob(const QByteArray& stored) {
+FormIndex FormIndex::fromBlob(QByteArray stored) {
     auto d = std::make_shared<Data>();
     if (stored.isEmpty()) {
         // A DAWG without keys, so that a walk needs no special case.
@@ -161,8 +79,7 @@ FormIndex FormIndex::fromBlob(const QByteArray& stored) {
         dawgdic::GuideBuilder::Build(dawg, d->dawg, &d->guide);
         return FormIndex(std::move(d));
     }
-    // A copy whose data is aligned for the words read in place (QByteArray's heap block is).
-    d->blob = QByteArray(stored.constData(), stored.size());
+    d->blob = readableInPlace(std::move(stored));
     try {
         Reader r(d->blob);
         if (d->blob.size() < 8 || std::string_view(d->blob.constData(), 4) != form_index::kMagic)
@@ -170,32 +87,9 @@ FormIndex FormIndex::fromBlob(const QByteArray& stored) {
         r.word();
         d->forms = r.word();
 
-        // dawg: every unit that is not a leaf must send each of the 256 labels inside the
-        // array, since Follow() reads there unchecked.
-        const std::span<const quint32> dawgWords = words(r.section());
-        if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
-            throw Damaged{"its form index has a damaged DAWG"};
-        const quint32 units = dawgWords[0];
-        // Follow() starts at the root, so the root may not be a leaf whatever it holds.
-        if (dawgWords[1] & (1u << 31))
-            throw Damaged{"its form index has a damaged DAWG"};
-        for (quint32 i = 0; i < units; ++i) {
-            const quint32 base = dawgWords[1 + i];
-            if (base & (1u << 31))
-                continue;
-            const quint32 offset = (base >> 10) << ((base & (1u << 9)) >> 6);
-            if (((i ^ offset) | 0xFF) >= units)
-                throw Damaged{"its form index has a damaged DAWG"};
-        }
-        d->dawg.Map(dawgWords.data());
-
-        const std::span<const unsigned char> guideBytes = r.section();
-        quint32 guideUnits = 0;
-        if (guideBytes.size() >= 4)
-            std::memcpy(&guideUnits, guideBytes.data(), 4);
-        if (guideBytes.size() < 4 || guideUnits != units || guideBytes.size() != 4 + 2 * units)
-            throw Damaged{"its form index has a damaged guide"};
-        d->guide.Map(guideBytes.data());
+        const std::span<const unsigned char> dawgBytes = r.section();
+        mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its form index has a damaged DAWG",
+                "its form index has a damaged guide");
 
         size_t used = 0;
         const std::span<const quint32> sets = words(r.section());

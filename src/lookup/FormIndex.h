@@ -42,7 +42,7 @@ public:
     // lookup::Error naming the file when the file cannot be read or the index is damaged.
     static FormIndex load(const QString& file);
     // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
-    static FormIndex fromBlob(const QByteArray& blob);
+    static FormIndex fromBlob(QByteArray blob);
 
     // True when the index holds no form.
     bool empty() const;

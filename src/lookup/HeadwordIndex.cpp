@@ -2,24 +2,29 @@
 #include "lookup/HeadwordIndex.h"
 
 #include "lookup/Cp1251.h"
+#include "lookup/Error.h"
+#include "lookup/HeadwordIndexFormat.h"
+#include "lookup/SqliteStore.h"
+#include "lookup/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
 #include <dawgdic/guide-builder.h>
 
 #include <algorithm>
+#include <sstream>
 #include <utility>
 
 namespace lookup {
 
+using namespace stored_blob;
+
 struct HeadwordIndex::Data {
+    QByteArray blob;
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
-    // The headwords one after another, in key order: a hundred thousand small strings of their
-    // own would cost several times the memory.
-    QString text;
-    std::vector<quint32> wordStart{0};  // into text, one past the end last
-    std::vector<quint32> groupStart{0}; // into wordStart, by value, one past the end last
+    std::span<const quint32> groupStart; // into words, by value, one past the end last
+    Pool words;                          // the headwords in Windows-1251, in key order
 };
 
 std::string dawgKey(QStringView text) {
@@ -35,7 +40,10 @@ std::string dawgKey(QStringView text) {
     return bytes;
 }
 
-HeadwordIndex::HeadwordIndex() : data_(std::make_shared<Data>()) {}
+HeadwordIndex::HeadwordIndex() {
+    static const HeadwordIndex none = build({});
+    data_ = none.data_;
+}
 
 HeadwordIndex::HeadwordIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
@@ -51,35 +59,98 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : *a.second < *b.second;
     });
-    auto data = std::make_shared<Data>();
     dawgdic::DawgBuilder builder;
-    const auto addWord = [&](const QString& word) {
-        data->text += word;
-        data->wordStart.push_back(static_cast<quint32>(data->text.size()));
-    };
+    std::vector<std::string> words;
+    std::vector<quint32> groupStart{0};
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         if (i > 0 && keyed[i].first == keyed[i - 1].first) {
             if (*keyed[i].second != *keyed[i - 1].second)
-                addWord(*keyed[i].second);
+                words.push_back(cp1251::encode(*keyed[i].second));
             continue;
         }
         if (i > 0)
-            data->groupStart.push_back(static_cast<quint32>(data->wordStart.size() - 1));
+            groupStart.push_back(quint32(words.size()));
         builder.Insert(keyed[i].first.c_str(),
                        static_cast<dawgdic::SizeType>(keyed[i].first.size()),
-                       static_cast<dawgdic::ValueType>(data->groupStart.size() - 1));
-        addWord(*keyed[i].second);
+                       static_cast<dawgdic::ValueType>(groupStart.size() - 1));
+        words.push_back(cp1251::encode(*keyed[i].second));
     }
     if (!keyed.empty())
-        data->groupStart.push_back(static_cast<quint32>(data->wordStart.size() - 1));
-    data->text.squeeze();
-    data->wordStart.shrink_to_fit();
-    data->groupStart.shrink_to_fit();
+        groupStart.push_back(quint32(words.size()));
+    keyed = {};
     dawgdic::Dawg dawg;
+    dawgdic::Dictionary dictionary;
+    dawgdic::Guide guide;
     builder.Finish(&dawg);
-    dawgdic::DictionaryBuilder::Build(dawg, &data->dawg);
-    dawgdic::GuideBuilder::Build(dawg, data->dawg, &data->guide);
-    return HeadwordIndex(std::move(data));
+    dawgdic::DictionaryBuilder::Build(dawg, &dictionary);
+    dawgdic::GuideBuilder::Build(dawg, dictionary, &guide);
+    std::ostringstream dawgBytes, guideBytes;
+    dictionary.Write(&dawgBytes);
+    if (guide.size() == dictionary.size()) {
+        guide.Write(&guideBytes);
+    } else {
+        // Without keys the builder leaves the guide empty, and a walk would read past it: a
+        // guide of the dictionary's size whose units lead nowhere is what it means.
+        std::string none;
+        putWord(none, quint32(dictionary.size()));
+        none.append(2 * dictionary.size(), '\0');
+        guideBytes << none;
+    }
+
+    std::string out(headword_index::kMagic);
+    putWord(out, quint32(groupStart.size() - 1));
+    putSection(out, dawgBytes.str());
+    putSection(out, guideBytes.str());
+    std::vector<quint32> groups{quint32(groupStart.size() - 1)};
+    groups.insert(groups.end(), groupStart.begin(), groupStart.end());
+    putSection(out, wordBytes(groups, false));
+    putSection(out, poolBytes(words));
+    return fromBlob(QByteArray(out.data(), qsizetype(out.size())));
+}
+
+HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
+    auto d = std::make_shared<Data>();
+    d->blob = readableInPlace(std::move(stored));
+    try {
+        Reader r(d->blob);
+        if (d->blob.size() < 8 ||
+            std::string_view(d->blob.constData(), 4) != headword_index::kMagic)
+            throw Damaged{"its headword index has an unknown format"};
+        r.word();
+        const quint32 keys = r.word();
+        const std::span<const unsigned char> dawgBytes = r.section();
+        mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its headword index has a damaged DAWG",
+                "its headword index has a damaged guide");
+        size_t used = 0;
+        d->groupStart = offsets(words(r.section()), used, "its headword index has damaged groups");
+        d->words = pool(r.section(), "its headword index has damaged headwords");
+        // The DAWG's values are groups: every group must be there, and every word of a group.
+        if (used != d->groupStart.size() + 1 || d->groupStart.size() != size_t(keys) + 1 ||
+            d->groupStart.back() > d->words.size() || !r.atEnd())
+            throw Damaged{"its headword index has damaged groups"};
+    } catch (const Damaged& e) {
+        throw Error(QString::fromUtf8(e.what));
+    }
+    return HeadwordIndex(std::move(d));
+}
+
+HeadwordIndex HeadwordIndex::load(const QString& file) {
+    QByteArray blob = sqlite_store::readIndexBlob(file, headword_index::kTable);
+    if (blob.isEmpty())
+        return build(sqlite_store::readHeadwords(file));
+    try {
+        return fromBlob(std::move(blob));
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    }
+}
+
+QByteArray HeadwordIndex::blob() const {
+    return data_->blob;
+}
+
+qsizetype HeadwordIndex::byteSize() const {
+    return data_->blob.size();
 }
 
 bool HeadwordIndex::empty() const {
@@ -106,8 +177,7 @@ QStringList HeadwordIndex::headwords(int value) const {
     QStringList words;
     const auto v = static_cast<std::size_t>(value);
     for (quint32 w = data_->groupStart[v]; w < data_->groupStart[v + 1]; ++w)
-        words << data_->text.mid(data_->wordStart[w],
-                                 data_->wordStart[w + 1] - data_->wordStart[w]);
+        words << cp1251::decode(data_->words.at(w));
     return words;
 }
 

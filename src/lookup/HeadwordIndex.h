@@ -19,7 +19,11 @@ namespace lookup {
 // Every headword of a dictionary, all volumes together, for finding a word by its whole
 // spelling and near it. The keys are the lowercased headwords in Windows-1251 bytes, in a
 // dawgdic DAWG; the value of a key names the headwords that lowercase to it ("Орёл", "орёл").
-// Copies share the data, which never changes once built.
+//
+// The index lives in one blob (lookup/HeadwordIndexFormat.h), read in place: the dictionary
+// file keeps it beside the volumes (table `headword_index`), so that loading it is one read,
+// not a pass over every volume and a build; a file without one has it built from its
+// headwords. Copies share the data, which never changes once built.
 class HeadwordIndex {
 public:
     // An empty index: it finds nothing.
@@ -28,6 +32,14 @@ public:
     // The index of these headwords; null ones are left out, as are headwords with a character
     // that Windows-1251 cannot write, which no search text can reach.
     static HeadwordIndex build(const std::vector<QString>& headwords);
+    // The index held in `blob`, as blob() gives it. Throws lookup::Error when it is damaged.
+    static HeadwordIndex fromBlob(QByteArray blob);
+    // The index stored in the dictionary file, or, when the file has none, the one built from
+    // its headwords. Throws lookup::Error naming the file when it cannot be read or is damaged.
+    static HeadwordIndex load(const QString& file);
+
+    // The stored form of the index.
+    QByteArray blob() const;
 
     bool empty() const;
     // Number of distinct lowercased headwords.
@@ -38,6 +50,9 @@ public:
     QStringList find(QStringView text) const;
     // The headwords of a key's value.
     QStringList headwords(int value) const;
+
+    // Bytes of memory the index holds.
+    qsizetype byteSize() const;
 
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace lookup::sqlite_store {
 namespace {
@@ -296,22 +297,34 @@ QString readAbout(const QString& file, const QString& key) {
                              sqlite3_column_bytes(st.get(), 0));
 }
 
-QByteArray readFormIndex(const QString& file) {
+QByteArray readIndexBlob(const QString& file, const char* table) {
     const Db db = openReadOnly(file, file);
-    if (!hasTable(db.get(), "form_index", file))
+    if (!hasTable(db.get(), table, file))
         return {};
-    Statement st = prepare(db.get(), QStringLiteral("SELECT data FROM form_index"), file);
+    // An index is megabytes: it is read straight into the array that keeps it, not through a
+    // copy of SQLite's of the same size.
+    Statement st =
+        prepare(db.get(),
+                QStringLiteral("SELECT rowid, typeof(data) FROM \"%1\" LIMIT 1").arg(table), file);
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE)
         return {};
     if (rc != SQLITE_ROW)
         fail(db.get(), rc, file);
-    if (sqlite3_column_type(st.get(), 0) != SQLITE_BLOB)
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: its form index is no blob")
-                        .arg(file));
-    const void* data = sqlite3_column_blob(st.get(), 0);
-    const int size = sqlite3_column_bytes(st.get(), 0);
-    return QByteArray(static_cast<const char*>(data), size);
+    if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) != "blob")
+        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: its %2 is no blob")
+                        .arg(file, QString::fromLatin1(table).replace(u'_', u' ')));
+    sqlite3_blob* raw = nullptr;
+    const int opened = sqlite3_blob_open(db.get(), "main", table, "data",
+                                         sqlite3_column_int64(st.get(), 0), 0, &raw);
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
+    if (opened != SQLITE_OK)
+        fail(db.get(), opened, file);
+    QByteArray data(sqlite3_blob_bytes(blob.get()), Qt::Uninitialized);
+    const int read = sqlite3_blob_read(blob.get(), data.data(), int(data.size()), 0);
+    if (read != SQLITE_OK)
+        fail(db.get(), read, file);
+    return data;
 }
 
 } // namespace lookup::sqlite_store

@@ -74,9 +74,10 @@ QString readNotice(const QString& file);
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
 
-// The stored form index (see lookup/FormIndex.h): the one blob of the table `form_index`, or
-// an empty array when the file has none. Throws lookup::Error when the file cannot be read.
-QByteArray readFormIndex(const QString& file);
+// A stored index (lookup/FormIndex.h, lookup/HeadwordIndex.h): the one blob of its small
+// table (`form_index`, `headword_index`), or an empty array when the file has none. Throws
+// lookup::Error when the file cannot be read.
+QByteArray readIndexBlob(const QString& file, const char* table);
 
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;

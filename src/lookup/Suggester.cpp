@@ -44,7 +44,7 @@ Suggester::Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHea
       formsHoldHeadwords_(formsHoldHeadwords && !forms_.empty()) {}
 
 Suggester Suggester::load(const QString& dictionaryFile, const QString& fallbackFile) {
-    HeadwordIndex headwords = HeadwordIndex::build(sqlite_store::readHeadwords(dictionaryFile));
+    HeadwordIndex headwords = HeadwordIndex::load(dictionaryFile);
     FormIndex forms = FormIndex::load(dictionaryFile);
     const bool own = !forms.empty();
     if (forms.empty() && !fallbackFile.isEmpty() &&

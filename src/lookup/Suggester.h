@@ -59,6 +59,8 @@ public:
     std::vector<Suggestion> formsOf(const QString& text) const;
 
     const HeadwordIndex& headwords() const { return headwords_; }
+    // Bytes of memory the indexes hold.
+    qint64 memoryBytes() const { return headwords_.byteSize() + forms_.byteSize(); }
     const FormIndex& forms() const { return forms_; }
 
 private:

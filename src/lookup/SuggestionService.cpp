@@ -51,6 +51,9 @@ void SuggestionService::run() {
             } catch (const std::bad_alloc&) {
                 suggester.emplace();
             }
+            QMetaObject::invokeMethod(
+                this, [this, bytes = suggester->memoryBytes()] { emit loaded(bytes); },
+                Qt::QueuedConnection);
         }
         {
             // Overtaken while the indexes loaded: answer only the newest.

@@ -33,6 +33,8 @@ public:
     void request(quint64 serial, const QString& text, bool miss);
 
 signals:
+    // The indexes are loaded and hold `memoryBytes`; sent once, before the first answer.
+    void loaded(qint64 memoryBytes);
     void ready(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
 
 private:

@@ -6,11 +6,14 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SuggestionService.h"
+#include "lookup/VolumeCache.h"
 #include "ui/MissTint.h"
 #include "ui/SuggestionPopup.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -53,8 +56,19 @@ lookup::SuggestionService& SpellingAssistant::service() {
         service_ = std::make_unique<lookup::SuggestionService>(std::move(load));
         connect(service_.get(), &lookup::SuggestionService::ready, this,
                 &SpellingAssistant::onReady);
+        connect(service_.get(), &lookup::SuggestionService::loaded, this,
+                &SpellingAssistant::onLoaded);
     }
     return *service_;
+}
+
+void SpellingAssistant::onLoaded(qint64 memoryBytes) {
+    // One memory budget for what the window keeps beside its open volume: the volumes kept
+    // for going back to them give up what the suggestion indexes take.
+    lookup::VolumeCache& cache = table_.volumeCache();
+    if (!cacheBudget_)
+        cacheBudget_ = cache.limit();
+    cache.setLimit(std::max<int64_t>(0, *cacheBudget_ - memoryBytes));
 }
 
 void SpellingAssistant::onTextChanged(const QString& text) {

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -60,6 +62,7 @@ protected:
 
 private:
     void onTextChanged(const QString& text);
+    void onLoaded(qint64 memoryBytes);
     void onReady(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
     void choose(int row);
     void closePopup();
@@ -71,6 +74,7 @@ private:
     SuggestionPopup* popup_;
     std::function<lookup::Suggester()> load_; // empty: from the table's dictionary
     std::unique_ptr<lookup::SuggestionService> service_;
+    std::optional<int64_t> cacheBudget_; // the volume cache's limit before the indexes came
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
     bool miss_ = false;

@@ -106,6 +106,59 @@ TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
     EXPECT_TRUE(lookup::HeadwordIndex().find(u"ёж").isEmpty());
 }
 
+// The index a dictionary file keeps is the index built from its headwords; a file without one
+// has it built, and a stored one that is damaged is refused with the file's name.
+TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
+    const SpellingFixture stored; // written by the dictionary tool's writer
+    SqliteFixture plain;
+    plain.volume("a", {"Аист", "аист"});
+    plain.volume("ya", {"яблоко"});
+    ASSERT_FALSE(lookup::sqlite_store::readIndexBlob(stored.path(), "headword_index").isEmpty());
+    EXPECT_TRUE(lookup::sqlite_store::readIndexBlob(plain.path(), "headword_index").isEmpty());
+
+    const lookup::HeadwordIndex fromFile = lookup::HeadwordIndex::load(stored.path());
+    EXPECT_EQ(fromFile.blob(), lookup::HeadwordIndex::build(SpellingFixture::headwords()).blob());
+    EXPECT_EQ(fromFile.find(u"москва"), QStringList{QStringLiteral("Москва")});
+    const lookup::HeadwordIndex built = lookup::HeadwordIndex::load(plain.path());
+    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("Аист"), QStringLiteral("аист")}));
+    EXPECT_EQ(built.size(), 2);
+
+    plain.exec({"CREATE TABLE headword_index(data BLOB NOT NULL)",
+                "INSERT INTO headword_index VALUES(x'5448493100000000')"});
+    try {
+        lookup::HeadwordIndex::load(plain.path());
+        ADD_FAILURE() << "a damaged index was loaded";
+    } catch (const lookup::Error& e) {
+        EXPECT_TRUE(e.message().contains(plain.path())) << e.message().toStdString();
+    }
+}
+
+// Every cut and every flipped byte of a stored index either loads into an index whose
+// look-ups stay inside it or fails with lookup::Error; the sanitizer build checks "inside".
+TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
+    const QByteArray blob = lookup::HeadwordIndex::build(SpellingFixture::headwords()).blob();
+    const auto probe = [](const QByteArray& damaged) {
+        try {
+            const lookup::HeadwordIndex index = lookup::HeadwordIndex::fromBlob(damaged);
+            for (const char16_t* word : {u"москва", u"ёж", u"точный", u"кот"})
+                (void)index.find(word);
+            for (int value = -1; value < 20; ++value)
+                (void)index.headwords(value);
+            (void)lookup::fuzzyWalk(index.dawg(), index.guide(), key("сабака"));
+        } catch (const lookup::Error&) {
+        }
+    };
+    for (qsizetype size = 0; size < blob.size(); ++size)
+        probe(blob.left(size));
+    for (qsizetype i = 0; i < blob.size(); ++i) {
+        QByteArray damaged = blob;
+        damaged[i] = char(damaged[i] ^ 0x5A);
+        probe(damaged);
+    }
+    EXPECT_THROW(lookup::HeadwordIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
+    EXPECT_THROW(lookup::HeadwordIndex::fromBlob(QByteArray("THI2") + blob.mid(4)), lookup::Error);
+}
+
 TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
     SqliteFixture db;
     db.volume("a", {"абажур", "аббат"});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
+#include "lookup/Suggester.h"
+#include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/MissTint.h"
 #include "ui/SearchEdit.h"
@@ -49,6 +51,7 @@ private slots:
     void aClickEntersASuggestion();
     void aFoundTextOffersItsFormAndYoSpelling();
     void staleAnswersAreDropped();
+    void theIndexesComeOutOfTheVolumeCachesMemory();
 
 private:
     bool open();
@@ -259,6 +262,21 @@ void SpellingTest::staleAnswersAreDropped() {
     QCOMPARE(spelling().lines().size(), std::size_t(1));
     QCOMPARE(spelling().lines()[0].kind, lookup::Suggestion::Kind::Near);
     QCOMPARE(popup().item(0)->text(), QStringLiteral("пишущего → писать"));
+}
+
+void SpellingTest::theIndexesComeOutOfTheVolumeCachesMemory() {
+    QVERIFY(open());
+    lookup::VolumeCache& cache = form_->ADOTable1->volumeCache();
+    const int64_t budget = cache.limit();
+    const int64_t indexes = lookup::Suggester::load(db_->path()).memoryBytes();
+    QVERIFY(indexes > 0);
+    QVERIFY(typeAndWait(QStringLiteral("сабака")));
+    QCOMPARE(cache.limit(), budget - indexes);
+    // Loaded again (another dictionary, say), they are taken from the same budget, not twice.
+    spelling().setSuggester([file = db_->path()] { return lookup::Suggester::load(file); });
+    form_->EFam->clear();
+    QVERIFY(typeAndWait(QStringLiteral("пишущего")));
+    QCOMPARE(cache.limit(), budget - indexes);
 }
 
 QTEST_MAIN(SpellingTest)

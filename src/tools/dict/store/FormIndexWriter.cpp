@@ -3,6 +3,7 @@
 
 #include "StoreWriter.h"
 #include "lookup/FormIndexFormat.h"
+#include "lookup/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
@@ -13,36 +14,15 @@
 
 namespace {
 
-void putWord(std::string& out, quint32 w) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((w >> (8 * i)) & 0xFF));
-}
-
-void putSection(std::string& out, const std::string& bytes) {
-    putWord(out, quint32(bytes.size()));
-    out += bytes;
-    out.append((4 - bytes.size() % 4) % 4, '\0');
-}
+using lookup::stored_blob::putSection;
+using lookup::stored_blob::putWord;
 
 std::string words(const std::vector<quint32>& w, bool withCount) {
-    std::string s;
-    if (withCount)
-        putWord(s, quint32(w.size()));
-    for (const quint32 x : w)
-        putWord(s, x);
-    return s;
+    return lookup::stored_blob::wordBytes(w, withCount);
 }
 
 std::string pool(const std::vector<std::string>& strings) {
-    std::string s;
-    putWord(s, quint32(strings.size()));
-    quint32 offset = 0;
-    putWord(s, offset);
-    for (const std::string& t : strings)
-        putWord(s, offset += quint32(t.size()));
-    for (const std::string& t : strings)
-        s += t;
-    return s;
+    return lookup::stored_blob::poolBytes(strings);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
+#include "lookup/HeadwordIndex.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,6 +214,8 @@ void StoreWriter::insert(const std::optional<QString>& headword,
     bindText(insert_, 2, entryText);
     check(sqlite3_step(insert_), "insert");
     sqlite3_reset(insert_);
+    if (headword)
+        headwords_.push_back(*headword);
 }
 
 void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryText) {
@@ -224,10 +228,19 @@ void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryTe
                       static_cast<int>(entryText.size()), SQLITE_STATIC);
     check(sqlite3_step(insert_), "insert");
     sqlite3_reset(insert_);
+    headwords_.push_back(QString::fromUtf8(headword.data(), qsizetype(headword.size())));
 }
 
 void StoreWriter::commit() {
     finishStatement();
+    // Every headword in one index beside the volumes, so that a reader finds a word by its
+    // whole spelling, or near it, without a pass over every volume.
+    if (!headwords_.empty()) {
+        const QByteArray index = lookup::HeadwordIndex::build(headwords_).blob();
+        headwords_ = {};
+        exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
+        execBlob("INSERT INTO headword_index(data) VALUES(?1)", index);
+    }
     exec("COMMIT");
     exec("VACUUM");
     check(sqlite3_close(db_), "close");

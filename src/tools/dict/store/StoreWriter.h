@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,5 +68,6 @@ private:
     QString temp_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    std::vector<QString> headwords_; // of every volume, for the headword index
     bool committed_ = false;
 };

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/StoredBlob.h"
+
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lookup::stored_blob {
+
+quint32 Reader::word() {
+    if (end_ - p_ < 4)
+        throw Damaged{"cut short"};
+    quint32 w;
+    std::memcpy(&w, p_, 4);
+    p_ += 4;
+    return w;
+}
+
+std::span<const unsigned char> Reader::section() {
+    const quint32 length = word();
+    const quint64 padded = (quint64(length) + 3) / 4 * 4;
+    if (quint64(end_ - p_) < padded)
+        throw Damaged{"a section is cut short"};
+    std::span<const unsigned char> s(p_, length);
+    p_ += padded;
+    return s;
+}
+
+QByteArray readableInPlace(QByteArray blob) {
+    if (!blob.data_ptr().isMutable() || quintptr(blob.constData()) % alignof(quint32) != 0)
+        return QByteArray(blob.constData(), blob.size());
+    return blob;
+}
+
+std::span<const quint32> words(std::span<const unsigned char> s) {
+    if (s.size() % 4 != 0)
+        throw Damaged{"a section is not made of words"};
+    return {reinterpret_cast<const quint32*>(s.data()), s.size() / 4};
+}
+
+std::span<const quint32> offsets(std::span<const quint32> w, size_t& used, const char* what) {
+    if (w.empty())
+        throw Damaged{what};
+    const quint64 n = w[0];
+    if (n + 2 > w.size())
+        throw Damaged{what};
+    std::span<const quint32> o = w.subspan(1, n + 1);
+    if (o[0] != 0 || !std::is_sorted(o.begin(), o.end()))
+        throw Damaged{what};
+    used = n + 2;
+    return o;
+}
+
+Pool pool(std::span<const unsigned char> s, const char* what) {
+    size_t used = 0;
+    const std::span<const quint32> w = words(s.first(s.size() / 4 * 4));
+    Pool p;
+    p.offsets = offsets(w, used, what);
+    p.bytes = reinterpret_cast<const char*>(s.data()) + used * 4;
+    if (used * 4 + p.offsets.back() > s.size())
+        throw Damaged{what};
+    return p;
+}
+
+void mapDawg(std::span<const unsigned char> dawgSection,
+             std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
+             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide) {
+    // Every unit that is not a leaf must send each of the 256 labels inside the array, since
+    // Follow() reads there unchecked.
+    if (dawgSection.size() % 4 != 0)
+        throw Damaged{damagedDawg};
+    const std::span<const quint32> dawgWords = words(dawgSection);
+    if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
+        throw Damaged{damagedDawg};
+    const quint32 units = dawgWords[0];
+    // Follow() starts at the root, so the root may not be a leaf whatever it holds.
+    if (dawgWords[1] & (1u << 31))
+        throw Damaged{damagedDawg};
+    for (quint32 i = 0; i < units; ++i) {
+        const quint32 base = dawgWords[1 + i];
+        if (base & (1u << 31))
+            continue;
+        const quint32 offset = (base >> 10) << ((base & (1u << 9)) >> 6);
+        if (((i ^ offset) | 0xFF) >= units)
+            throw Damaged{damagedDawg};
+    }
+    quint32 guideUnits = 0;
+    if (guideSection.size() >= 4)
+        std::memcpy(&guideUnits, guideSection.data(), 4);
+    if (guideSection.size() < 4 || guideUnits != units || guideSection.size() != 4 + 2 * units)
+        throw Damaged{damagedGuide};
+    dawg.Map(dawgWords.data());
+    guide.Map(guideSection.data());
+}
+
+void putWord(std::string& out, quint32 w) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((w >> (8 * i)) & 0xFF));
+}
+
+void putSection(std::string& out, std::string_view bytes) {
+    putWord(out, quint32(bytes.size()));
+    out += bytes;
+    out.append((4 - bytes.size() % 4) % 4, '\0');
+}
+
+std::string wordBytes(const std::vector<quint32>& w, bool withCount) {
+    std::string s;
+    if (withCount)
+        putWord(s, quint32(w.size()));
+    for (const quint32 x : w)
+        putWord(s, x);
+    return s;
+}
+
+std::string poolBytes(const std::vector<std::string>& strings) {
+    std::string s;
+    putWord(s, quint32(strings.size()));
+    quint32 offset = 0;
+    putWord(s, offset);
+    for (const std::string& t : strings)
+        putWord(s, offset += quint32(t.size()));
+    for (const std::string& t : strings)
+        s += t;
+    return s;
+}
+
+} // namespace lookup::stored_blob
