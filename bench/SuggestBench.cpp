@@ -96,11 +96,23 @@ std::vector<Pair> readSet() {
     return set;
 }
 
-// Where `meant` stands among `offered` (0 first), or -1.
-int rank(const QStringList& offered, const QString& meant) {
-    for (qsizetype i = 0; i < offered.size(); ++i)
-        if (offered[i].compare(meant, Qt::CaseInsensitive) == 0)
-            return int(i);
+// A spelling offered is the intended word when they differ in case or in ё for е at most: the
+// set's intended words come from a list that writes е for ё, and either checker may offer ё.
+bool same(const QString& offered, const QString& meant) {
+    QString a = offered.toLower(), b = meant.toLower();
+    a.replace(u'ё', u'е');
+    b.replace(u'ё', u'е');
+    return a == b;
+}
+
+// Where `meant` stands among `offered` (0 first), or -1. Each line offered may show more than
+// one spelling: ours show the near word or form and the headword it leads to
+// ("выполняемый → выполнять"), and the user who meant either reads it there.
+int rank(const std::vector<QStringList>& offered, const QString& meant) {
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        for (const QString& spelling : offered[i])
+            if (same(spelling, meant))
+                return int(i);
     return -1;
 }
 
@@ -166,10 +178,9 @@ int main() {
             times.push_back(t);
             cpuTimes.push_back(cpu);
         }
-        QStringList offered;
+        std::vector<QStringList> offered;
         for (const lookup::Suggestion& s : lines)
-            if (!offered.contains(s.headword))
-                offered << s.headword;
+            offered.push_back({s.word, s.headword});
         const int r = rank(offered, p.meant);
         oursFirst += r == 0;
         oursFive += r >= 0 && r < 5;
@@ -199,11 +210,11 @@ int main() {
     Hunspell hunspell(kHunspellAff, kHunspellDic);
     int theirsFirst = 0, theirsFive = 0;
     const auto start = Clock::now();
-    std::vector<QStringList> theirs;
+    std::vector<std::vector<QStringList>> theirs;
     for (const Pair& p : set) {
-        QStringList offered;
+        std::vector<QStringList> offered;
         for (const std::string& s : hunspell.suggest(p.typed.toStdString()))
-            offered << QString::fromStdString(s);
+            offered.push_back({QString::fromStdString(s)});
         theirs.push_back(offered);
     }
     const double theirsPerWord = ms(Clock::now() - start) / n;
