@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DamagedCopies.h"
 #include "FormIndexWriter.h"
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
@@ -174,13 +175,7 @@ TEST(FormIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
         } catch (const lookup::Error&) {
         }
     };
-    for (qsizetype size = 0; size < blob.size(); ++size)
-        probe(blob.left(size));
-    for (qsizetype i = 0; i < blob.size(); ++i) {
-        QByteArray damaged = blob;
-        damaged[i] = char(damaged[i] ^ 0x5A);
-        probe(damaged);
-    }
+    forEachDamagedCopy(blob, probe);
     EXPECT_THROW(FormIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
     EXPECT_THROW(FormIndex::fromBlob(QByteArray("TFI2") + blob.mid(4)), lookup::Error);
 }

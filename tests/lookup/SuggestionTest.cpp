@@ -9,6 +9,7 @@
 #include "lookup/SuggestionService.h"
 #include "lookup/TypoCost.h"
 
+#include "DamagedCopies.h"
 #include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
@@ -148,13 +149,7 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
         } catch (const lookup::Error&) {
         }
     };
-    for (qsizetype size = 0; size < blob.size(); ++size)
-        probe(blob.left(size));
-    for (qsizetype i = 0; i < blob.size(); ++i) {
-        QByteArray damaged = blob;
-        damaged[i] = char(damaged[i] ^ 0x5A);
-        probe(damaged);
-    }
+    forEachDamagedCopy(blob, probe);
     EXPECT_THROW(lookup::HeadwordIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
     EXPECT_THROW(lookup::HeadwordIndex::fromBlob(QByteArray("THI2") + blob.mid(4)), lookup::Error);
 }
