@@ -23,8 +23,11 @@ struct HeadwordIndex::Data {
     QByteArray blob;
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
-    std::span<const quint32> groupStart; // into words, by value, one past the end last
-    Pool words;                          // the headwords in Windows-1251, in key order
+    qsizetype keys = 0;
+    // The headwords of the keys that are not one headword spelt as the key itself: group g
+    // (the key's value g + 1) is words[groupStart[g]] .. words[groupStart[g + 1] - 1].
+    std::span<const quint32> groupStart;
+    Pool words; // in Windows-1251
 };
 
 std::string dawgKey(QStringView text) {
@@ -62,21 +65,26 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     dawgdic::DawgBuilder builder;
     std::vector<std::string> words;
     std::vector<quint32> groupStart{0};
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        if (i > 0 && keyed[i].first == keyed[i - 1].first) {
-            if (*keyed[i].second != *keyed[i - 1].second)
-                words.push_back(cp1251::encode(*keyed[i].second));
-            continue;
+    quint32 keys = 0;
+    for (std::size_t i = 0; i < keyed.size();) {
+        const std::string& key = keyed[i].first;
+        std::vector<std::string> group;
+        for (; i < keyed.size() && keyed[i].first == key; ++i) {
+            std::string word = cp1251::encode(*keyed[i].second);
+            if (group.empty() || group.back() != word)
+                group.push_back(std::move(word));
         }
-        if (i > 0)
+        // Most headwords are spelt as their key (lowercase): those need no words of their own.
+        dawgdic::ValueType value = 0;
+        if (group.size() != 1 || group.front() != key) {
+            for (std::string& w : group)
+                words.push_back(std::move(w));
             groupStart.push_back(quint32(words.size()));
-        builder.Insert(keyed[i].first.c_str(),
-                       static_cast<dawgdic::SizeType>(keyed[i].first.size()),
-                       static_cast<dawgdic::ValueType>(groupStart.size() - 1));
-        words.push_back(cp1251::encode(*keyed[i].second));
+            value = static_cast<dawgdic::ValueType>(groupStart.size() - 1);
+        }
+        builder.Insert(key.c_str(), static_cast<dawgdic::SizeType>(key.size()), value);
+        ++keys;
     }
-    if (!keyed.empty())
-        groupStart.push_back(quint32(words.size()));
     keyed = {};
     dawgdic::Dawg dawg;
     dawgdic::Dictionary dictionary;
@@ -98,7 +106,7 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     }
 
     std::string out(headword_index::kMagic);
-    putWord(out, quint32(groupStart.size() - 1));
+    putWord(out, keys);
     putSection(out, dawgBytes.str());
     putSection(out, guideBytes.str());
     std::vector<quint32> groups{quint32(groupStart.size() - 1)};
@@ -117,7 +125,7 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
             std::string_view(d->blob.constData(), 4) != headword_index::kMagic)
             throw Damaged{"its headword index has an unknown format"};
         r.word();
-        const quint32 keys = r.word();
+        d->keys = r.word();
         const std::span<const unsigned char> dawgBytes = r.section();
         mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its headword index has a damaged DAWG",
                 "its headword index has a damaged guide");
@@ -125,8 +133,8 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
         d->groupStart = offsets(words(r.section()), used, "its headword index has damaged groups");
         d->words = pool(r.section(), "its headword index has damaged headwords");
         // The DAWG's values are groups: every group must be there, and every word of a group.
-        if (used != d->groupStart.size() + 1 || d->groupStart.size() != size_t(keys) + 1 ||
-            d->groupStart.back() > d->words.size() || !r.atEnd())
+        if (used != d->groupStart.size() + 1 || d->groupStart.back() > d->words.size() ||
+            !r.atEnd())
             throw Damaged{"its headword index has damaged groups"};
     } catch (const Damaged& e) {
         throw Error(QString::fromUtf8(e.what));
@@ -158,7 +166,7 @@ bool HeadwordIndex::empty() const {
 }
 
 qsizetype HeadwordIndex::size() const {
-    return static_cast<qsizetype>(data_->groupStart.size()) - 1;
+    return data_->keys;
 }
 
 QStringList HeadwordIndex::find(QStringView text) const {
@@ -168,15 +176,17 @@ QStringList HeadwordIndex::find(QStringView text) const {
     dawgdic::ValueType value = -1;
     if (!data_->dawg.Find(key.c_str(), static_cast<dawgdic::SizeType>(key.size()), &value))
         return {};
-    return headwords(value);
+    return headwords(key, value);
 }
 
-QStringList HeadwordIndex::headwords(int value) const {
-    if (value < 0 || value >= size())
+QStringList HeadwordIndex::headwords(std::string_view key, int value) const {
+    if (value == 0)
+        return {cp1251::decode(key)};
+    const auto g = static_cast<std::size_t>(value) - 1;
+    if (value < 0 || g + 1 >= data_->groupStart.size())
         return {};
     QStringList words;
-    const auto v = static_cast<std::size_t>(value);
-    for (quint32 w = data_->groupStart[v]; w < data_->groupStart[v + 1]; ++w)
+    for (quint32 w = data_->groupStart[g]; w < data_->groupStart[g + 1]; ++w)
         words << cp1251::decode(data_->words.at(w));
     return words;
 }

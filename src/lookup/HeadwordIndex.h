@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dawgdic {
@@ -48,8 +49,9 @@ public:
     // The headwords spelt like `text` apart from case, in their own spelling; none when there is
     // none (ё and е are different letters here).
     QStringList find(QStringView text) const;
-    // The headwords of a key's value.
-    QStringList headwords(int value) const;
+    // The headwords of a key of dawg() (lowercased Windows-1251 bytes) with its value: the key
+    // itself for the most, which are spelt so; none when `value` is no value of the index.
+    QStringList headwords(std::string_view key, int value) const;
 
     // Bytes of memory the index holds.
     qsizetype byteSize() const;

@@ -127,7 +127,7 @@ std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost) 
              fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, maxCost)) {
             if (m.cost == 0)
                 continue;
-            for (const QString& h : headwords_.headwords(m.value))
+            for (const QString& h : headwords_.headwords(m.key, m.value))
                 lines.push_back({Suggestion::Kind::Near, h, h, {}, m.cost});
         }
     }

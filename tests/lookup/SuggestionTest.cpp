@@ -144,7 +144,7 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
             for (const char16_t* word : {u"москва", u"ёж", u"точный", u"кот"})
                 (void)index.find(word);
             for (int value = -1; value < 20; ++value)
-                (void)index.headwords(value);
+                (void)index.headwords("abc", value);
             (void)lookup::fuzzyWalk(index.dawg(), index.guide(), key("сабака"));
         } catch (const lookup::Error&) {
         }
