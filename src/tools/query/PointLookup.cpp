@@ -25,18 +25,19 @@ bool PointLookup::start(const QString& connectionString) {
         if (!identity_)
             return false;
         store_ = std::make_unique<lookup::SqliteStore>(file_, location.path);
+        const bool keyed = store_->findKeyed(volume_, QStringLiteral("а")).outcome !=
+                           lookup::SqliteStore::KeyedFind::Outcome::Unkeyed;
         // The table's first opening reads volume "a" and fails when it cannot; the scan meets
         // the same failures without keeping the volume.
-        if (store_->findKeyed(volume_, QStringLiteral("а")).outcome ==
-            lookup::SqliteStore::KeyedFind::Outcome::Unkeyed)
-            throw lookup::Error(QString());
-        store_->scanVolume(volume_);
+        if (keyed) {
+            store_->scanVolume(volume_);
+            return true;
+        }
     } catch (const lookup::Error&) {
-        stop();
     } catch (const std::bad_alloc&) {
-        stop();
     }
-    return store_ != nullptr;
+    stop();
+    return false;
 }
 
 void PointLookup::stop() {
