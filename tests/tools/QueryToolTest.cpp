@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -269,6 +270,51 @@ TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
             EXPECT_EQ(keyed.out.toStdString(), plain.out.toStdString()) << c.name;
             EXPECT_EQ(keyed.err.toStdString(), plain.err.toStdString()) << c.name;
         }
+    }
+}
+
+// A dictionary replaced while a batch runs counts from the next switch of volumes on, as if
+// every switch read the file; a word of the open volume is answered as before the change.
+TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
+    for (const bool keyed : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
+        const auto write = [&](const char* entry) {
+            StoreWriter w(path);
+            w.beginVolume(QStringLiteral("a"));
+            w.insert(QStringLiteral("ад"), QString::fromUtf8(entry));
+            w.beginVolume(QStringLiteral("ya"));
+            w.insert(QStringLiteral("яблоко"), QString::fromUtf8(entry));
+            w.commit();
+            if (!keyed)
+                withoutKeys(path);
+        };
+        write("старое");
+        QProcess p;
+        p.start(QStringLiteral(TARVEL_QUERY), {QStringLiteral("lookup"), QStringLiteral("--json"),
+                                               QStringLiteral("--db"), path, QStringLiteral("-")});
+        QByteArray out;
+        const auto ask = [&](const char* word) {
+            p.write(QByteArray(word) + '\n');
+            const qsizetype lines = out.count('\n') + 1;
+            while (out.count('\n') < lines && p.waitForReadyRead(10000))
+                out += p.readAllStandardOutput();
+        };
+        ask("ад");
+        write("новое");
+        ask("ад");     // the open volume: as read before
+        ask("яблоко"); // a switch: the new file
+        ask("ад");
+        p.closeWriteChannel();
+        p.waitForFinished(10000);
+        out += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(out.toStdString(),
+                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+                  "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\"}\n"
+                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\"}\n")
+            << (keyed ? "with keys" : "without keys");
     }
 }
 

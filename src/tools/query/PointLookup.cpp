@@ -22,16 +22,15 @@ bool PointLookup::start(const QString& connectionString) {
         const lookup::DatabaseLocation location = lookup::locateDatabase(*setting_);
         file_ = lookup::sqliteFileFor(location);
         identity_ = lookup::FileIdentity::of(file_);
-        if (!identity_)
-            return false;
-        store_ = std::make_unique<lookup::SqliteStore>(file_, location.path);
-        const bool keyed = store_->findKeyed(volume_, QStringLiteral("а")).outcome !=
-                           lookup::SqliteStore::KeyedFind::Outcome::Unkeyed;
-        // The table's first opening reads volume "a" and fails when it cannot; the scan meets
-        // the same failures without keeping the volume.
-        if (keyed) {
-            store_->scanVolume(volume_);
-            return true;
+        if (identity_) {
+            store_ = std::make_unique<lookup::SqliteStore>(file_, location.path);
+            // The table's first opening reads volume "a" and fails when it cannot; the scan
+            // meets the same failures without keeping the volume.
+            if (store_->findKeyed(volume_, QStringLiteral("а")).outcome !=
+                lookup::SqliteStore::KeyedFind::Outcome::Unkeyed) {
+                store_->scanVolume(volume_);
+                return true;
+            }
         }
     } catch (const lookup::Error&) {
     } catch (const std::bad_alloc&) {
@@ -47,8 +46,8 @@ void PointLookup::stop() {
     file_.clear();
 }
 
-QString PointLookup::route(const QString& word) const {
-    const auto volume = ChooseVolume(cp1251::lowercase(cp1251::encode(word)));
+QString PointLookup::route(const std::string& lowered) const {
+    const auto volume = ChooseVolume(lowered);
     return volume ? QString::fromLatin1(volume->data(), qsizetype(volume->size())) : volume_;
 }
 
@@ -64,9 +63,13 @@ bool PointLookup::sameFile() const {
 }
 
 std::optional<lookup::Record> PointLookup::find(const QString& word) {
-    if (!store_ || cp1251::lowercase(cp1251::encode(word)).empty())
+    if (!store_)
         return std::nullopt;
-    const QString volume = route(word);
+    // The search flow's own routing: a text that is nothing in Windows-1251 finds nothing.
+    const std::string lowered = cp1251::lowercase(cp1251::encode(word));
+    if (lowered.empty())
+        return std::nullopt;
+    const QString volume = route(lowered);
     // Where the flow switches volumes, the table would look at the file again.
     if (volume != volume_ && !sameFile()) {
         stop();
@@ -85,13 +88,17 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
 }
 
 void PointLookup::align(lookup::DictionaryTable& table, const QString& word) {
-    const QString volume = route(word);
+    const QString volume = route(cp1251::lowercase(cp1251::encode(word)));
     if (!table.Active() || table.TableName() != volume)
         table.SwitchVolume(volume);
 }
 
 void PointLookup::follow(const lookup::DictionaryTable& table) {
     volume_ = table.TableName();
+    // The table may have met a file other than the one the index is read from; the words of
+    // its volume are then the table's too.
+    if (store_ && !sameFile())
+        stop();
 }
 
 } // namespace query

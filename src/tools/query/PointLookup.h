@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lookup {
 class DictionaryTable;
@@ -47,7 +48,7 @@ public:
     void follow(const lookup::DictionaryTable& table);
 
 private:
-    QString route(const QString& word) const;
+    QString route(const std::string& lowered) const;
     bool sameFile() const;
     void stop();
 
