@@ -21,6 +21,7 @@ bool PointLookup::start(const QString& connectionString) {
         setting_ = lookup::ConnectionSetting::parse(connectionString);
         const lookup::DatabaseLocation location = lookup::locateDatabase(*setting_);
         file_ = lookup::sqliteFileFor(location);
+        direct_ = location.format == lookup::StoreFormat::Sqlite && location.path == file_;
         identity_ = lookup::FileIdentity::of(file_);
         if (identity_) {
             store_ = std::make_unique<lookup::SqliteStore>(file_, location.path);
@@ -44,6 +45,7 @@ void PointLookup::stop() {
     setting_.reset();
     identity_.reset();
     file_.clear();
+    direct_ = false;
 }
 
 QString PointLookup::route(const std::string& lowered) const {
@@ -55,6 +57,11 @@ QString PointLookup::route(const std::string& lowered) const {
 // file, unchanged. A file that moved, was replaced or rewritten is the table's to meet.
 bool PointLookup::sameFile() const {
     try {
+        // An SQLite file found as it is, unchanged, still has the format it had: the search
+        // need only end where it ended. An Access file's copy is its importer's to check.
+        if (direct_)
+            return lookup::FileIdentity::of(file_) == identity_ &&
+                   lookup::findDatabase(*setting_) == file_;
         return lookup::sqliteFileFor(lookup::locateDatabase(*setting_)) == file_ &&
                lookup::FileIdentity::of(file_) == identity_;
     } catch (const lookup::Error&) {

@@ -55,6 +55,7 @@ private:
     std::optional<lookup::ConnectionSetting> setting_;
     std::unique_ptr<lookup::SqliteStore> store_;
     QString file_;
+    bool direct_ = false; // file_ is the SQLite file found, not an Access file's copy
     std::optional<lookup::FileIdentity> identity_;
     QString volume_ = QStringLiteral("a");
 };
