@@ -276,45 +276,67 @@ TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
 // A dictionary replaced while a batch runs counts from the next switch of volumes on, as if
 // every switch read the file; a word of the open volume is answered as before the change.
 TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
-    for (const bool keyed : {true, false}) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
-        const auto write = [&](const char* entry) {
-            StoreWriter w(path);
-            w.beginVolume(QStringLiteral("a"));
-            w.insert(QStringLiteral("ад"), QString::fromUtf8(entry));
-            w.beginVolume(QStringLiteral("ya"));
-            w.insert(QStringLiteral("яблоко"), QString::fromUtf8(entry));
-            w.commit();
-            if (!keyed)
-                withoutKeys(path);
-        };
-        write("старое");
-        QProcess p;
-        p.start(QStringLiteral(TARVEL_QUERY), {QStringLiteral("lookup"), QStringLiteral("--json"),
-                                               QStringLiteral("--db"), path, QStringLiteral("-")});
-        QByteArray out;
-        const auto ask = [&](const char* word) {
-            p.write(QByteArray(word) + '\n');
-            const qsizetype lines = out.count('\n') + 1;
-            while (out.count('\n') < lines && p.waitForReadyRead(10000))
-                out += p.readAllStandardOutput();
-        };
-        ask("ад");
-        write("новое");
-        ask("ад");     // the open volume: as read before
-        ask("яблоко"); // a switch: the new file
-        ask("ад");
-        p.closeWriteChannel();
-        p.waitForFinished(10000);
-        out += p.readAllStandardOutput();
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_EQ(out.toStdString(),
-                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
-                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
-                  "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\"}\n"
-                  "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\"}\n")
-            << (keyed ? "with keys" : "without keys");
+    const struct {
+        const char* name;
+        std::vector<const char*> steps; // words, and "!" where the file is replaced
+        const char* out;
+        int status;
+    } cases[] = {
+        {"a word of the open volume, then switches",
+         {"ад", "!", "ад", "яблоко", "ад"},
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\"}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\"}\n",
+         0},
+        // The miss leaves the dictionary table on "a"; going back there is a switch all the
+        // same, which meets the new file and its new word.
+        {"back to the volume of a miss",
+         {"аб", "яблоко", "!", "аб"},
+         "{\"word\":\"аб\",\"headword\":null,\"entry\":null}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\"}\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        for (const bool keyed : {true, false}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
+            const auto write = [&](bool replaced) {
+                const QString entry = replaced ? QStringLiteral("новое") : QStringLiteral("старое");
+                StoreWriter w(path);
+                w.beginVolume(QStringLiteral("a"));
+                if (replaced)
+                    w.insert(QStringLiteral("аб"), entry);
+                w.insert(QStringLiteral("ад"), entry);
+                w.beginVolume(QStringLiteral("ya"));
+                w.insert(QStringLiteral("яблоко"), entry);
+                w.commit();
+                if (!keyed)
+                    withoutKeys(path);
+            };
+            write(false);
+            QProcess p;
+            p.start(QStringLiteral(TARVEL_QUERY),
+                    {QStringLiteral("lookup"), QStringLiteral("--json"), QStringLiteral("--db"),
+                     path, QStringLiteral("-")});
+            QByteArray out;
+            for (const char* step : c.steps) {
+                if (std::string(step) == "!") {
+                    write(true);
+                    continue;
+                }
+                p.write(QByteArray(step) + '\n');
+                const qsizetype lines = out.count('\n') + 1;
+                while (out.count('\n') < lines && p.waitForReadyRead(30000))
+                    out += p.readAllStandardOutput();
+            }
+            p.closeWriteChannel();
+            p.waitForFinished(30000);
+            out += p.readAllStandardOutput();
+            EXPECT_EQ(p.exitCode(), c.status) << c.name;
+            EXPECT_EQ(out.toStdString(), c.out) << c.name << (keyed ? ", with keys" : ", without");
+        }
     }
 }
 

@@ -96,7 +96,9 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
 
 void PointLookup::align(lookup::DictionaryTable& table, const QString& word) {
     const QString volume = route(cp1251::lowercase(cp1251::encode(word)));
-    if (!table.Active() || table.TableName() != volume)
+    // Where the flow switches, the table switches too, even onto the volume it holds: the
+    // opening checks the file as the flow's switch would have.
+    if (!table.Active() || table.TableName() != volume || volume != volume_)
         table.SwitchVolume(volume);
 }
 
