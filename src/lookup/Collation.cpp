@@ -49,4 +49,14 @@ std::u16string key(const QString& text) {
     return out;
 }
 
+QByteArray storedKey(const QString& text) {
+    const std::u16string k = key(text);
+    QByteArray bytes(qsizetype(k.size() * 2), Qt::Uninitialized);
+    for (size_t i = 0; i < k.size(); ++i) {
+        bytes[qsizetype(2 * i)] = char(k[i] >> 8);
+        bytes[qsizetype(2 * i + 1)] = char(k[i] & 0xff);
+    }
+    return bytes;
+}
+
 } // namespace collation

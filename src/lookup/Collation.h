@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -15,5 +16,10 @@ namespace collation {
 void appendKey(const QString& text, std::u16string& out);
 
 std::u16string key(const QString& text);
+
+// The key as a dictionary file of this program stores it beside each headword: its UTF-16
+// code units as big-endian bytes, so that SQLite's byte-wise order of these blobs is the
+// order of the keys.
+QByteArray storedKey(const QString& text);
 
 } // namespace collation

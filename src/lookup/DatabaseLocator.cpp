@@ -68,6 +68,11 @@ StoreFormat detectStoreFormat(const QString& path) {
 }
 
 DatabaseLocation locateDatabase(const ConnectionSetting& setting) {
+    const QString path = findDatabase(setting);
+    return {path, detectStoreFormat(path)};
+}
+
+QString findDatabase(const ConnectionSetting& setting) {
     const QString name = setting.database();
     if (name.isEmpty())
         throw Error(QCoreApplication::translate(
@@ -88,10 +93,8 @@ DatabaseLocation locateDatabase(const ConnectionSetting& setting) {
     }
 
     for (const QString& c : candidates) {
-        if (exists(c)) {
-            const QString path = QFileInfo(c).absoluteFilePath();
-            return {path, detectStoreFormat(path)};
-        }
+        if (exists(c))
+            return QFileInfo(c).absoluteFilePath();
     }
     if (!lookedIn.isEmpty()) {
         // Each folder on a line of its own: a message box wraps long lines at blanks, and a

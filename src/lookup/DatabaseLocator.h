@@ -30,6 +30,10 @@ StoreFormat detectStoreFormat(const QString& path);
 // lookup::Error with a sentence naming the file when there is none.
 DatabaseLocation locateDatabase(const ConnectionSetting& setting);
 
+// The path that locateDatabase() finds, without reading the file to tell its format: for a
+// caller that knows the file's content unchanged since it was located. Throws as that does.
+QString findDatabase(const ConnectionSetting& setting);
+
 // Turns an Access file into an SQLite file that holds the same volumes, and returns the path
 // of the latter; throws lookup::Error when it cannot. Programs that can import Access files
 // install one; without it an Access file fails to open with a clear message.

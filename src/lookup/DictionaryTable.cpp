@@ -113,8 +113,7 @@ const Record* DictionaryTable::currentRecord() const {
 }
 
 QString DictionaryTable::entryText(int row) const {
-    const Record& r = record(row);
-    return r.entryTextNull ? QString() : QString::fromUtf8(r.entryText);
+    return entryTextOf(record(row));
 }
 
 void DictionaryTable::moveTo(int row) {

@@ -17,6 +17,11 @@ struct Record {
     bool entryTextNull = false;
 };
 
+// The entry text of a record as text; empty for null.
+inline QString entryTextOf(const Record& r) {
+    return r.entryTextNull ? QString() : QString::fromUtf8(r.entryText);
+}
+
 // Blocks of text that records' entry texts may refer to instead of owning them; a block never
 // grows past the capacity it was made with, so what refers to it stays valid as it fills.
 using TextBlocks = std::vector<std::vector<char>>;

@@ -2,6 +2,7 @@
 #include "lookup/SqliteStore.h"
 
 #include "lookup/ChooseVolume.h"
+#include "lookup/Collation.h"
 #include "lookup/Error.h"
 #include "lookup/RegularFile.h"
 
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -135,6 +137,32 @@ void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& vol
     if (!kind.isEmpty())
         throw Error(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
                         .arg(field.name, field.expected, kind));
+}
+
+// A row of the statement as a record: column 0 its headword, column 1 its entry text, NULL kept
+// apart from empty text in both. With `entryBytes` the entry text's bytes are left there for
+// the caller to keep (valid until the next step) and the record owns none; without, the
+// record owns a copy.
+Record recordOf(sqlite3_stmt* st, std::string_view* entryBytes) {
+    Record r;
+    if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
+        r.headwordNull = true;
+    } else {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st, 0));
+    }
+    std::string_view bytes;
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) {
+        r.entryTextNull = true;
+    } else {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+    }
+    if (entryBytes)
+        *entryBytes = bytes;
+    else if (!r.entryTextNull)
+        r.entryText = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    return r;
 }
 
 // One read transaction around the readings of a volume: its catalogue and its rows come from
@@ -334,6 +362,8 @@ namespace lookup {
 struct SqliteStore::Statements {
     sqlite_store::Statement hasTable;
     sqlite_store::Statement field;
+    // The key look-up of each volume asked for; null for a volume that has none.
+    std::map<QString, sqlite_store::Statement> keyed;
 };
 
 void SqliteStore::Close::operator()(sqlite3* db) const {
@@ -352,7 +382,8 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
         prepare(db_.get(),
                 QStringLiteral(
                     "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
-                file)});
+                file),
+        {}});
 }
 
 SqliteStore::~SqliteStore() {
@@ -361,6 +392,14 @@ SqliteStore::~SqliteStore() {
 }
 
 std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {
+    return read(volume, entryTexts, true);
+}
+
+void SqliteStore::scanVolume(const QString& volume) {
+    read(volume, nullptr, false);
+}
+
+std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTexts, bool keep) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, name_);
@@ -401,22 +440,16 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
             break;
         if (step != SQLITE_ROW)
             fail(db, step, name_);
-        Record r;
-        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
-            r.headwordNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-            r.headword = QString::fromUtf8(p, sqlite3_column_bytes(st.get(), 0));
-        }
-        if (sqlite3_column_type(st.get(), 1) == SQLITE_NULL) {
-            r.entryTextNull = true;
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-            const int n = sqlite3_column_bytes(st.get(), 1);
-            if (entryTexts && n == 0) {
+        if (!keep)
+            continue;
+        std::string_view entry;
+        Record r = recordOf(st.get(), entryTexts ? &entry : nullptr);
+        if (entryTexts && !r.entryTextNull) {
+            const auto* p = entry.data();
+            const auto size = entry.size();
+            if (size == 0) {
                 r.entryText = QByteArray::fromRawData(&empty, 0);
-            } else if (entryTexts) {
-                const auto size = static_cast<size_t>(n);
+            } else {
                 if (entryTexts->empty() ||
                     entryTexts->back().capacity() - entryTexts->back().size() < size) {
                     entryTexts->emplace_back();
@@ -425,10 +458,8 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
                 }
                 std::vector<char>& block = entryTexts->back();
                 const char* at = block.data() + block.size();
-                block.insert(block.end(), p, p + n);
-                r.entryText = QByteArray::fromRawData(at, n);
-            } else {
-                r.entryText = QByteArray(p, n);
+                block.insert(block.end(), p, p + size);
+                r.entryText = QByteArray::fromRawData(at, qsizetype(size));
             }
         }
         records.push_back(std::move(r));
@@ -449,6 +480,105 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
         entryTexts->back() = std::move(tight);
     }
     return records;
+}
+
+sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
+    using namespace sqlite_store;
+    const auto kept = statements_->keyed.find(volume);
+    if (kept != statements_->keyed.end())
+        return kept->second.get();
+    Statement& st = statements_->keyed[volume];
+    sqlite3* db = db_.get();
+    try {
+        {
+            sqlite3_stmt* has = statements_->hasTable.get();
+            const ResetAfterUse reset{has};
+            bindText(has, 1, volume);
+            if (sqlite3_step(has) != SQLITE_ROW)
+                return nullptr;
+        }
+        Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
+        Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
+        bind(db, statements_->field.get(), file_, volume, ogl);
+        bind(db, statements_->field.get(), file_, volume, baza);
+        {
+            sqlite3_stmt* field = statements_->field.get();
+            const ResetAfterUse reset{field};
+            bindText(field, 1, volume);
+            bindText(field, 2, QStringLiteral("key"));
+            if (sqlite3_step(field) != SQLITE_ROW ||
+                columnKind(QString::fromUtf8(reinterpret_cast<const char*>(
+                    sqlite3_column_text(field, 1)))) != QStringLiteral("Blob"))
+                return nullptr;
+        }
+        // INDEXED BY makes the preparation fail unless the writer's index on the key is there
+        // and serves the search: a volume without it is read rather than scanned row by row.
+        // The rows with the smallest key at or after the text's; their rowids keep the file's
+        // order among equal headwords.
+        const QString table = quoteIdentifier(volume);
+        const QString index = quoteIdentifier(volume + QStringLiteral(" key"));
+        st = prepare(
+            db,
+            QStringLiteral("SELECT %1, %2, key, rowid FROM main.%3 INDEXED BY %4 WHERE "
+                           "key = (SELECT key FROM main.%3 INDEXED BY %4 WHERE key >= ?1 "
+                           "ORDER BY key LIMIT 1)")
+                .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column), table, index),
+            name_);
+    } catch (const Error&) {
+        return nullptr;
+    }
+    return st.get();
+}
+
+SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text) {
+    using namespace sqlite_store;
+    sqlite3_stmt* st = keyedStatement(volume);
+    if (!st)
+        return {};
+    const ResetAfterUse reset{st};
+    const QByteArray wanted = collation::storedKey(text);
+    sqlite3_bind_blob(st, 1, wanted.constData(), static_cast<int>(wanted.size()), SQLITE_TRANSIENT);
+    KeyedFind best{KeyedFind::Outcome::NotFound, {}};
+    sqlite3_int64 bestRowid = 0;
+    QByteArray key;
+    for (;;) {
+        const int step = sqlite3_step(st);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            fail(db_.get(), step, name_);
+        if (sqlite3_column_type(st, 2) != SQLITE_BLOB)
+            return {};
+        const QByteArrayView rowKey(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                                    sqlite3_column_bytes(st, 2));
+        if (key.isNull()) {
+            // The smallest key at or after the text's: the text begins a headword only if
+            // it begins this one.
+            if (!rowKey.startsWith(wanted))
+                return best;
+            key = rowKey.toByteArray();
+        }
+        Record r = recordOf(st, nullptr);
+        // A key that is not its headword's (a file whose keys were made otherwise) would give
+        // another answer than the volume read whole.
+        if (r.headwordNull || collation::storedKey(r.headword) != key)
+            return {};
+        // Among equal keys the list orders by the exact text, and keeps the file's order (the
+        // rowid's) among equal texts.
+        const auto utf16 = [](const QString& s) {
+            return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
+                                       static_cast<size_t>(s.size()));
+        };
+        const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
+        const int order = best.outcome == KeyedFind::Outcome::NotFound
+                              ? -1
+                              : utf16(r.headword).compare(utf16(best.record.headword));
+        if (order < 0 || (order == 0 && rowid < bestRowid)) {
+            best = {KeyedFind::Outcome::Found, std::move(r)};
+            bestRowid = rowid;
+        }
+    }
+    return best;
 }
 
 } // namespace lookup

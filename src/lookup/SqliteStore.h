@@ -38,7 +38,34 @@ public:
     // owns its entry text.
     std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
 
+    // Reads the volume as readVolume() does, so that it fails where that would, and keeps
+    // nothing: a check that the volume can be read, at a fraction of the cost.
+    void scanVolume(const QString& volume);
+
+    // What findKeyed() made of a text.
+    struct KeyedFind {
+        enum class Outcome {
+            Found,    // `record` is the answer
+            NotFound, // no headword of the volume begins with the text
+            Unkeyed,  // the volume cannot be searched by key: it must be read
+        };
+        Outcome outcome = Outcome::Unkeyed;
+        Record record;
+    };
+
+    // The record that VolumeSnapshot::find(text, true, true) finds in the volume read whole
+    // (the first headword in the list's order that begins with `text`, ignoring case), found
+    // through the volume's key column and its index without reading the volume; see
+    // StoreWriter. Unkeyed when the volume has no such column and index (a file of another
+    // program or an older one), lacks a field or is missing, or a key does not fit its
+    // headword. Throws lookup::Error, without the table's prefix, when the file cannot be
+    // read. The statement of a volume is prepared at its first look-up and kept.
+    KeyedFind findKeyed(const QString& volume, const QString& text);
+
 private:
+    std::vector<Record> read(const QString& volume, TextBlocks* entryTexts, bool keep);
+    sqlite3_stmt* keyedStatement(const QString& volume);
+
     struct Close {
         void operator()(sqlite3* db) const;
     };

@@ -2,10 +2,19 @@
 // tarvel-query as scripts use it: exact output, exit status, one line on standard error.
 #include "SpellingFixture.h"
 #include "SqliteFixture.h"
+#include "StoreWriter.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +32,30 @@ Outcome query(const QStringList& args, const QByteArray& input = {}) {
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// Makes the file as another program would write it: no key column and no key index.
+void withoutKeys(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const auto run = [&](const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    };
+    std::vector<std::pair<std::string, std::string>> keyed; // table, index
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT tbl_name, name FROM sqlite_schema WHERE type = 'index'", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        keyed.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    for (const auto& [table, index] : keyed)
+        run("DROP INDEX \"" + index + "\"; ALTER TABLE \"" + table + "\" DROP COLUMN key");
+    sqlite3_close(db);
+    ASSERT_FALSE(keyed.empty());
 }
 
 TEST(QueryTool, RouteReadsUtf8OrRawBytes) {
@@ -157,6 +190,154 @@ TEST(QueryTool, LookupReachesAHeadwordThroughItsForm) {
               "\"via\":\"form\",\"labels\":\"прич. действ. наст., род. ед.\"}\n"
               "{\"word\":\"летаю\",\"headword\":null,\"entry\":null}\n"
               "{\"word\":\"точно\",\"headword\":\"точность\",\"entry\":\"точность …\"}\n");
+}
+
+// The dictionary files of this program carry a key index in each volume, through which
+// `lookup` finds a headword without reading the volume; a file without it (another program's,
+// or an older one) is read volume by volume. Both give the same output, status and messages,
+// also where the index cannot answer: a miss, a form, a volume that is missing or unreadable.
+TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
+    const auto words = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* w : list)
+            out << QString::fromUtf8(w);
+        return out;
+    };
+    const auto write = [](const QString& path, const std::function<void(StoreWriter&)>& fill) {
+        StoreWriter w(path);
+        fill(w);
+        w.commit();
+    };
+    const auto volume = [](StoreWriter& w, const char* name,
+                           std::initializer_list<const char*> hs) {
+        w.beginVolume(QString::fromLatin1(name));
+        for (const char* h : hs)
+            w.insert(QString::fromUtf8(h), QString::fromUtf8(h) + QStringLiteral(" …"));
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> make; // the file with its key index
+        QStringList operands;
+        QByteArray input;
+        int status;
+    } cases[] = {
+        {"hits, misses, forms and empty lines from standard input",
+         {},
+         {QStringLiteral("-")},
+         "ёж\nЕЖ\nмос\nпишущего\n\nзз\nq\nточно\nСОБ\nа\nкор\nъ\nМОСКВЫ\nлетаю\nеже\nмол\n",
+         1},
+        {"a file without volume \"a\"",
+         [&](const QString& path) {
+             write(path, [&](StoreWriter& w) { volume(w, "ya", {"яблоко"}); });
+         },
+         words({"яб"}),
+         {},
+         2},
+        {"a missing volume after hits",
+         [&](const QString& path) {
+             write(path, [&](StoreWriter& w) { volume(w, "a", {"абажур", "ад", "Ад", "ад"}); });
+         },
+         words({"АД", "аб", "ба", "ад"}),
+         {},
+         2},
+        {"a volume whose entry text is not text",
+         [&](const QString& path) {
+             write(path, [&](StoreWriter& w) {
+                 volume(w, "a", {"ад"});
+                 w.exec("CREATE TABLE b(ogl TEXT, baza INTEGER, key BLOB)");
+                 w.exec("CREATE INDEX \"b key\" ON b(key)");
+             });
+         },
+         words({"ад", "бак"}),
+         {},
+         2},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& flags : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const SpellingFixture spelling;
+            const QString path =
+                c.make ? spelling.dir() + QStringLiteral("/other.sqlite") : spelling.path();
+            if (c.make)
+                c.make(path);
+            const QStringList args =
+                QStringList{QStringLiteral("lookup"), QStringLiteral("--db"), path} + flags +
+                c.operands;
+            const Outcome keyed = query(args, c.input);
+            EXPECT_EQ(keyed.status, c.status) << c.name << "\n" << keyed.err.toStdString();
+            withoutKeys(path);
+            const Outcome plain = query(args, c.input);
+            EXPECT_EQ(keyed.status, plain.status) << c.name;
+            EXPECT_EQ(keyed.out.toStdString(), plain.out.toStdString()) << c.name;
+            EXPECT_EQ(keyed.err.toStdString(), plain.err.toStdString()) << c.name;
+        }
+    }
+}
+
+// A dictionary replaced while a batch runs counts from the next switch of volumes on, as if
+// every switch read the file; a word of the open volume is answered as before the change.
+TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
+    const struct {
+        const char* name;
+        std::vector<const char*> steps; // words, and "!" where the file is replaced
+        const char* out;
+        int status;
+    } cases[] = {
+        {"a word of the open volume, then switches",
+         {"ад", "!", "ад", "яблоко", "ад"},
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\"}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\"}\n",
+         0},
+        // The miss leaves the dictionary table on "a"; going back there is a switch all the
+        // same, which meets the new file and its new word.
+        {"back to the volume of a miss",
+         {"аб", "яблоко", "!", "аб"},
+         "{\"word\":\"аб\",\"headword\":null,\"entry\":null}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"старое\"}\n"
+         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\"}\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        for (const bool keyed : {true, false}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
+            const auto write = [&](bool replaced) {
+                const QString entry = replaced ? QStringLiteral("новое") : QStringLiteral("старое");
+                StoreWriter w(path);
+                w.beginVolume(QStringLiteral("a"));
+                if (replaced)
+                    w.insert(QStringLiteral("аб"), entry);
+                w.insert(QStringLiteral("ад"), entry);
+                w.beginVolume(QStringLiteral("ya"));
+                w.insert(QStringLiteral("яблоко"), entry);
+                w.commit();
+                if (!keyed)
+                    withoutKeys(path);
+            };
+            write(false);
+            QProcess p;
+            p.start(QStringLiteral(TARVEL_QUERY),
+                    {QStringLiteral("lookup"), QStringLiteral("--json"), QStringLiteral("--db"),
+                     path, QStringLiteral("-")});
+            QByteArray out;
+            for (const char* step : c.steps) {
+                if (std::string(step) == "!") {
+                    write(true);
+                    continue;
+                }
+                p.write(QByteArray(step) + '\n');
+                const qsizetype lines = out.count('\n') + 1;
+                while (out.count('\n') < lines && p.waitForReadyRead(30000))
+                    out += p.readAllStandardOutput();
+            }
+            p.closeWriteChannel();
+            p.waitForFinished(30000);
+            out += p.readAllStandardOutput();
+            EXPECT_EQ(p.exitCode(), c.status) << c.name;
+            EXPECT_EQ(out.toStdString(), c.out) << c.name << (keyed ? ", with keys" : ", without");
+        }
+    }
 }
 
 TEST(QueryTool, SuggestPrintsWhatTheWindowOffers) {

@@ -2,6 +2,7 @@
 #include "QueryCommands.h"
 
 #include "Json.h"
+#include "PointLookup.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -252,21 +253,14 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     int status = 0;
     bool first = true;
     std::optional<lookup::FormIndex> forms;
-    const auto lookUpOne = [&](const QString& word) {
-        bool found = !word.isEmpty() && lookup::search_flow::lookUp(table, word);
-        // A word that begins no headword may still be a form of one.
-        std::optional<FormHit> viaForm;
-        if (!found && !word.isEmpty()) {
-            if (!forms)
-                forms = loadForms(table);
-            viaForm = lookUpForm(table, *forms, word);
-            found = viaForm.has_value();
-        }
-        const lookup::Record* r = found ? table.currentRecord() : nullptr;
+    // Most words are answered by a point read of the file's key index; the rest, and files
+    // without keys, by the table as in the window.
+    PointLookup point;
+    const auto print = [&](const QString& word, const lookup::Record* r,
+                           const std::optional<FormHit>& viaForm) {
         const std::optional<QString> entry =
-            r && !r->entryTextNull ? std::optional<QString>(table.entryText(table.currentRow()))
-                                   : std::nullopt;
-        if (!found)
+            r && !r->entryTextNull ? std::optional<QString>(lookup::entryTextOf(*r)) : std::nullopt;
+        if (!r)
             status = 1;
         if (asJson) {
             out << "{\"word\":" << json::string(word)
@@ -277,7 +271,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             out << "}\n";
             return;
         }
-        if (!found) {
+        if (!r) {
             err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
             return;
         }
@@ -294,8 +288,31 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
                 << '\n';
     };
+    const auto lookUpOne = [&](const QString& word) {
+        if (word.isEmpty()) {
+            print(word, nullptr, std::nullopt);
+            return;
+        }
+        if (const std::optional<lookup::Record> hit = point.find(word)) {
+            print(word, &*hit, std::nullopt);
+            return;
+        }
+        point.align(table, word);
+        bool found = lookup::search_flow::lookUp(table, word);
+        // A word that begins no headword may still be a form of one.
+        std::optional<FormHit> viaForm;
+        if (!found) {
+            if (!forms)
+                forms = loadForms(table);
+            viaForm = lookUpForm(table, *forms, word);
+            found = viaForm.has_value();
+        }
+        point.follow(table);
+        print(word, found ? table.currentRecord() : nullptr, viaForm);
+    };
     try {
-        table.setActive(true);
+        if (!point.start(table.ConnectionString()))
+            table.setActive(true);
         for (const QString& operand : o.operands) {
             if (!written(out))
                 break;

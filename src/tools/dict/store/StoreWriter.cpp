@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
+#include "lookup/Collation.h"
 #include "lookup/HeadwordIndex.h"
 
 #include <QDir>
@@ -68,6 +69,19 @@ void bindText(sqlite3_stmt* st, int index, const std::optional<QString>& value) 
     }
     const QByteArray utf8 = value->toUtf8();
     sqlite3_bind_text(st, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// The look-up key of a headword; NULL for a null one.
+void bindKey(sqlite3_stmt* st, int index, const std::optional<QString>& headword) {
+    if (!headword) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    // An empty key is a blob of no bytes, not NULL: the pointer must not be null.
+    static const char none = 0;
+    const QByteArray key = collation::storedKey(*headword);
+    sqlite3_bind_blob(st, index, key.isEmpty() ? &none : key.constData(),
+                      static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -197,12 +211,29 @@ void StoreWriter::execBlob(const char* sql, const QByteArray& blob) {
     check(sqlite3_step(st), sql);
 }
 
-void StoreWriter::beginVolume(const QString& volume) {
+void StoreWriter::finishVolume() {
     finishStatement();
+    if (volume_.isEmpty())
+        return;
+    // A volume's name is letters and digits, so "<volume> key" names no volume. Made after the
+    // rows are in, the index is written once in order rather than kept up row by row.
+    exec(QStringLiteral("CREATE INDEX %1 ON %2(key)")
+             .arg(quoteIdentifier(volume_ + QStringLiteral(" key")), quoteIdentifier(volume_))
+             .toUtf8()
+             .constData());
+    volume_.clear();
+}
+
+void StoreWriter::beginVolume(const QString& volume) {
+    finishVolume();
     const QString table = quoteIdentifier(volume);
-    exec(QStringLiteral("CREATE TABLE %1(ogl TEXT, baza TEXT)").arg(table).toUtf8().constData());
+    exec(QStringLiteral("CREATE TABLE %1(ogl TEXT, baza TEXT, key BLOB)")
+             .arg(table)
+             .toUtf8()
+             .constData());
+    volume_ = volume;
     const QByteArray sql =
-        QStringLiteral("INSERT INTO %1(ogl, baza) VALUES(?1, ?2)").arg(table).toUtf8();
+        QStringLiteral("INSERT INTO %1(ogl, baza, key) VALUES(?1, ?2, ?3)").arg(table).toUtf8();
     check(sqlite3_prepare_v2(db_, sql.constData(), -1, &insert_, nullptr), "prepare insert");
 }
 
@@ -212,6 +243,7 @@ void StoreWriter::insert(const std::optional<QString>& headword,
         throw std::logic_error("StoreWriter::insert before beginVolume");
     bindText(insert_, 1, headword);
     bindText(insert_, 2, entryText);
+    bindKey(insert_, 3, headword);
     check(sqlite3_step(insert_), "insert");
     sqlite3_reset(insert_);
     if (headword)
@@ -226,13 +258,15 @@ void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryTe
                       static_cast<int>(headword.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert_, 2, entryText.empty() ? "" : entryText.data(),
                       static_cast<int>(entryText.size()), SQLITE_STATIC);
+    QString text = QString::fromUtf8(headword.data(), qsizetype(headword.size()));
+    bindKey(insert_, 3, text);
     check(sqlite3_step(insert_), "insert");
     sqlite3_reset(insert_);
-    headwords_.push_back(QString::fromUtf8(headword.data(), qsizetype(headword.size())));
+    headwords_.push_back(std::move(text));
 }
 
 void StoreWriter::commit() {
-    finishStatement();
+    finishVolume();
     // Every headword in one index beside the volumes, so that a reader finds a word by its
     // whole spelling, or near it, without a pass over every volume.
     if (!headwords_.empty()) {

@@ -14,7 +14,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Writes a new dictionary store: one table per volume with the text columns "ogl" and "baza".
+// Writes a new dictionary store: one table per volume with the text columns "ogl" and "baza",
+// and "key", the look-up key of the headword (collation::storedKey; NULL for a null headword),
+// indexed as "<volume> key", so that a reader can find a headword without reading the volume.
 // Everything goes to a temporary file beside the target, of a name of this writer's own made
 // with exclusive creation (no other run shares it, and no file already there is touched), which
 // replaces the target only when commit() succeeds; a writer destroyed before that (an error, an
@@ -37,7 +39,8 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Creates the volume's table; rows then go to it with insert().
+    // Creates the volume's table; rows then go to it with insert(). The volume before it is
+    // finished: its key index is made once its rows are in.
     void beginVolume(const QString& volume);
     // A row of the current volume; std::nullopt stores NULL.
     void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);
@@ -62,12 +65,14 @@ public:
 private:
     void check(int rc, const char* what);
     void finishStatement();
+    void finishVolume();
 
     QString target_;
     QStringList inputs_;
     QString temp_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    QString volume_;                 // the volume rows go to, until its index is made
     std::vector<QString> headwords_; // of every volume, for the headword index
     bool committed_ = false;
 };

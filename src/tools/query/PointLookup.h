@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/ConnectionSetting.h"
+#include "lookup/FileIdentity.h"
+#include "lookup/Record.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lookup {
+class DictionaryTable;
+class SqliteStore;
+} // namespace lookup
+
+namespace query {
+
+// The look-ups of `tarvel-query lookup` answered from the key index of a dictionary file of
+// this program (SqliteStore::findKeyed), one point read a word, where the dictionary table
+// would read each volume whole. It follows the search flow's routing (search_flow::lookUp):
+// the volume the word's lowercased Windows-1251 bytes name, else the one the flow stands in,
+// "a" at first. Whatever it cannot answer exactly (a file without keys, a failure, a word that
+// begins no headword, a file that changed) it leaves to the table, which align() first puts
+// where the flow would stand, so that output and messages are the table's own.
+class PointLookup {
+public:
+    PointLookup();
+    ~PointLookup();
+    PointLookup(const PointLookup&) = delete;
+    PointLookup& operator=(const PointLookup&) = delete;
+
+    // Connects to the dictionary that `connectionString` names and checks, as the table's first
+    // opening would, that its volume "a" can be read. False, keeping nothing, when the file
+    // has no keys or anything fails: the table must then open as it always did.
+    bool start(const QString& connectionString);
+
+    // The record the flow would make current for `word` (not empty); nothing when the table
+    // must answer.
+    std::optional<lookup::Record> find(const QString& word);
+
+    // Puts the table on the volume the flow would stand in before looking up `word`, reading
+    // it unless it is open there already; throws lookup::Error as the table's switch does.
+    void align(lookup::DictionaryTable& table, const QString& word);
+    // After the table has answered: the flow stands where the table does.
+    void follow(const lookup::DictionaryTable& table);
+
+private:
+    QString route(const std::string& lowered) const;
+    bool sameFile() const;
+    void stop();
+
+    std::optional<lookup::ConnectionSetting> setting_;
+    std::unique_ptr<lookup::SqliteStore> store_;
+    QString file_;
+    bool direct_ = false; // file_ is the SQLite file found, not an Access file's copy
+    std::optional<lookup::FileIdentity> identity_;
+    QString volume_ = QStringLiteral("a");
+};
+
+} // namespace query
