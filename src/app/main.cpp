@@ -13,10 +13,6 @@
 #include <iostream>
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 QString help() {
@@ -43,14 +39,6 @@ int main(int argc, char* argv[]) {
     if (cli::answerStandardOptions(cli::argumentList(argc, argv), QStringLiteral("tarvel"), help(),
                                    std::cout))
         return 0;
-#ifdef __GLIBC__
-    // A volume's entry texts are read into blocks of 64 KiB (lookup::SqliteStore). Allocated
-    // as mappings of their own, a block freed when its volume leaves the cache goes back to the
-    // system at once; left to the allocator's moving threshold, they would go to the heap after
-    // the first volume freed, and the program's memory would grow past what the cache's limit
-    // says as volumes come and go.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
     QApplication app(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     ui::translations::install();
