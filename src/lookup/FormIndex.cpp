@@ -82,10 +82,7 @@ FormIndex FormIndex::fromBlob(QByteArray stored) {
     d->blob = readableInPlace(std::move(stored));
     try {
         Reader r(d->blob);
-        if (d->blob.size() < 8 || std::string_view(d->blob.constData(), 4) != form_index::kMagic)
-            throw Damaged{"its form index has an unknown format"};
-        r.word();
-        d->forms = r.word();
+        d->forms = r.header(form_index::kMagic, "its form index has an unknown format");
 
         const std::span<const unsigned char> dawgBytes = r.section();
         mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its form index has a damaged DAWG",

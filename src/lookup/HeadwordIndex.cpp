@@ -121,11 +121,7 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
     d->blob = readableInPlace(std::move(stored));
     try {
         Reader r(d->blob);
-        if (d->blob.size() < 8 ||
-            std::string_view(d->blob.constData(), 4) != headword_index::kMagic)
-            throw Damaged{"its headword index has an unknown format"};
-        r.word();
-        d->keys = r.word();
+        d->keys = r.header(headword_index::kMagic, "its headword index has an unknown format");
         const std::span<const unsigned char> dawgBytes = r.section();
         mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its headword index has a damaged DAWG",
                 "its headword index has a damaged guide");

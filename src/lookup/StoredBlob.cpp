@@ -28,6 +28,13 @@ std::span<const unsigned char> Reader::section() {
     return s;
 }
 
+quint32 Reader::header(std::string_view magic, const char* unknownFormat) {
+    if (end_ - p_ < 8 || std::string_view(reinterpret_cast<const char*>(p_), 4) != magic)
+        throw Damaged{unknownFormat};
+    word();
+    return word();
+}
+
 QByteArray readableInPlace(QByteArray blob) {
     if (!blob.data_ptr().isMutable() || quintptr(blob.constData()) % alignof(quint32) != 0)
         return QByteArray(blob.constData(), blob.size());

@@ -45,6 +45,9 @@ public:
 
     quint32 word();
     std::span<const unsigned char> section();
+    // The blob's first two words: `magic`, which must be there (else Damaged with
+    // `unknownFormat`), and the count that follows it, which is returned.
+    quint32 header(std::string_view magic, const char* unknownFormat);
     bool atEnd() const { return p_ == end_; }
 
 private:
