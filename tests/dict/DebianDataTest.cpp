@@ -5,6 +5,7 @@
 #include "BuildCommand.h"
 #include "DictionaryBuilder.h"
 #include "HunspellDictionary.h"
+#include "Placement.h"
 #include "Utf8.h"
 #include "WordForms.h"
 #include "lookup/Collation.h"
@@ -114,7 +115,7 @@ TEST_F(DebianDataTest, TypingEveryHeadwordFindsIt) {
     std::vector<Word> words;
     for (const dict::Stem& stem : dictionary.stems()) {
         QString text = utf8::toQString(stem.word);
-        const auto v = dict::DictionaryBuilder::volumeOf(text);
+        const auto v = placement::volumeOf(text);
         ASSERT_TRUE(v) << text.toStdString();
         words.push_back({*v, std::move(text)});
     }

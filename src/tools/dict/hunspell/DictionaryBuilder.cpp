@@ -3,10 +3,9 @@
 
 #include "AffixFile.h"
 #include "HunspellDictionary.h"
+#include "Placement.h"
 #include "StoreWriter.h"
 #include "Utf8.h"
-#include "lookup/Collation.h"
-#include "lookup/Cp1251.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,13 +13,6 @@
 
 namespace dict {
 namespace {
-
-std::optional<size_t> indexOf(std::string_view volume) {
-    for (size_t i = 0; i < kVolumeNames.size(); ++i)
-        if (kVolumeNames[i] == volume)
-            return i;
-    return std::nullopt;
-}
 
 std::u32string withoutYo(std::u32string s) {
     bool changed = false;
@@ -37,21 +29,9 @@ std::u32string withoutYo(std::u32string s) {
 }
 
 struct Row {
-    std::u16string key;
-    QString headword;
+    placement::SortKey key;
     uint32_t stem;
 };
-
-std::u16string_view utf16(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
-}
-
-// The order of the dictionary table: collation key, then the exact text.
-bool tableOrder(const Row& a, const Row& b) {
-    if (const int c = a.key.compare(b.key); c != 0)
-        return c < 0;
-    return utf16(a.headword) < utf16(b.headword);
-}
 
 } // namespace
 
@@ -76,18 +56,6 @@ DictionaryBuilder::DictionaryBuilder(const HunspellDictionary& dictionary, const
         }
     }
     std::sort(twins_.begin(), twins_.end());
-}
-
-std::optional<size_t> DictionaryBuilder::volumeOf(const QString& headword) {
-    if (headword.isEmpty())
-        return std::nullopt;
-    std::string lowered = cp1251::lowercase(cp1251::encode(headword));
-    if (const auto v = ChooseVolume(lowered))
-        return indexOf(*v);
-    lowered.push_back(' ');
-    if (const auto v = ChooseVolume(lowered))
-        return indexOf(*v);
-    return std::nullopt;
 }
 
 void DictionaryBuilder::appendEntry(size_t stem, std::string& out, long long& forms) const {
@@ -134,20 +102,20 @@ BuildSummary DictionaryBuilder::write(StoreWriter& writer,
     std::array<std::vector<Row>, kVolumeNames.size()> volumes;
     for (size_t i = 0; i < stems.size(); ++i) {
         QString headword = utf8::toQString(stems[i].word);
-        const std::optional<size_t> v = volumeOf(headword);
+        const std::optional<size_t> v = placement::volumeOf(headword);
         if (!v) {
             summary.unreachable.push_back(std::move(headword));
             continue;
         }
-        volumes[*v].push_back(
-            Row{collation::key(headword), std::move(headword), static_cast<uint32_t>(i)});
+        volumes[*v].push_back(Row{placement::sortKey(headword), static_cast<uint32_t>(i)});
     }
 
     std::string headword;
     std::string entry;
     for (size_t v = 0; v < volumes.size(); ++v) {
         std::vector<Row>& rows = volumes[v];
-        std::sort(rows.begin(), rows.end(), tableOrder);
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return placement::before(a.key, b.key); });
         writer.beginVolume(QString::fromLatin1(kVolumeNames[v].data(),
                                                static_cast<qsizetype>(kVolumeNames[v].size())));
         for (const Row& row : rows) {

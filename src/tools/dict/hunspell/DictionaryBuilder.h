@@ -36,12 +36,6 @@ class DictionaryBuilder {
 public:
     DictionaryBuilder(const HunspellDictionary& dictionary, const AffixFile& affixes);
 
-    // The index in kVolumeNames of the volume where typing `headword` looks: the volume the
-    // rule names for its lowercased text, or, where it names none (а, в, по, ...), for the text
-    // followed by a space, as typing on from it would. std::nullopt when not even that
-    // reaches a volume (a headword that begins with a digit, say).
-    static std::optional<size_t> volumeOf(const QString& headword);
-
     // The entry text of the dictionary's stem number `stem`: the headword; a line with its
     // word forms, the forms of one kind separated by ", " and the kinds by "; "; and, when the
     // dictionary has the same word spelled with ё for е (or the other way round), a line
