@@ -3,6 +3,8 @@
 
 #include <QChar>
 
+#include <string_view>
+
 namespace collation {
 namespace {
 
@@ -47,6 +49,14 @@ std::u16string key(const QString& text) {
     out.reserve(static_cast<size_t>(text.size()));
     appendKey(text, out);
     return out;
+}
+
+int compareExact(const QString& a, const QString& b) {
+    const auto utf16 = [](const QString& s) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
+                                   static_cast<size_t>(s.size()));
+    };
+    return utf16(a).compare(utf16(b));
 }
 
 QByteArray storedKey(const QString& text) {

@@ -17,6 +17,10 @@ void appendKey(const QString& text, std::u16string& out);
 
 std::u16string key(const QString& text);
 
+// Headwords of equal keys are ordered by their exact text, UTF-16 code unit by code unit:
+// negative, zero or positive as `a` comes before, with or after `b`.
+int compareExact(const QString& a, const QString& b);
+
 // The key as a dictionary file of this program stores it beside each headword: its UTF-16
 // code units as big-endian bytes, so that SQLite's byte-wise order of these blobs is the
 // order of the keys.

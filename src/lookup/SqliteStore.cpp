@@ -565,14 +565,10 @@ SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QStri
             return {};
         // Among equal keys the list orders by the exact text, and keeps the file's order (the
         // rowid's) among equal texts.
-        const auto utf16 = [](const QString& s) {
-            return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
-                                       static_cast<size_t>(s.size()));
-        };
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
         const int order = best.outcome == KeyedFind::Outcome::NotFound
                               ? -1
-                              : utf16(r.headword).compare(utf16(best.record.headword));
+                              : collation::compareExact(r.headword, best.record.headword);
         if (order < 0 || (order == 0 && rowid < bestRowid)) {
             best = {KeyedFind::Outcome::Found, std::move(r)};
             bestRowid = rowid;

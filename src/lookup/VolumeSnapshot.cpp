@@ -33,17 +33,13 @@ Keys makeKeys(const std::vector<Record>& records) {
     return k;
 }
 
-std::u16string_view utf16(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
-}
-
 // Strict weak order of the list: nulls first, then key, then exact text.
 bool before(const Record& a, std::u16string_view ka, const Record& b, std::u16string_view kb) {
     if (a.headwordNull != b.headwordNull)
         return a.headwordNull;
     if (const int c = ka.compare(kb); c != 0)
         return c < 0;
-    return utf16(a.headword) < utf16(b.headword);
+    return collation::compareExact(a.headword, b.headword) < 0;
 }
 
 // What one heap block of a text costs beyond its characters: Qt's header in front of the data

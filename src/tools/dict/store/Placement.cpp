@@ -16,10 +16,6 @@ std::optional<size_t> indexOf(std::string_view volume) {
     return std::nullopt;
 }
 
-std::u16string_view utf16(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
-}
-
 } // namespace
 
 std::optional<size_t> volumeOf(const QString& headword) {
@@ -41,7 +37,7 @@ SortKey sortKey(const QString& headword) {
 bool before(const SortKey& a, const SortKey& b) {
     if (const int c = a.key.compare(b.key); c != 0)
         return c < 0;
-    return utf16(a.text) < utf16(b.text);
+    return collation::compareExact(a.text, b.text) < 0;
 }
 
 } // namespace placement
