@@ -14,16 +14,21 @@ void TextSearchBox::setText(const QString& text) {
 
 namespace search_flow {
 
-bool lookUp(DictionaryTable& table, const QString& text) {
+Route route(const QString& text) {
     const std::string lowered = cp1251::lowercase(cp1251::encode(text));
     if (lowered.empty())
+        return {};
+    const auto volume = ChooseVolume(lowered);
+    return {true,
+            volume ? QString::fromLatin1(volume->data(), qsizetype(volume->size())) : QString()};
+}
+
+bool lookUp(DictionaryTable& table, const QString& text) {
+    const Route where = route(text);
+    if (!where.looks)
         return false;
-    if (const auto volume = ChooseVolume(lowered)) {
-        // The volume names are ASCII, so the open name compares byte for byte as Latin-1.
-        if (table.TableName().toLatin1() !=
-            QByteArrayView(volume->data(), qsizetype(volume->size())))
-            table.SwitchVolume(QString::fromLatin1(volume->data(), qsizetype(volume->size())));
-    }
+    if (!where.volume.isEmpty() && table.TableName() != where.volume)
+        table.SwitchVolume(where.volume);
     // The text as typed, neither lowercased nor trimmed: the look-up ignores case itself.
     return table.Locate(QStringLiteral("ogl"), text, CaseInsensitive | PartialKey);
 }

@@ -38,6 +38,15 @@ namespace search_flow {
 // The virtual-key code of Enter, main keyboard and keypad alike.
 inline constexpr int kEnterKey = 13;
 
+// Where the flow looks for a text: `looks` is false for a text with nothing Windows-1251 can
+// write, which finds nothing; otherwise `volume` is the volume the rule names for its
+// lowercased bytes, or empty where it names none and the open volume stays.
+struct Route {
+    bool looks = false;
+    QString volume;
+};
+Route route(const QString& text);
+
 // Routes the text to its volume, switches the table when another volume is open, and moves
 // it to the first headword that begins with the text. Returns whether one was found.
 bool lookUp(DictionaryTable& table, const QString& text);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PointLookup.h"
 
-#include "lookup/ChooseVolume.h"
-#include "lookup/Cp1251.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
+#include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
 #include <new>
@@ -48,9 +47,8 @@ void PointLookup::stop() {
     direct_ = false;
 }
 
-QString PointLookup::route(const std::string& lowered) const {
-    const auto volume = ChooseVolume(lowered);
-    return volume ? QString::fromLatin1(volume->data(), qsizetype(volume->size())) : volume_;
+QString PointLookup::standsIn(const lookup::search_flow::Route& where) const {
+    return where.volume.isEmpty() ? volume_ : where.volume;
 }
 
 // What the table checks at every opening of a volume: the dictionary found anew is the same
@@ -73,10 +71,10 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
     if (!store_)
         return std::nullopt;
     // The search flow's own routing: a text that is nothing in Windows-1251 finds nothing.
-    const std::string lowered = cp1251::lowercase(cp1251::encode(word));
-    if (lowered.empty())
+    const lookup::search_flow::Route where = lookup::search_flow::route(word);
+    if (!where.looks)
         return std::nullopt;
-    const QString volume = route(lowered);
+    const QString volume = standsIn(where);
     // Where the flow switches volumes, the table would look at the file again.
     if (volume != volume_ && !sameFile()) {
         stop();
@@ -95,7 +93,7 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
 }
 
 void PointLookup::align(lookup::DictionaryTable& table, const QString& word) {
-    const QString volume = route(cp1251::lowercase(cp1251::encode(word)));
+    const QString volume = standsIn(lookup::search_flow::route(word));
     // Where the flow switches, the table switches too, even onto the volume it holds: the
     // opening checks the file as the flow's switch would have.
     if (!table.Active() || table.TableName() != volume || volume != volume_)

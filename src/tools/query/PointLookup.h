@@ -4,6 +4,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/FileIdentity.h"
 #include "lookup/Record.h"
+#include "lookup/SearchFlow.h"
 
 #include <QString>
 
@@ -48,7 +49,9 @@ public:
     void follow(const lookup::DictionaryTable& table);
 
 private:
-    QString route(const std::string& lowered) const;
+    // The volume the flow stands in after a text routed so: the one the rule names, else the
+    // one it stood in.
+    QString standsIn(const lookup::search_flow::Route& where) const;
     bool sameFile() const;
     void stop();
 
