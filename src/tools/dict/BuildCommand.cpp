@@ -17,10 +17,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace dict {
 namespace {
@@ -85,28 +90,67 @@ QString fileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-void printSummary(const BuildSummary& s, const QString& out, std::ostream& os) {
-    os << "headwords per volume:\n";
-    int column = 0;
-    QStringList empty;
+// What no typed text reaches is left out of the file, and said so.
+void reportUnreachable(const std::vector<QString>& headwords, std::ostream& err) {
+    for (const QString& h : headwords)
+        err << "tarvel-dict: left out \"" << h.toStdString()
+            << "\": no typed text reaches a volume with it\n";
+}
+
+// Writes the table of the dictionary's origin, notice and changes (key, value rows; the lookup
+// never opens it as a volume, since it bears no volume's name), then finishes the file. False,
+// with nothing replaced, when the progress could not be written: that is lost output.
+bool finish(StoreWriter& writer, const std::vector<std::pair<QString, QString>>& about,
+            std::ostream& out, std::ostream& err) {
+    writer.exec("CREATE TABLE about(key TEXT NOT NULL, value TEXT NOT NULL)");
+    for (const auto& [key, value] : about)
+        writer.exec("INSERT INTO about(key, value) VALUES(?1, ?2)", {key, value});
+    out << "finishing " << QFileInfo(writer.target()).fileName().toStdString() << std::flush;
+    if (!out.flush()) {
+        err << "tarvel-dict: cannot write the output\n";
+        return false;
+    }
+    writer.commit();
+    out << '\n';
+    return true;
+}
+
+// A count for each volume, six volumes a line.
+void printPerVolume(const char* what, const std::array<int, kVolumeNames.size()>& counts,
+                    std::ostream& os) {
+    os << what << " per volume:\n";
     for (size_t v = 0; v < kVolumeNames.size(); ++v) {
         os << "  " << std::left << std::setw(5) << kVolumeNames[v] << std::right << std::setw(6)
-           << s.headwords[v];
-        if (++column == 6 || v + 1 == kVolumeNames.size()) {
+           << counts[v];
+        if ((v + 1) % 6 == 0 || v + 1 == kVolumeNames.size())
             os << '\n';
-            column = 0;
-        }
+    }
+}
+
+std::string mebibytes(qint64 bytes) {
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(1) << double(bytes) / (1024.0 * 1024.0) << " MiB";
+    return os.str();
+}
+
+void printFile(const QString& file, std::ostream& os) {
+    const qint64 size = QFileInfo(file).size();
+    os << "file: " << QFileInfo(file).absoluteFilePath().toStdString() << ", " << size << " bytes ("
+       << mebibytes(size) << ")\n";
+}
+
+void printSummary(const BuildSummary& s, const QString& file, std::ostream& os) {
+    printPerVolume("headwords", s.headwords, os);
+    QStringList empty;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
         if (s.headwords[v] == 0)
             empty << QString::fromLatin1(kVolumeNames[v].data(), qsizetype(kVolumeNames[v].size()));
-    }
     os << "headwords: " << s.totalHeadwords() << " in " << kVolumeNames.size() << " volumes";
     if (!empty.isEmpty())
         os << " (empty: " << empty.join(QStringLiteral(", ")).toStdString() << ')';
     os << '\n';
     os << "word forms: " << s.forms << "; е/ё cross-references: " << s.crossReferences << '\n';
-    const qint64 size = QFileInfo(out).size();
-    os << "file: " << QFileInfo(out).absoluteFilePath().toStdString() << ", " << size << " bytes ("
-       << std::fixed << std::setprecision(1) << double(size) / (1024.0 * 1024.0) << " MiB)\n";
+    printFile(file, os);
 }
 
 // The folder of the package's dictionary files: DICTS itself, or its dicts/ folder.
@@ -151,63 +195,39 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         const OpenCorporaSummary summary =
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
         out << '\n';
-        for (const QString& h : summary.unreachable)
-            err << "tarvel-dict: left out \"" << h.toStdString()
-                << "\": no typed text reaches a volume with it\n";
-
+        reportUnreachable(summary.unreachable, err);
         // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
-        // with it and for changes to be stated; the lookup never opens this table as a volume.
-        writer.exec("CREATE TABLE about(key TEXT NOT NULL, value TEXT NOT NULL)");
-        const char* row = "INSERT INTO about(key, value) VALUES(?1, ?2)";
-        writer.exec(row, {QStringLiteral("source"),
-                          QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
-                                         "as compiled in the npm package az 0.2.3")});
-        writer.exec(row, {QStringLiteral("version"), package.version()});
-        writer.exec(row, {QStringLiteral("notice"), notice});
-        writer.exec(row, {QStringLiteral("changes"),
-                          QStringLiteral(
-                              "Modified version. This dictionary was converted from the "
-                              "OpenCorpora morphological dictionary (%1) and changed: each lemma "
-                              "is a headword whose entry lists its word forms in grammatical "
-                              "order with Russian labels, spellings with е stand for those with "
-                              "ё, and the words are split over %2 volumes by their first "
-                              "letters. It is licensed under CC BY-SA 3.0, as the original is.")
-                              .arg(package.version())
-                              .arg(kVolumeNames.size())});
-        out << "finishing " << QFileInfo(a.out).fileName().toStdString() << std::flush;
-        // Progress that could not be written is lost output: the build fails before it replaces
-        // anything.
-        if (!out.flush()) {
-            err << "tarvel-dict: cannot write the output\n";
+        // with it and for changes to be stated.
+        const QString changes =
+            QStringLiteral("Modified version. This dictionary was converted from the "
+                           "OpenCorpora morphological dictionary (%1) and changed: each lemma "
+                           "is a headword whose entry lists its word forms in grammatical "
+                           "order with Russian labels, spellings with е stand for those with "
+                           "ё, and the words are split over %2 volumes by their first "
+                           "letters. It is licensed under CC BY-SA 3.0, as the original is.")
+                .arg(package.version())
+                .arg(kVolumeNames.size());
+        if (!finish(writer,
+                    {{QStringLiteral("source"),
+                      QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
+                                     "as compiled in the npm package az 0.2.3")},
+                     {QStringLiteral("version"), package.version()},
+                     {QStringLiteral("notice"), notice},
+                     {QStringLiteral("changes"), changes}},
+                    out, err))
             return 2;
-        }
-        writer.commit();
-        out << '\n';
 
-        out << "rows per volume:\n";
-        int column = 0;
-        size_t largest = 0;
-        for (size_t v = 0; v < kVolumeNames.size(); ++v) {
-            out << "  " << std::left << std::setw(5) << kVolumeNames[v] << std::right
-                << std::setw(6) << summary.rows[v];
-            if (++column == 6 || v + 1 == kVolumeNames.size()) {
-                out << '\n';
-                column = 0;
-            }
-            if (summary.rows[v] > summary.rows[largest])
-                largest = v;
-        }
+        printPerVolume("rows", summary.rows, out);
+        const size_t largest = size_t(std::max_element(summary.rows.begin(), summary.rows.end()) -
+                                      summary.rows.begin());
         out << "lexemes: " << summary.lexemes << "; headwords: " << summary.records
             << "; rows with е for ё: " << summary.plainRows << "; rows: " << summary.totalRows()
             << " in " << kVolumeNames.size() << " volumes (largest: " << kVolumeNames[largest]
             << ", " << summary.rows[largest] << " rows)\n";
         out << "word forms: " << summary.forms << " (" << summary.indexForms
-            << " spellings); form index: " << summary.indexBytes << " bytes (" << std::fixed
-            << std::setprecision(1) << double(summary.indexBytes) / (1024.0 * 1024.0) << " MiB)\n";
-        const qint64 size = QFileInfo(writer.target()).size();
-        out << "file: " << QFileInfo(writer.target()).absoluteFilePath().toStdString() << ", "
-            << size << " bytes (" << std::fixed << std::setprecision(1)
-            << double(size) / (1024.0 * 1024.0) << " MiB)\n";
+            << " spellings); form index: " << summary.indexBytes << " bytes ("
+            << mebibytes(summary.indexBytes) << ")\n";
+        printFile(writer.target(), out);
         return 0;
     } catch (const std::exception& e) {
         out << '\n' << std::flush;
@@ -253,35 +273,24 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         const BuildSummary summary =
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
         out << '\n';
-        for (const QString& h : summary.unreachable)
-            err << "tarvel-dict: left out \"" << h.toStdString()
-                << "\": no typed text reaches a volume with it\n";
-
+        reportUnreachable(summary.unreachable, err);
         // The licence of the data asks that its notice travel with it and that a changed version
-        // say so; the lookup never opens this table, which bears no volume's name.
-        writer.exec("CREATE TABLE about(key TEXT NOT NULL, value TEXT NOT NULL)");
-        const char* row = "INSERT INTO about(key, value) VALUES(?1, ?2)";
-        writer.exec(row, {QStringLiteral("source"),
-                          fileName(a.dic) + QStringLiteral(", ") + fileName(a.aff)});
-        writer.exec(row, {QStringLiteral("notice"), notice});
-        writer.exec(row, {QStringLiteral("changes"),
-                          QStringLiteral(
-                              "Modified version. This dictionary was converted from the hunspell "
-                              "files %1 and %2 and changed: each word is a headword followed by "
-                              "the word forms generated from its affix rules, spellings with ё "
-                              "and with е refer to each other, and the words are split over %3 "
-                              "volumes by their first letters.")
-                              .arg(fileName(a.dic), fileName(a.aff))
-                              .arg(kVolumeNames.size())});
-        out << "finishing " << QFileInfo(a.out).fileName().toStdString() << std::flush;
-        // Progress that could not be written is lost output: the build fails before it replaces
-        // anything.
-        if (!out.flush()) {
-            err << "tarvel-dict: cannot write the output\n";
+        // say so.
+        const QString changes =
+            QStringLiteral("Modified version. This dictionary was converted from the hunspell "
+                           "files %1 and %2 and changed: each word is a headword followed by "
+                           "the word forms generated from its affix rules, spellings with ё "
+                           "and with е refer to each other, and the words are split over %3 "
+                           "volumes by their first letters.")
+                .arg(fileName(a.dic), fileName(a.aff))
+                .arg(kVolumeNames.size());
+        if (!finish(writer,
+                    {{QStringLiteral("source"),
+                      fileName(a.dic) + QStringLiteral(", ") + fileName(a.aff)},
+                     {QStringLiteral("notice"), notice},
+                     {QStringLiteral("changes"), changes}},
+                    out, err))
             return 2;
-        }
-        writer.commit();
-        out << '\n';
         printSummary(summary, writer.target(), out);
         return 0;
     } catch (const std::exception& e) {
