@@ -63,6 +63,21 @@ Options parseOptions(const QStringList& args, const QStringList& knownFlags, boo
     return o;
 }
 
+// The options of a command that takes words (`--db`, `--json`) and at least one word. A usage
+// error is reported on `err` with the command's usage, and gives nothing.
+std::optional<Options> wordOptions(const QStringList& args, const char* command, const char* usage,
+                                   std::ostream& err) {
+    try {
+        Options o = parseOptions(args, {QStringLiteral("--json")}, true);
+        if (o.operands.isEmpty())
+            throw UsageError{"no word given"};
+        return o;
+    } catch (const UsageError& e) {
+        err << "tarvel-query " << command << ": " << e.text << " (usage: " << usage << ")\n";
+        return std::nullopt;
+    }
+}
+
 // A file named on the command line is a path from the current folder, as with every other
 // tool; only the connection setting's bare name is looked for in the program's folders.
 void configure(lookup::DictionaryTable& table, const Options& o) {
@@ -87,6 +102,12 @@ int finish(std::ostream& out, std::ostream& err, int status) {
         err << " (" << std::strerror(errno) << ')';
     err << '\n';
     return 2;
+}
+
+// A command stopped by a failure of the dictionary: the reason as the window's box words it.
+int failed(const lookup::Error& e, std::ostream& out, std::ostream& err) {
+    err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+    return finish(out, err, 2);
 }
 
 std::optional<QString> headwordOf(const lookup::Record* r) {
@@ -237,16 +258,11 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
 }
 
 int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    Options o;
-    try {
-        o = parseOptions(args, {QStringLiteral("--json")}, true);
-        if (o.operands.isEmpty())
-            throw UsageError{"no word given"};
-    } catch (const UsageError& e) {
-        err << "tarvel-query lookup: " << e.text
-            << " (usage: tarvel-query lookup [--db FILE] [--json] WORD... | -)\n";
+    const std::optional<Options> options =
+        wordOptions(args, "lookup", "tarvel-query lookup [--db FILE] [--json] WORD... | -", err);
+    if (!options)
         return 2;
-    }
+    const Options& o = *options;
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
     lookup::DictionaryTable table;
     configure(table, o);
@@ -328,23 +344,17 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             }
         }
     } catch (const lookup::Error& e) {
-        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
-        return finish(out, err, 2);
+        return failed(e, out, err);
     }
     return finish(out, err, status);
 }
 
 int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
-    Options o;
-    try {
-        o = parseOptions(args, {QStringLiteral("--json")}, true);
-        if (o.operands.isEmpty())
-            throw UsageError{"no word given"};
-    } catch (const UsageError& e) {
-        err << "tarvel-query suggest: " << e.text
-            << " (usage: tarvel-query suggest [--db FILE] [--json] WORD...)\n";
+    const std::optional<Options> options =
+        wordOptions(args, "suggest", "tarvel-query suggest [--db FILE] [--json] WORD...", err);
+    if (!options)
         return 2;
-    }
+    const Options& o = *options;
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
     lookup::DictionaryTable table;
     configure(table, o);
@@ -388,8 +398,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 out << s.display(word).toStdString() << '\n';
         }
     } catch (const lookup::Error& e) {
-        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
-        return finish(out, err, 2);
+        return failed(e, out, err);
     }
     return finish(out, err, status);
 }
