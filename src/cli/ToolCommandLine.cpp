@@ -6,6 +6,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <ostream>
 
 namespace cli {
@@ -54,6 +58,18 @@ std::optional<int> ToolCommandLine::parse(const QStringList& arguments, std::ost
     }
     commandArguments_ = rest;
     return std::nullopt;
+}
+
+int ToolCommandLine::closeOutput(int status, int explained) const {
+    errno = 0;
+    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if ((std::fclose(stdout) == 0 && !lost) || status >= explained)
+        return status;
+    std::cerr << program_.toStdString() << ": cannot write the output";
+    if (errno != 0)
+        std::cerr << " (" << std::strerror(errno) << ')';
+    std::cerr << '\n';
+    return 2;
 }
 
 } // namespace cli

@@ -23,6 +23,12 @@ public:
     // commandArguments() say what to run.
     std::optional<int> parse(const QStringList& arguments, std::ostream& out, std::ostream& err);
 
+    // Closes standard output at the end of the command, whose last bytes may only now reach the
+    // disk: output that could not be written (a full disk, /dev/full) is a failure, never a
+    // success, and gives status 2 with the reason on standard error. A `status` of `explained`
+    // or more has told its failure already and is kept.
+    int closeOutput(int status, int explained) const;
+
     const QString& command() const { return command_; }
     const QStringList& commandArguments() const { return commandArguments_; }
 

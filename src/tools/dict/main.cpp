@@ -6,28 +6,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
 
 namespace {
-
-// Output that cannot be written (a full disk, /dev/full) is a failure, never a success. A
-// command that failed has told why already.
-int closeOutput(int status) {
-    errno = 0;
-    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
-    if ((std::fclose(stdout) == 0 && !lost) || status != 0)
-        return status;
-    std::cerr << "tarvel-dict: cannot write the output";
-    if (errno != 0)
-        std::cerr << " (" << std::strerror(errno) << ')';
-    std::cerr << '\n';
-    return 2;
-}
 
 int run(const QString& command, const QStringList& args) {
     try {
@@ -80,5 +63,6 @@ int main(int argc, char** argv) {
                                      help());
     if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
         return *status;
-    return closeOutput(run(commandLine.command(), commandLine.commandArguments()));
+    // A command that failed (1 or 2) has told why already.
+    return commandLine.closeOutput(run(commandLine.command(), commandLine.commandArguments()), 1);
 }

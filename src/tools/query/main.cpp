@@ -9,9 +9,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -55,19 +52,6 @@ QString help() {
         "Exit status: 0 done; 1 a word matched nothing (lookup) or had no suggestion (suggest);\n"
         "2 bad arguments or a failure.\n"
         "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
-}
-
-// Closes standard output, whose last bytes may only now reach the disk: a failure there is lost
-// output too. A status of 2 has been explained already.
-int closeOutput(int status) {
-    errno = 0;
-    if (std::fclose(stdout) == 0 || status == 2)
-        return status;
-    std::cerr << "tarvel-query: cannot write the output";
-    if (errno != 0)
-        std::cerr << " (" << std::strerror(errno) << ')';
-    std::cerr << '\n';
-    return 2;
 }
 
 // A look-up needs no application object, and making one costs a noticeable part of a short
@@ -137,5 +121,7 @@ int main(int argc, char** argv) {
                                      help());
     if (const auto status = commandLine.parse(arguments, std::cout, std::cerr))
         return *status;
-    return closeOutput(run(commandLine.command(), commandLine.commandArguments(), argc, argv));
+    // Status 1 (a word matched nothing) leaves output to lose; a status of 2 has told why.
+    return commandLine.closeOutput(
+        run(commandLine.command(), commandLine.commandArguments(), argc, argv), 2);
 }
