@@ -2,6 +2,7 @@
 #include "import/CachedImporter.h"
 
 #include "import/ImportObserver.h"
+#include "import/Sanitizer.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 
@@ -45,21 +46,6 @@ constexpr rlim_t kAddressSpacePerByte = 4;
 // The failure of an import is kept beside the copies, so that the same unchanged file is not
 // imported again, and waited for again, at every start of the program.
 const QString kFailedSuffix = QStringLiteral(".failed");
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(TARVEL_ADDRESS_SANITIZER)
-// AddressSanitizer reserves terabytes of address space for its bookkeeping; the tool of a
-// sanitizer build (a test build) runs without the address-space limit.
-constexpr bool kLimitAddressSpace = false;
-#else
-constexpr bool kLimitAddressSpace = true;
-#endif
 
 // What identifies one state of the source without reading it: when all of it is unchanged,
 // so is the content (ctime moves on every write, even one that restores the mtime).
@@ -353,7 +339,7 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
         // allocates without end by its address space; a crash leaves no core file behind.
         const rlimit cpu{cpuSeconds, cpuSeconds + 5};
         ::setrlimit(RLIMIT_CPU, &cpu);
-        if (kLimitAddressSpace) {
+        if (!kAddressSanitizer) {
             const rlimit as{addressSpace, addressSpace};
             ::setrlimit(RLIMIT_AS, &as);
         }

@@ -5,6 +5,7 @@
 #include "DictCommands.h"
 #include "StoreWriter.h"
 #include "VolumeImport.h"
+#include "import/Sanitizer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,20 +94,9 @@ void releaseTemporaryFile() {
 
 // A damaged catalogue can send libmdb into a loop that allocates without end; a cap on the
 // heap turns that into a failed allocation within seconds instead of a machine out of memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 void capMemory() {
-#if defined(TARVEL_ADDRESS_SANITIZER)
-    // AddressSanitizer maps far more than the cap for its own bookkeeping; a sanitizer build
-    // is a test build, and the cap would only stop it.
-    return;
-#endif
+    if (access_import::kAddressSanitizer)
+        return;
     constexpr rlim_t kCap = rlim_t(2) << 30;
     rlimit limit{};
     if (::getrlimit(RLIMIT_DATA, &limit) == 0 &&
