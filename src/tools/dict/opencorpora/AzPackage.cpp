@@ -2,10 +2,10 @@
 #include "AzPackage.h"
 
 #include "InputError.h"
+#include "InputFile.h"
 #include "lookup/Cp1251.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,24 +15,9 @@ namespace dict {
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw InputError(path, 0, QStringLiteral("no such file"));
-    if (info.isDir())
-        throw InputError(path, 0, QStringLiteral("is a folder, not a file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    return bytes;
-}
-
 QJsonArray readArray(const QString& path) {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(readBytes(path), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(readInput(path), &error);
     if (error.error != QJsonParseError::NoError)
         throw InputError(path, 0,
                          QStringLiteral("malformed JSON at byte %1: %2")
@@ -127,7 +112,7 @@ AzPackage AzPackage::read(const QString& folder) {
                              .arg(number("gramtab_length")));
 
     const QString paradigmFile = dir.filePath(QStringLiteral("paradigms.array"));
-    p.paradigms_ = ParadigmTable::parse(readBytes(paradigmFile), paradigmFile, p.endings_.size(),
+    p.paradigms_ = ParadigmTable::parse(readInput(paradigmFile), paradigmFile, p.endings_.size(),
                                         size_t(p.tags_.size()), p.prefixes_.size());
     if (p.paradigms_.size() != number("paradigms_length"))
         throw InputError(paradigmFile, 0,
@@ -136,7 +121,7 @@ AzPackage AzPackage::read(const QString& folder) {
                              .arg(number("paradigms_length")));
 
     p.wordsFile_ = dir.filePath(QStringLiteral("words.dawg"));
-    p.words_ = WordsDawg::parse(readBytes(p.wordsFile_), p.wordsFile_);
+    p.words_ = WordsDawg::parse(readInput(p.wordsFile_), p.wordsFile_);
     return p;
 }
 

@@ -8,7 +8,7 @@
 
 namespace dict {
 
-InputFile InputFile::read(const QString& path) {
+QByteArray readInput(const QString& path) {
     using lookup::regular_file::Kind;
     const lookup::regular_file::Status status = lookup::regular_file::statusOf(path);
     if (status.kind == Kind::Missing)
@@ -28,7 +28,11 @@ InputFile InputFile::read(const QString& path) {
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    return InputFile(path, std::move(bytes));
+    return bytes;
+}
+
+InputFile InputFile::read(const QString& path) {
+    return InputFile(path, readInput(path));
 }
 
 InputFile::InputFile(const QString& path, QByteArray bytes)

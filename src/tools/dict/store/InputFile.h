@@ -8,6 +8,11 @@
 
 namespace dict {
 
+// The bytes of an input file of a build, read whole. Throws InputError naming the file when it
+// is missing, unreadable, or not a regular file (a folder; a pipe or device, which would keep
+// the build waiting or never end).
+QByteArray readInput(const QString& path);
+
 // A text file read whole and handed out line by line, with the line numbers that messages
 // cite. A UTF-8 byte order mark at the start and the CR of CR LF line ends are dropped.
 class InputFile {
