@@ -8,11 +8,10 @@
 #include "lookup/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
-#include <dawgdic/dictionary-builder.h>
-#include <dawgdic/guide-builder.h>
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
 
 #include <algorithm>
-#include <sstream>
 #include <utility>
 
 namespace lookup {
@@ -86,29 +85,11 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
         ++keys;
     }
     keyed = {};
-    dawgdic::Dawg dawg;
-    dawgdic::Dictionary dictionary;
-    dawgdic::Guide guide;
-    builder.Finish(&dawg);
-    dawgdic::DictionaryBuilder::Build(dawg, &dictionary);
-    dawgdic::GuideBuilder::Build(dawg, dictionary, &guide);
-    std::ostringstream dawgBytes, guideBytes;
-    dictionary.Write(&dawgBytes);
-    if (guide.size() == dictionary.size()) {
-        guide.Write(&guideBytes);
-    } else {
-        // Without keys the builder leaves the guide empty, and a walk would read past it: a
-        // guide of the dictionary's size whose units lead nowhere is what it means.
-        std::string none;
-        putWord(none, quint32(dictionary.size()));
-        none.append(2 * dictionary.size(), '\0');
-        guideBytes << none;
-    }
-
+    const DawgBytes dawg = finishDawg(builder, "headword index: the DAWG cannot be built");
     std::string out(headword_index::kMagic);
     putWord(out, keys);
-    putSection(out, dawgBytes.str());
-    putSection(out, guideBytes.str());
+    putSection(out, dawg.dawg);
+    putSection(out, dawg.guide);
     std::vector<quint32> groups{quint32(groupStart.size() - 1)};
     groups.insert(groups.end(), groupStart.begin(), groupStart.end());
     putSection(out, wordBytes(groups, false));

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/StoredBlob.h"
 
+#include <dawgdic/dawg-builder.h>
+#include <dawgdic/dictionary-builder.h>
 #include <dawgdic/dictionary.h>
+#include <dawgdic/guide-builder.h>
 #include <dawgdic/guide.h>
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <stdexcept>
 
 namespace lookup::stored_blob {
 
@@ -132,6 +137,28 @@ std::string poolBytes(const std::vector<std::string>& strings) {
     for (const std::string& t : strings)
         s += t;
     return s;
+}
+
+DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure) {
+    dawgdic::Dawg dawg;
+    dawgdic::Dictionary dictionary;
+    dawgdic::Guide guide;
+    if (!builder.Finish(&dawg) || !dawgdic::DictionaryBuilder::Build(dawg, &dictionary) ||
+        !dawgdic::GuideBuilder::Build(dawg, dictionary, &guide))
+        throw std::runtime_error(failure);
+    std::ostringstream dawgBytes, guideBytes;
+    dictionary.Write(&dawgBytes);
+    if (guide.size() == dictionary.size()) {
+        guide.Write(&guideBytes);
+    } else {
+        // Without keys the builder leaves the guide empty, and a walk would read past it: a
+        // guide of the dictionary's size whose units lead nowhere is what it means.
+        std::string none;
+        putWord(none, quint32(dictionary.size()));
+        none.append(2 * dictionary.size(), '\0');
+        guideBytes << none;
+    }
+    return {dawgBytes.str(), guideBytes.str()};
 }
 
 } // namespace lookup::stored_blob

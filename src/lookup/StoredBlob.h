@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace dawgdic {
+class DawgBuilder;
 class Dictionary;
 class Guide;
 } // namespace dawgdic
@@ -83,5 +84,14 @@ void putSection(std::string& out, std::string_view bytes);
 std::string wordBytes(const std::vector<quint32>& w, bool withCount);
 // A pool section's bytes.
 std::string poolBytes(const std::vector<std::string>& strings);
+
+// The DAWG of the keys given to `builder` (which is spent), as the dictionary and the guide
+// that dawgdic's Write() writes: the dawg and guide sections of an index. Throws
+// std::runtime_error with `failure` when it cannot be built.
+struct DawgBytes {
+    std::string dawg;
+    std::string guide;
+};
+DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
 
 } // namespace lookup::stored_blob

@@ -2,6 +2,7 @@
 #include "AzFixture.h"
 
 #include "lookup/Cp1251.h"
+#include "lookup/StoredBlob.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,9 @@
 #include <QJsonDocument>
 
 #include <dawgdic/dawg-builder.h>
-#include <dawgdic/dictionary-builder.h>
-#include <dawgdic/guide-builder.h>
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -66,16 +64,10 @@ QByteArray AzFixture::wordsDawg(const std::vector<Key>& keys) {
     dawgdic::DawgBuilder builder;
     for (const std::string& k : raw)
         builder.Insert(k.data(), dawgdic::SizeType(k.size()), 0);
-    dawgdic::Dawg dawg;
-    dawgdic::Dictionary dictionary;
-    dawgdic::Guide guide;
-    builder.Finish(&dawg);
-    dawgdic::DictionaryBuilder::Build(dawg, &dictionary);
-    dawgdic::GuideBuilder::Build(dawg, dictionary, &guide);
-    std::ostringstream out;
-    dictionary.Write(&out);
-    guide.Write(&out);
-    const std::string bytes = out.str();
+    // words.dawg is the dictionary followed by its guide, as dawgdic writes them.
+    const lookup::stored_blob::DawgBytes dawg =
+        lookup::stored_blob::finishDawg(builder, "words.dawg: the DAWG cannot be built");
+    const std::string bytes = dawg.dawg + dawg.guide;
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 

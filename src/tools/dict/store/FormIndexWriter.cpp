@@ -6,10 +6,7 @@
 #include "lookup/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
-#include <dawgdic/dictionary-builder.h>
-#include <dawgdic/guide-builder.h>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -91,15 +88,8 @@ void FormIndexWriter::addSpelling(std::string lemma, quint32 paradigm, const QSt
 }
 
 QByteArray FormIndexWriter::finish() {
-    dawgdic::Dawg dawg;
-    dawgdic::Dictionary dictionary;
-    dawgdic::Guide guide;
-    if (!dawg_->Finish(&dawg) || !dawgdic::DictionaryBuilder::Build(dawg, &dictionary) ||
-        !dawgdic::GuideBuilder::Build(dawg, dictionary, &guide))
-        throw std::runtime_error("form index: the DAWG cannot be built");
-    std::ostringstream dawgBytes, guideBytes;
-    dictionary.Write(&dawgBytes);
-    guide.Write(&guideBytes);
+    const lookup::stored_blob::DawgBytes dawg =
+        lookup::stored_blob::finishDawg(*dawg_, "form index: the DAWG cannot be built");
 
     std::vector<quint32> setSection{quint32(setStart_.size() - 1)};
     setSection.insert(setSection.end(), setStart_.begin(), setStart_.end());
@@ -122,8 +112,8 @@ QByteArray FormIndexWriter::finish() {
 
     std::string out(form_index::kMagic);
     putWord(out, quint32(forms_));
-    putSection(out, dawgBytes.str());
-    putSection(out, guideBytes.str());
+    putSection(out, dawg.dawg);
+    putSection(out, dawg.guide);
     putSection(out, words(setSection, false));
     putSection(out, paradigms);
     putSection(out, pool(affixes_));
