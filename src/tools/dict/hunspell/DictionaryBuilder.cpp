@@ -28,11 +28,6 @@ std::u32string withoutYo(std::u32string s) {
     return changed ? s : std::u32string();
 }
 
-struct Row {
-    placement::SortKey key;
-    uint32_t stem;
-};
-
 } // namespace
 
 int BuildSummary::totalHeadwords() const {
@@ -99,37 +94,26 @@ BuildSummary DictionaryBuilder::write(StoreWriter& writer,
                                       const std::function<void(size_t)>& volumeWritten) const {
     BuildSummary summary;
     const std::vector<Stem>& stems = dictionary_.stems();
-    std::array<std::vector<Row>, kVolumeNames.size()> volumes;
-    for (size_t i = 0; i < stems.size(); ++i) {
-        QString headword = utf8::toQString(stems[i].word);
-        const std::optional<size_t> v = placement::volumeOf(headword);
-        if (!v) {
-            summary.unreachable.push_back(std::move(headword));
-            continue;
-        }
-        volumes[*v].push_back(Row{placement::sortKey(headword), static_cast<uint32_t>(i)});
-    }
+    placement::Volumes volumes = placement::place(
+        uint32_t(stems.size()), [&](uint32_t i) { return utf8::toQString(stems[i].word); },
+        summary.unreachable);
 
     std::string headword;
     std::string entry;
     for (size_t v = 0; v < volumes.size(); ++v) {
-        std::vector<Row>& rows = volumes[v];
-        std::sort(rows.begin(), rows.end(),
-                  [](const Row& a, const Row& b) { return placement::before(a.key, b.key); });
-        writer.beginVolume(QString::fromLatin1(kVolumeNames[v].data(),
-                                               static_cast<qsizetype>(kVolumeNames[v].size())));
-        for (const Row& row : rows) {
+        writer.beginVolume(placement::volumeName(v));
+        for (const uint32_t stem : volumes[v]) {
             headword.clear();
-            utf8::append(stems[row.stem].word, headword);
+            utf8::append(stems[stem].word, headword);
             entry.clear();
-            appendEntry(row.stem, entry, summary.forms);
-            if (std::binary_search(twins_.begin(), twins_.end(), std::make_pair(row.stem, 0u),
+            appendEntry(stem, entry, summary.forms);
+            if (std::binary_search(twins_.begin(), twins_.end(), std::make_pair(stem, 0u),
                                    [](const auto& a, const auto& b) { return a.first < b.first; }))
                 ++summary.crossReferences;
             writer.insertUtf8(headword, entry);
         }
-        summary.headwords[v] = static_cast<int>(rows.size());
-        rows = {};
+        summary.headwords[v] = static_cast<int>(volumes[v].size());
+        volumes[v] = {};
         if (volumeWritten)
             volumeWritten(v);
     }

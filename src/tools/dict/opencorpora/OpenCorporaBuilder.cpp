@@ -214,38 +214,25 @@ OpenCorporaSummary OpenCorporaBuilder::write(StoreWriter& writer,
     summary.indexForms = indexForms_;
     summary.indexBytes = index_.size();
 
-    struct Row {
-        placement::SortKey key;
-        uint32_t record;
-    };
-    std::array<std::vector<Row>, kVolumeNames.size()> volumes;
-    for (uint32_t r = 0; r < records_.size(); ++r) {
-        const Record& rec = records_[r];
+    for (const Record& rec : records_) {
         if (rec.lexemes.empty())
             ++summary.plainRows;
         else
             ++summary.records;
-        const std::optional<size_t> v = placement::volumeOf(rec.headword);
-        if (!v) {
-            summary.unreachable.push_back(rec.headword);
-            continue;
-        }
-        volumes[*v].push_back({placement::sortKey(rec.headword), r});
     }
+    placement::Volumes volumes = placement::place(
+        uint32_t(records_.size()), [&](uint32_t r) { return records_[r].headword; },
+        summary.unreachable);
     for (size_t v = 0; v < volumes.size(); ++v) {
-        std::vector<Row>& rows = volumes[v];
-        std::sort(rows.begin(), rows.end(),
-                  [](const Row& a, const Row& b) { return placement::before(a.key, b.key); });
-        writer.beginVolume(QString::fromLatin1(kVolumeNames[v].data(),
-                                               static_cast<qsizetype>(kVolumeNames[v].size())));
-        for (const Row& row : rows) {
-            const QByteArray headword = records_[row.record].headword.toUtf8();
-            const QByteArray entry = recordText(row.record).toUtf8();
+        writer.beginVolume(placement::volumeName(v));
+        for (const uint32_t r : volumes[v]) {
+            const QByteArray headword = records_[r].headword.toUtf8();
+            const QByteArray entry = recordText(r).toUtf8();
             writer.insertUtf8({headword.constData(), size_t(headword.size())},
                               {entry.constData(), size_t(entry.size())});
         }
-        summary.rows[v] = int(rows.size());
-        rows = {};
+        summary.rows[v] = int(volumes[v].size());
+        volumes[v] = {};
         if (volumeWritten)
             volumeWritten(v);
     }

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/ChooseVolume.h"
+
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where a headword goes in a store and in which order, the same for every source.
 namespace placement {
@@ -22,5 +28,15 @@ struct SortKey {
 };
 SortKey sortKey(const QString& headword);
 bool before(const SortKey& a, const SortKey& b);
+
+// Items 0 .. count - 1, each with the headword `headwordOf` gives, by volume: for each volume in
+// the order of kVolumeNames, the items it holds in the order of its word list. The headwords
+// that no volume holds are added to `unreachable`, in item order.
+using Volumes = std::array<std::vector<uint32_t>, kVolumeNames.size()>;
+Volumes place(uint32_t count, const std::function<QString(uint32_t)>& headwordOf,
+              std::vector<QString>& unreachable);
+
+// The name of volume `v` (an index in kVolumeNames), as a table's name.
+QString volumeName(size_t v);
 
 } // namespace placement
