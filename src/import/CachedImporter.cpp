@@ -5,6 +5,7 @@
 #include "import/Sanitizer.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
+#include "lookup/FileIdentity.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,7 +24,6 @@
 #include <optional>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace access_import {
@@ -46,26 +46,6 @@ constexpr rlim_t kAddressSpacePerByte = 4;
 // The failure of an import is kept beside the copies, so that the same unchanged file is not
 // imported again, and waited for again, at every start of the program.
 const QString kFailedSuffix = QStringLiteral(".failed");
-
-// What identifies one state of the source without reading it: when all of it is unchanged,
-// so is the content (ctime moves on every write, even one that restores the mtime).
-struct Stamp {
-    qint64 size = -1;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino),
-            quint64(st.st_dev)};
-}
 
 QString hex(const QByteArray& bytes, int chars) {
     return QString::fromLatin1(bytes.toHex().left(chars));
@@ -152,7 +132,9 @@ struct CachedImporter::State {
     Options options;
     ImportObserver* observer = nullptr;
     struct Known {
-        Stamp stamp;
+        // The state of the source without reading it: when all of it is unchanged, so is the
+        // content (the change time moves on every write, even one that restores the mtime).
+        std::optional<lookup::FileIdentity> stamp;
         QString cacheFile;
         // Why the import of this state of the file failed: it is not run again, at every
         // opening of a volume, until the file changes.
@@ -226,7 +208,7 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
         fail(source, QCoreApplication::translate(
                          "access_import", "there is no cache folder to import it into (neither "
                                           "XDG_CACHE_HOME nor HOME is set)"));
-    const Stamp stamp = stampOf(source);
+    const std::optional<lookup::FileIdentity> stamp = lookup::FileIdentity::of(source);
     if (const auto it = state_->known.constFind(source);
         it != state_->known.cend() && it->stamp == stamp)
         return it->cacheFile;
@@ -244,8 +226,8 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
 
     QCryptographicHash state(QCryptographicHash::Blake2b_256);
     state.addData(source.toUtf8());
-    state.addData(QByteArray::number(stamp.size) + '\n' + QByteArray::number(stamp.mtimeNs) + '\n' +
-                  content.result());
+    state.addData(QByteArray::number(stamp ? stamp->size : -1) + '\n' +
+                  QByteArray::number(stamp ? stamp->modifiedNs : 0) + '\n' + content.result());
     const QString file =
         QStringLiteral("%1/%2-%3-%4.sqlite")
             .arg(
