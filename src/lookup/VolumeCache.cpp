@@ -21,7 +21,12 @@ VolumeCache::~VolumeCache() = default;
 
 void VolumeCache::setLimit(int64_t bytes) {
     limit_ = bytes;
-    evictBeyond(limit_);
+    evictBeyond(limit());
+}
+
+void VolumeCache::reserve(int64_t bytes) {
+    reserved_ = bytes;
+    evictBeyond(limit());
 }
 
 void VolumeCache::clear() {
@@ -68,9 +73,9 @@ std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file, con
 void VolumeCache::keep(const QString& volume,
                        const std::shared_ptr<const VolumeSnapshot>& snapshot) {
     const int64_t size = snapshot->memoryBytes();
-    if (size > limit_)
+    if (size > limit())
         return;
-    evictBeyond(limit_ - size);
+    evictBeyond(limit() - size);
     entries_.push_front({volume, snapshot});
     bytes_ += size;
 }

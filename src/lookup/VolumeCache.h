@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -31,9 +32,13 @@ public:
     VolumeCache(const VolumeCache&) = delete;
     VolumeCache& operator=(const VolumeCache&) = delete;
 
-    int64_t limit() const { return limit_; }
+    // What the kept volumes may take: the limit set, less what is reserved (never below 0).
+    int64_t limit() const { return std::max<int64_t>(0, limit_ - reserved_); }
     // Takes effect at once: volumes beyond the new limit are let go.
     void setLimit(int64_t bytes);
+    // Memory the program holds beside the volumes out of the same budget (the suggestion
+    // indexes, say): it replaces what was reserved before, and takes effect at once.
+    void reserve(int64_t bytes);
     // The memory that the kept volumes hold, by VolumeSnapshot::memoryBytes().
     int64_t bytes() const { return bytes_; }
     int count() const { return static_cast<int>(entries_.size()); }
@@ -59,6 +64,7 @@ private:
     void evictBeyond(int64_t bytes);
 
     int64_t limit_;
+    int64_t reserved_ = 0;
     int64_t bytes_ = 0;
     int64_t reads_ = 0;
     std::list<Entry> entries_; // most recently used first

@@ -13,8 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace ui {
 
 SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
@@ -65,10 +63,7 @@ lookup::SuggestionService& SpellingAssistant::service() {
 void SpellingAssistant::onLoaded(qint64 memoryBytes) {
     // One memory budget for what the window keeps beside its open volume: the volumes kept
     // for going back to them give up what the suggestion indexes take.
-    lookup::VolumeCache& cache = table_.volumeCache();
-    if (!cacheBudget_)
-        cacheBudget_ = cache.limit();
-    cache.setLimit(std::max<int64_t>(0, *cacheBudget_ - memoryBytes));
+    table_.volumeCache().reserve(memoryBytes);
 }
 
 void SpellingAssistant::onTextChanged(const QString& text) {

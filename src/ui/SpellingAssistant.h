@@ -8,9 +8,7 @@
 #include <QString>
 
 #include <functional>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -74,7 +72,6 @@ private:
     SuggestionPopup* popup_;
     std::function<lookup::Suggester()> load_; // empty: from the table's dictionary
     std::unique_ptr<lookup::SuggestionService> service_;
-    std::optional<int64_t> cacheBudget_; // the volume cache's limit before the indexes came
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
     bool miss_ = false;
