@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Collation.h"
 
+#include "lookup/KeyFold.h"
+
 #include <QChar>
 
 #include <string_view>
@@ -9,25 +11,11 @@ namespace collation {
 namespace {
 
 char16_t fold(char16_t c) {
-    if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 0x20) : c;
-    if (c >= 0x0410 && c <= 0x042F)
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= 0x0430 && c <= 0x044F)
-        return c;
+    if (const std::optional<char16_t> basic = basicFold(c))
+        return *basic;
     if (QChar::isSurrogate(c))
         return c;
     return static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
-}
-
-// ё (U+0451) takes the place right after е; ж..я and ѐ move up by one to make room, which
-// keeps the mapping one to one.
-char16_t order(char16_t c) {
-    if (c == 0x0451)
-        return 0x0436;
-    if (c >= 0x0436 && c <= 0x0450)
-        return static_cast<char16_t>(c + 1);
-    return c;
 }
 
 } // namespace
@@ -41,7 +29,7 @@ void appendKey(const QString& text, std::u16string& out) {
     out.resize(at + n);
     char16_t* k = out.data() + at;
     for (size_t i = 0; i < n; ++i)
-        k[i] = order(fold(p[i]));
+        k[i] = keyOrder(fold(p[i]));
 }
 
 std::u16string key(const QString& text) {

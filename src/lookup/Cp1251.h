@@ -1,30 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
+#include "lookup/Cp1251Bytes.h"
+
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-// The Windows-1251 code page: the single-byte text that the search box, the routing rule and
-// the error box's full-stop rule are defined on.
+// Text in the Windows-1251 code page and back.
 namespace cp1251 {
-
-// The Unicode character of a byte. Every one of the 256 bytes has one; 0x98, which the code
-// page leaves undefined, maps to U+0098 so that every byte survives a round trip.
-char16_t toUnicode(unsigned char byte);
-
-// The byte of a character, or '?' for a character outside the code page, as Windows does.
-unsigned char fromUnicode(char16_t ch);
 
 QString decode(std::string_view bytes);
 std::string encode(const QString& text);
-
-// Capital letters of the code page become small (А–Я, Ё, A–Z); every other byte stays and the
-// length does not change.
-unsigned char lowerByte(unsigned char byte);
-void lowercaseInPlace(std::string& bytes);
-std::string lowercase(std::string_view bytes);
 
 } // namespace cp1251

@@ -5,6 +5,7 @@
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
 #include "lookup/RegularFile.h"
+#include "lookup/StoreSql.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
 QString quoteIdentifier(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return QString::fromStdString(store_sql::quoteIdentifier(name.toStdString()));
 }
 
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& file) {
@@ -80,24 +81,9 @@ void exec(sqlite3* db, const char* sql, const QString& file) {
 }
 
 // The kind a field expects and the kind of a column by its declared type, in the names the
-// type-mismatch message uses. A column without a declared type holds whatever it is given and
-// is read as text; "MEMO" and "STRING" are the names Access exports give text columns.
+// type-mismatch message uses; empty for text.
 QString columnKind(const QString& declared) {
-    const QString t = declared.toUpper();
-    if (t.isEmpty() || t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT") ||
-        t.contains(u"MEMO") || t.contains(u"STRING"))
-        return {};
-    if (t.contains(u"INT"))
-        return t.contains(u"BIGINT") ? QStringLiteral("LargeInt") : QStringLiteral("Integer");
-    if (t.contains(u"BLOB") || t.contains(u"BINARY"))
-        return QStringLiteral("Blob");
-    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB"))
-        return QStringLiteral("Float");
-    if (t.contains(u"BOOL"))
-        return QStringLiteral("Boolean");
-    if (t.contains(u"DATE") || t.contains(u"TIME"))
-        return QStringLiteral("DateTime");
-    return QStringLiteral("BCD");
+    return QString::fromLatin1(store_sql::kindOfUppercased(declared.toUpper().toStdString()));
 }
 
 struct Field {
@@ -270,9 +256,7 @@ std::vector<QString> readHeadwords(const QString& file) {
     const Db db = openReadOnly(file, file);
     const Statement field =
         prepare(db.get(),
-                QStringLiteral(
-                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
-                file);
+                QString::fromLatin1(store_sql::kField), file);
     std::vector<QString> headwords;
     for (const std::string_view name : kVolumeNames) {
         const QString volume = QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -375,14 +359,8 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
     using namespace sqlite_store;
     db_.reset(openReadOnly(file, name_).release());
     statements_ = std::make_unique<Statements>(Statements{
-        prepare(db_.get(),
-                QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 "
-                               "COLLATE NOCASE"),
-                name_),
-        prepare(db_.get(),
-                QStringLiteral(
-                    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE"),
-                file),
+        prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
+        prepare(db_.get(), QString::fromLatin1(store_sql::kField), file),
         {}});
 }
 
@@ -422,9 +400,9 @@ std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTe
     bind(db, statements_->field.get(), file_, volume, baza);
 
     Statement st = prepare(db,
-                           QStringLiteral("SELECT %1, %2 FROM main.%3")
-                               .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column),
-                                    quoteIdentifier(volume)),
+                           QString::fromStdString(store_sql::readVolume(
+                               ogl.column.toStdString(), baza.column.toStdString(),
+                               volume.toStdString())),
                            name_);
     std::vector<Record> records;
     // Blocks of a fixed size, filled in turn and never moved: no text is copied twice, and
@@ -511,19 +489,12 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
                     sqlite3_column_text(field, 1)))) != QStringLiteral("Blob"))
                 return nullptr;
         }
-        // INDEXED BY makes the preparation fail unless the writer's index on the key is there
-        // and serves the search: a volume without it is read rather than scanned row by row.
         // The rows with the smallest key at or after the text's; their rowids keep the file's
         // order among equal headwords.
-        const QString table = quoteIdentifier(volume);
-        const QString index = quoteIdentifier(volume + QStringLiteral(" key"));
-        st = prepare(
-            db,
-            QStringLiteral("SELECT %1, %2, key, rowid FROM main.%3 INDEXED BY %4 WHERE "
-                           "key = (SELECT key FROM main.%3 INDEXED BY %4 WHERE key >= ?1 "
-                           "ORDER BY key LIMIT 1)")
-                .arg(quoteIdentifier(ogl.column), quoteIdentifier(baza.column), table, index),
-            name_);
+        st = prepare(db,
+                     QString::fromStdString(store_sql::keyedFind(
+                         ogl.column.toStdString(), baza.column.toStdString(), volume.toStdString())),
+                     name_);
     } catch (const Error&) {
         return nullptr;
     }

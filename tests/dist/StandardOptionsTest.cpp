@@ -169,6 +169,17 @@ protected:
         const QString copy = bin() + u'/' + name;
         if (program.isEmpty() || !QFile::copy(program, copy))
             return {};
+#ifdef TARVEL_QUERY_FULL_TOOL
+        // The query tool loads its full part from beside itself.
+        if (name == QStringLiteral("tarvel-query")) {
+            const QString part = QStringLiteral(TARVEL_QUERY_FULL_TOOL);
+            const QString from = QFileInfo(program).absolutePath() + u'/' + part;
+            const QString to = bin() + u'/' + part;
+            QFile::remove(to);
+            if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to))
+                return {};
+        }
+#endif
         return copy;
     }
     QString bin() {

@@ -5,10 +5,7 @@
 
 namespace json {
 
-std::string string(const std::optional<QString>& text) {
-    if (!text)
-        return "null";
-    const QByteArray utf8 = text->toUtf8();
+std::string string(std::string_view utf8) {
     std::string out;
     out.reserve(static_cast<size_t>(utf8.size()) + 2);
     out.push_back('"');

@@ -110,6 +110,10 @@ int failed(const lookup::Error& e, std::ostream& out, std::ostream& err) {
     return finish(out, err, 2);
 }
 
+std::string jsonString(const std::optional<QString>& text) {
+    return text ? json::string(text->toStdString()) : std::string(json::kNull);
+}
+
 std::optional<QString> headwordOf(const lookup::Record* r) {
     if (!r || r->headwordNull)
         return std::nullopt;
@@ -119,12 +123,12 @@ std::optional<QString> headwordOf(const lookup::Record* r) {
 void printState(std::ostream& out, const std::optional<QString>& text,
                 const lookup::DictionaryTable& table, const lookup::VisibleRows& rows,
                 const std::optional<QString>& error) {
-    out << "{\"text\":" << json::string(text) << ",\"volume\":" << json::string(table.TableName())
+    out << "{\"text\":" << jsonString(text) << ",\"volume\":" << jsonString(table.TableName())
         << ",\"open\":" << (table.Active() ? "true" : "false")
-        << ",\"current\":" << json::string(headwordOf(table.currentRecord())) << ",\"list\":[";
+        << ",\"current\":" << jsonString(headwordOf(table.currentRecord())) << ",\"list\":[";
     for (int i = 0; i < rows.filled(); ++i)
-        out << (i ? "," : "") << json::string(headwordOf(&table.record(rows.top() + i)));
-    out << "],\"error\":" << json::string(error) << "}\n";
+        out << (i ? "," : "") << jsonString(headwordOf(&table.record(rows.top() + i)));
+    out << "],\"error\":" << jsonString(error) << "}\n";
 }
 
 // The SQLite file the table reads (an Access dictionary's imported copy).
@@ -279,11 +283,11 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (!r)
             status = 1;
         if (asJson) {
-            out << "{\"word\":" << json::string(word)
-                << ",\"headword\":" << json::string(headwordOf(r))
-                << ",\"entry\":" << json::string(entry);
+            out << "{\"word\":" << jsonString(word)
+                << ",\"headword\":" << jsonString(headwordOf(r))
+                << ",\"entry\":" << jsonString(entry);
             if (viaForm)
-                out << ",\"via\":\"form\",\"labels\":" << json::string(viaForm->labels);
+                out << ",\"via\":\"form\",\"labels\":" << jsonString(viaForm->labels);
             out << "}\n";
             return;
         }
@@ -373,15 +377,15 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             if (lines.empty())
                 status = 1;
             if (asJson) {
-                out << "{\"word\":" << json::string(word)
+                out << "{\"word\":" << jsonString(word)
                     << ",\"miss\":" << (miss ? "true" : "false") << ",\"suggestions\":[";
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const lookup::Suggestion& s = lines[i];
-                    out << (i ? "," : "") << "{\"text\":" << json::string(s.display(word))
+                    out << (i ? "," : "") << "{\"text\":" << jsonString(s.display(word))
                         << ",\"kind\":\"" << kindName(s.kind)
-                        << "\",\"word\":" << json::string(s.word)
-                        << ",\"headword\":" << json::string(s.headword)
-                        << ",\"labels\":" << json::string(s.labels) << ",\"cost\":" << s.cost
+                        << "\",\"word\":" << jsonString(s.word)
+                        << ",\"headword\":" << jsonString(s.headword)
+                        << ",\"labels\":" << jsonString(s.labels) << ",\"cost\":" << s.cost
                         << "}";
                 }
                 out << "]}\n";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
+#include "FullTool.h"
 #include "QueryCommands.h"
 #include "cli/StandardOptions.h"
 #include "cli/ToolCommandLine.h"
@@ -109,7 +110,7 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv) {
+int query::fullTool(int argc, char** argv) {
 #ifdef _WIN32
     // Only the application object reads the command line in UTF-16 there.
     QCoreApplication app(argc, argv);

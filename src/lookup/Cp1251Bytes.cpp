@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/Cp1251Bytes.h"
+
+#include <array>
+
+namespace cp1251 {
+namespace {
+
+// 0x80..0xBF; 0xC0..0xFF are А..я in order (U+0410..U+044F).
+constexpr std::array<char16_t, 64> kUpperHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+};
+
+struct ReverseTable {
+    // Characters of 0x80..0xBF that are not in the runs handled directly, sorted for search.
+    std::array<std::pair<char16_t, unsigned char>, 64> entries{};
+    constexpr ReverseTable() {
+        for (unsigned i = 0; i < 64; ++i)
+            entries[i] = {kUpperHalf[i], static_cast<unsigned char>(0x80 + i)};
+        // Insertion sort: constexpr and only 64 entries.
+        for (unsigned i = 1; i < 64; ++i)
+            for (unsigned j = i; j > 0 && entries[j].first < entries[j - 1].first; --j) {
+                auto t = entries[j];
+                entries[j] = entries[j - 1];
+                entries[j - 1] = t;
+            }
+    }
+};
+constexpr ReverseTable kReverse;
+
+} // namespace
+
+char16_t toUnicode(unsigned char byte) {
+    if (byte < 0x80)
+        return byte;
+    if (byte >= 0xC0)
+        return static_cast<char16_t>(0x0410 + (byte - 0xC0));
+    return kUpperHalf[byte - 0x80];
+}
+
+unsigned char fromUnicode(char16_t ch) {
+    if (ch < 0x80)
+        return static_cast<unsigned char>(ch);
+    if (ch >= 0x0410 && ch <= 0x044F)
+        return static_cast<unsigned char>(0xC0 + (ch - 0x0410));
+    const auto& e = kReverse.entries;
+    size_t lo = 0, hi = e.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (e[mid].first < ch)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < e.size() && e[lo].first == ch)
+        return e[lo].second;
+    return '?';
+}
+
+unsigned char lowerByte(unsigned char b) {
+    if ((b >= 0xC0 && b <= 0xDF) || (b >= 'A' && b <= 'Z'))
+        return static_cast<unsigned char>(b + 0x20);
+    if (b == 0xA8)
+        return 0xB8;
+    return b;
+}
+
+void lowercaseInPlace(std::string& bytes) {
+    for (char& c : bytes)
+        c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+}
+
+std::string lowercase(std::string_view bytes) {
+    std::string out(bytes);
+    lowercaseInPlace(out);
+    return out;
+}
+
+} // namespace cp1251

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The Windows-1251 code page byte by byte: the single-byte text that the search box, the
+// routing rule and the error box's full-stop rule are defined on. Nothing here needs Qt, so
+// that the query tool's quick look-up routes words without loading it.
+namespace cp1251 {
+
+// The Unicode character of a byte. Every one of the 256 bytes has one; 0x98, which the code
+// page leaves undefined, maps to U+0098 so that every byte survives a round trip.
+char16_t toUnicode(unsigned char byte);
+
+// The byte of a character, or '?' for a character outside the code page, as Windows does.
+unsigned char fromUnicode(char16_t ch);
+
+// Capital letters of the code page become small (А–Я, Ё, A–Z); every other byte stays and the
+// length does not change.
+unsigned char lowerByte(unsigned char byte);
+void lowercaseInPlace(std::string& bytes);
+std::string lowercase(std::string_view bytes);
+
+} // namespace cp1251

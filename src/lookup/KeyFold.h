@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+
+// The per-character rule of the look-up key (lookup/Collation.h) for the characters that
+// headwords are written in: Latin and Russian letters, digits and ASCII signs. It needs no
+// Unicode tables, so that the query tool's quick look-up can make keys without loading Qt.
+namespace collation {
+
+// The case fold of `c` when it is ASCII or a letter of the Russian alphabet (А–я, Ё, ё);
+// nothing for every other character, whose fold Unicode's tables give.
+constexpr std::optional<char16_t> basicFold(char16_t c) {
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 0x20) : c;
+    if (c >= 0x0410 && c <= 0x042F)
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x0430 && c <= 0x044F)
+        return c;
+    if (c == 0x0401 || c == 0x0451)
+        return char16_t(0x0451);
+    return std::nullopt;
+}
+
+// ё (U+0451) takes the place right after е; ж..я and ѐ move up by one to make room, which
+// keeps the mapping one to one.
+constexpr char16_t keyOrder(char16_t folded) {
+    if (folded == 0x0451)
+        return 0x0436;
+    if (folded >= 0x0436 && folded <= 0x0450)
+        return static_cast<char16_t>(folded + 1);
+    return folded;
+}
+
+} // namespace collation

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The statements that read a dictionary file, and the reading of its column types: one text
+// for the window's store and the query tool's quick look-up, which runs without Qt.
+namespace store_sql {
+
+// Whether the file holds the table ?1, its name compared without regard to case.
+inline constexpr const char* kHasVolume =
+    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+
+// The column of table ?1 named ?2 without regard to case: its own name and declared type.
+inline constexpr const char* kField =
+    "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE";
+
+// A name as an SQL identifier between double quotes.
+std::string quoteIdentifier(std::string_view name);
+
+// The kind of a column by its declared type in capitals, in the names the type-mismatch
+// message uses; empty for a text column. A column without a declared type holds whatever it is
+// given and is read as text; "MEMO" and "STRING" are the names Access exports give text
+// columns.
+std::string_view kindOfUppercased(std::string_view declared);
+
+// Headword and entry text of every row of a volume, in the file's order.
+std::string readVolume(std::string_view headwordColumn, std::string_view entryColumn,
+                       std::string_view volume);
+
+// The rows with the smallest key at or after ?1, the text's stored key, with their headword,
+// entry text, key and rowid. INDEXED BY makes the preparation fail unless the writer's index
+// on the key is there and serves the search: a volume without it is read rather than scanned
+// row by row.
+std::string keyedFind(std::string_view headwordColumn, std::string_view entryColumn,
+                      std::string_view volume);
+
+} // namespace store_sql

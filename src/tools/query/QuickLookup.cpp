@@ -1,0 +1,626 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QuickLookup.h"
+
+#include "Json.h"
+#include "lookup/ChooseVolume.h"
+#include "lookup/Cp1251Bytes.h"
+#include "lookup/KeyFold.h"
+#include "lookup/StoreSql.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quick {
+namespace {
+
+// Every failure and every doubt leaves the answer to the full tool.
+struct Delegate {};
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// --- Text ----------------------------------------------------------------------------------
+
+// The UTF-16 code units of well-formed UTF-8 text. Text the full tool would read otherwise
+// (ill-formed sequences, which it replaces; a NUL, a byte order mark or a noncharacter, which
+// are better left to it) is not taken.
+std::u16string utf16Of(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        char32_t c = 0;
+        size_t n = 0;
+        char32_t least = 0;
+        if (b == 0)
+            throw Delegate{};
+        if (b < 0x80) {
+            c = b, n = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            c = b & 0x1F, n = 2, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            c = b & 0x0F, n = 3, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            c = b & 0x07, n = 4, least = 0x10000;
+        } else {
+            throw Delegate{};
+        }
+        if (i + n > utf8.size())
+            throw Delegate{};
+        for (size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(utf8[i + k]);
+            if ((t & 0xC0) != 0x80)
+                throw Delegate{};
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF ||
+            (c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
+            throw Delegate{};
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += n;
+    }
+    return out;
+}
+
+// The stored look-up key of a text (lookup/Collation.h) as big-endian bytes, for text of the
+// characters whose fold needs no Unicode tables; other text is the full tool's.
+std::string storedKey(const std::u16string& text) {
+    std::string key;
+    key.reserve(text.size() * 2);
+    for (const char16_t c : text) {
+        const std::optional<char16_t> folded = collation::basicFold(c);
+        if (!folded)
+            throw Delegate{};
+        const char16_t k = collation::keyOrder(*folded);
+        key.push_back(static_cast<char>(k >> 8));
+        key.push_back(static_cast<char>(k & 0xFF));
+    }
+    return key;
+}
+
+// The volume the search flow routes a word to, or nothing where the open volume stays. Only
+// words of the characters storedKey() takes come here, and each is one byte of Windows-1251.
+std::optional<std::string_view> routeOf(const std::u16string& word) {
+    std::string bytes;
+    bytes.reserve(word.size());
+    for (const char16_t c : word)
+        bytes.push_back(static_cast<char>(cp1251::lowerByte(cp1251::fromUnicode(c))));
+    return ChooseVolume(bytes);
+}
+
+// --- Files ---------------------------------------------------------------------------------
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    friend bool operator==(const Identity& a, const Identity& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+    }
+};
+
+// The identity of a regular file with no write-ahead log beside it, which only the full tool
+// reads; anything else is the full tool's.
+Identity identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Delegate{};
+    struct stat log {};
+    if (::stat((path + "-wal").c_str(), &log) == 0 || errno != ENOENT)
+        throw Delegate{};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool named(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The first bytes of a regular file, opened without waiting on anything.
+std::string headOf(const std::string& path, size_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw Delegate{};
+    std::string head(size, '\0');
+    size_t got = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (got < size) {
+            const ssize_t n = ::read(fd, head.data() + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+    }
+    ::close(fd);
+    head.resize(got);
+    return head;
+}
+
+// The dictionary file that `lookup` reads: the one named with --db, or the connection
+// setting's "spelling.mdb" (then "spelling.sqlite") in the search folders.
+std::string locate(const std::optional<std::string>& db, const Environment& env) {
+    if (db) {
+        const std::optional<std::string> path = absolutePath(*db, env);
+        // The name travels in a connection setting, whose quoting is the full tool's to
+        // undo; a name that does not exist as given is looked for under another name there.
+        if (!path || path->find_first_of("\"{};=\t\n\r") != std::string::npos ||
+            path->back() == ' ' || !named(*path))
+            throw Delegate{};
+        return *path;
+    }
+    const std::optional<std::vector<std::string>> dirs = searchDirectories(env);
+    if (!dirs)
+        throw Delegate{};
+    for (const char* name : {"spelling.mdb", "spelling.sqlite"})
+        for (const std::string& dir : *dirs)
+            if (const std::string path = dir + '/' + name; named(path))
+                return path;
+    throw Delegate{};
+}
+
+// --- The dictionary file -------------------------------------------------------------------
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct Finalize {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+struct Reset {
+    sqlite3_stmt* st;
+    ~Reset() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+std::string percentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+std::string_view textColumn(sqlite3_stmt* st, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return p ? std::string_view(p, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
+}
+
+struct Row {
+    std::string headword;
+    std::optional<std::string> entry;
+};
+
+// The file opened as the full tool opens it, asked what the full tool's point look-up asks.
+class Dictionary {
+public:
+    explicit Dictionary(const std::string& path) {
+        const std::string head = headOf(path, 100);
+        // A file in write-ahead-log mode is read differently: the full tool's.
+        if (head.size() < 20 || !startsWith(head, std::string_view("SQLite format 3\0", 16)) ||
+            head[18] != 1 || head[19] != 1)
+            throw Delegate{};
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(("file:" + percentEncoded(path) + "?mode=ro").c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                       nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK)
+            throw Delegate{};
+        // The same guards as every reading of a dictionary: data, never code.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        // Never the full wait for a lock: a locked file is the full tool's to wait for.
+        sqlite3_busy_timeout(raw, 0);
+        exec("PRAGMA query_only = 1");
+        exec("PRAGMA cache_size = -64");
+        hasVolume_ = prepare(store_sql::kHasVolume);
+        field_ = prepare(store_sql::kField);
+    }
+
+    // The check the table's first opening makes of volume "a": it must be there, keyed, and
+    // readable to its last row.
+    void checkFirstVolume() {
+        find("a", storedKey(u"а"), /*mustFind=*/false);
+        exec("BEGIN");
+        try {
+            if (!hasVolume("a"))
+                throw Delegate{};
+            const Statement rows =
+                prepare(store_sql::readVolume(column("a", "ogl"), column("a", "baza"), "a"));
+            int step;
+            while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            }
+            if (step != SQLITE_DONE)
+                throw Delegate{};
+        } catch (const Delegate&) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    // The first headword in the list's order whose key begins with `key`: the smallest key at
+    // or after it, then the smallest headword among equal keys, the file's first among equal
+    // headwords.
+    std::optional<Row> find(const std::string& volume, const std::string& key, bool mustFind) {
+        sqlite3_stmt* st = keyed(volume);
+        const Reset reset{st};
+        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        std::optional<Row> best;
+        sqlite3_int64 bestRowid = 0;
+        std::string firstKey;
+        bool first = true;
+        for (;;) {
+            const int step = sqlite3_step(st);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW || sqlite3_column_type(st, 2) != SQLITE_BLOB)
+                throw Delegate{};
+            const std::string_view rowKey(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                                          size_t(sqlite3_column_bytes(st, 2)));
+            if (first) {
+                if (!startsWith(rowKey, key)) {
+                    if (mustFind)
+                        throw Delegate{};
+                    return std::nullopt;
+                }
+                firstKey = rowKey;
+                first = false;
+            }
+            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                throw Delegate{};
+            Row row{std::string(textColumn(st, 0)), std::nullopt};
+            // A key that is not its headword's would give another answer than the list.
+            if (storedKey(utf16Of(row.headword)) != firstKey)
+                throw Delegate{};
+            if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
+                row.entry = std::string(textColumn(st, 1));
+                utf16Of(*row.entry);
+            }
+            // Headwords of the characters taken here compare in UTF-8 as in UTF-16.
+            const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
+            if (!best || row.headword < best->headword ||
+                (row.headword == best->headword && rowid < bestRowid)) {
+                best = std::move(row);
+                bestRowid = rowid;
+            }
+        }
+        if (!best && mustFind)
+            throw Delegate{};
+        return best;
+    }
+
+private:
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Delegate{};
+    }
+
+    Statement prepare(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+            throw Delegate{};
+        return Statement(st);
+    }
+
+    bool hasVolume(const std::string& volume) {
+        sqlite3_stmt* st = hasVolume_.get();
+        const Reset reset{st};
+        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(st);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw Delegate{};
+        return step == SQLITE_ROW;
+    }
+
+    // The column that the field `name` binds to, of the kind `kind` ("" for text, as
+    // store_sql::kindOfUppercased() names kinds).
+    std::string column(const std::string& volume, const char* name, std::string_view kind = {}) {
+        sqlite3_stmt* st = field_.get();
+        const Reset reset{st};
+        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            throw Delegate{};
+        std::string declared(textColumn(st, 1));
+        for (char& c : declared) {
+            // Declared types are upper-cased by Unicode's rules in the full tool.
+            if (static_cast<unsigned char>(c) >= 0x80)
+                throw Delegate{};
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 0x20);
+        }
+        if (store_sql::kindOfUppercased(declared) != kind)
+            throw Delegate{};
+        return std::string(textColumn(st, 0));
+    }
+
+    sqlite3_stmt* keyed(const std::string& volume) {
+        Statement& st = keyed_[volume];
+        if (!st) {
+            if (!hasVolume(volume))
+                throw Delegate{};
+            const std::string ogl = column(volume, "ogl");
+            const std::string baza = column(volume, "baza");
+            column(volume, "key", "Blob");
+            st = prepare(store_sql::keyedFind(ogl, baza, volume));
+        }
+        return st.get();
+    }
+
+    std::unique_ptr<sqlite3, CloseDb> db_;
+    Statement hasVolume_;
+    Statement field_;
+    std::map<std::string, Statement> keyed_;
+};
+
+// --- The command line ----------------------------------------------------------------------
+
+struct Options {
+    std::optional<std::string> db;
+    bool json = false;
+    std::vector<std::string> words;
+};
+
+// The options as the full tool reads them, for the runs it would answer by looking words up;
+// anything else (help, usage errors, standard input, an empty word) is the full tool's.
+Options parse(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--")
+            break;
+        if (a == "--help")
+            throw Delegate{};
+    }
+    Options o;
+    bool operandsOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (operandsOnly || !startsWith(a, "--")) {
+            if (a.empty() || a == "-")
+                throw Delegate{};
+            o.words.push_back(a);
+        } else if (a == "--") {
+            operandsOnly = true;
+        } else if (a == "--db") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw Delegate{};
+            o.db = args[++i];
+        } else if (startsWith(a, "--db=") && a.size() > 5) {
+            o.db = a.substr(5);
+        } else if (a == "--json") {
+            o.json = true;
+        } else {
+            throw Delegate{};
+        }
+    }
+    if (o.words.empty())
+        throw Delegate{};
+    return o;
+}
+
+void print(Answer& answer, bool json, const std::string& word, const Row& row) {
+    std::string& out = answer.out;
+    if (json) {
+        out += "{\"word\":" + json::string(word) + ",\"headword\":" + json::string(row.headword) +
+               ",\"entry\":" + (row.entry ? json::string(*row.entry) : std::string(json::kNull)) +
+               "}\n";
+        return;
+    }
+    if (!out.empty())
+        out += '\n';
+    out += row.headword;
+    out += '\n';
+    if (!row.entry)
+        return;
+    out += "  ";
+    for (const char c : *row.entry) {
+        out += c;
+        if (c == '\n')
+            out += "  ";
+    }
+    out += '\n';
+}
+
+} // namespace
+
+std::optional<std::string> programDirectory() {
+    char* self = ::realpath("/proc/self/exe", nullptr);
+    if (!self)
+        return std::nullopt;
+    std::string dir = self;
+    std::free(self);
+    dir.erase(dir.rfind('/'));
+    return dir.empty() ? std::string("/") : dir;
+}
+
+std::optional<Environment> Environment::current() {
+    Environment env;
+    std::optional<std::string> dir = programDirectory();
+    if (!dir)
+        return std::nullopt;
+    env.executableDirectory = std::move(*dir);
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return std::nullopt;
+    env.currentDirectory = cwd;
+    std::free(cwd);
+    env.home = variable("HOME");
+    env.xdgDataHome = variable("XDG_DATA_HOME");
+    env.xdgDataDirs = variable("XDG_DATA_DIRS");
+    return env;
+}
+
+std::optional<std::string> cleanPath(std::string_view path) {
+    if (!startsWith(path, "/"))
+        return std::nullopt;
+    std::vector<std::string_view> parts;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.empty())
+                return std::nullopt;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string clean;
+    for (const std::string_view part : parts) {
+        clean += '/';
+        clean += part;
+    }
+    return clean.empty() ? std::string("/") : clean;
+}
+
+std::optional<std::string> absolutePath(std::string_view path, const Environment& env) {
+    // A name that ends in a slash names a folder, never a dictionary.
+    if (path.empty() || path.back() == '/')
+        return std::nullopt;
+    if (startsWith(path, "/"))
+        return cleanPath(path);
+    return cleanPath(env.currentDirectory + '/' + std::string(path));
+}
+
+std::optional<std::vector<std::string>> searchDirectories(const Environment& env) {
+    std::vector<std::string> bases;
+    if (env.xdgDataHome && !env.xdgDataHome->empty()) {
+        bases.push_back(*env.xdgDataHome);
+    } else {
+        if (!env.home || env.home->empty())
+            return std::nullopt;
+        bases.push_back(*env.home + "/.local/share");
+    }
+    if (!env.xdgDataDirs || env.xdgDataDirs->empty()) {
+        bases.insert(bases.end(), {"/usr/local/share", "/usr/share"});
+    } else {
+        std::string_view rest = *env.xdgDataDirs;
+        while (!rest.empty()) {
+            const size_t colon = std::min(rest.find(':'), rest.size());
+            if (colon > 0)
+                bases.emplace_back(rest.substr(0, colon));
+            rest.remove_prefix(std::min(colon + 1, rest.size()));
+        }
+    }
+    std::vector<std::string> dirs{env.executableDirectory};
+    const auto add = [&dirs](const std::string& path) {
+        const std::optional<std::string> clean = cleanPath(path);
+        if (!clean)
+            return false;
+        if (std::find(dirs.begin(), dirs.end(), *clean) == dirs.end())
+            dirs.push_back(*clean);
+        return true;
+    };
+    if (!add(env.executableDirectory + "/../share/tarvel"))
+        return std::nullopt;
+    // A relative or odd folder is read in ways this need not copy: the full tool's.
+    for (const std::string& base : bases)
+        if (!add(base + "/tarvel"))
+            return std::nullopt;
+    return dirs;
+}
+
+std::optional<Answer> lookup(const std::vector<std::string>& args, const Environment& env) {
+    try {
+        const Options o = parse(args);
+        const std::string path = locate(o.db, env);
+        const Identity before = identityOf(path);
+        Answer answer;
+        {
+            Dictionary dictionary(path);
+            dictionary.checkFirstVolume();
+            std::string volume = "a";
+            for (const std::string& word : o.words) {
+                const std::u16string text = utf16Of(word);
+                const std::string key = storedKey(text);
+                if (const std::optional<std::string_view> routed = routeOf(text))
+                    volume = *routed;
+                print(answer, o.json, word, *dictionary.find(volume, key, /*mustFind=*/true));
+            }
+        }
+        // A file that changed or moved meanwhile is read again, from the start, by the full
+        // tool: its answers come from one state of one file.
+        if (locate(o.db, env) != path || !(identityOf(path) == before))
+            throw Delegate{};
+        return answer;
+    } catch (const Delegate&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<int> deliver(const Answer& answer) {
+    const char* p = answer.out.data();
+    size_t left = answer.out.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (p == answer.out.data())
+                return std::nullopt;
+            const int error = errno;
+            std::fprintf(stderr, "tarvel-query: cannot write the output (%s)\n",
+                         std::strerror(error));
+            return 2;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return answer.status;
+}
+
+} // namespace quick
