@@ -226,6 +226,12 @@ TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
          {QStringLiteral("-")},
          "ёж\nЕЖ\nмос\nпишущего\n\nзз\nq\nточно\nСОБ\nа\nкор\nъ\nМОСКВЫ\nлетаю\nеже\nмол\n",
          1},
+        // Answered by the program alone, without its full part, when the file has keys.
+        {"hits given as arguments",
+         {},
+         words({"ёж", "ЕЖ", "мос", "СОБ", "кор", "мол", "точн", "сабля"}),
+         {},
+         0},
         {"a file without volume \"a\"",
          [&](const QString& path) {
              write(path, [&](StoreWriter& w) { volume(w, "ya", {"яблоко"}); });

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The quick look-up answers exactly as the full tool would, or leaves the answer to it.
+#include "QueryCommands.h"
+#include "QuickLookup.h"
+#include "SqliteFixture.h"
+#include "StoreWriter.h"
+#include "lookup/DatabaseLocator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Full {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Full full(const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args)
+        list << QString::fromStdString(a);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = query::lookup(list, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+quick::Environment environment() {
+    const std::optional<quick::Environment> env = quick::Environment::current();
+    EXPECT_TRUE(env.has_value());
+    return env.value_or(quick::Environment{});
+}
+
+void writeDictionary(const QString& path) {
+    StoreWriter w(path);
+    const auto volume = [&w](const char* name,
+                             std::initializer_list<std::pair<const char*, const char*>> rows) {
+        w.beginVolume(QString::fromLatin1(name));
+        for (const auto& [headword, entry] : rows)
+            w.insert(QString::fromUtf8(headword),
+                     entry ? std::optional<QString>(QString::fromUtf8(entry)) : std::nullopt);
+    };
+    volume("a", {{"ад", "ад — первый"},
+                 {"Ад", "Ад — с большой"},
+                 {"ад", "ад — второй"},
+                 {"абажур", "абажур …"},
+                 {"аз", nullptr},
+                 {"аист", ""},
+                 {"акт", "акт \"в кавычках\"\\\tтаб\x01\nвторая строка\r\nтретья"},
+                 {"5-й", "пятый"}});
+    volume("e", {{"еж", "еж …"}, {"ель", "ель …"}});
+    volume("yo", {{"ёж", "ёж …"}, {"ёлка", "ёлка …"}});
+    volume("n1", {{"непосредственный", "непосредственный …"}});
+    volume("a1", {{"аэ’ро", "аэ’ро …"}});
+    volume("o", {{"о’кей", "о’кей …"}});
+    volume("o1", {{"окно", "окно …"}});
+    w.commit();
+}
+
+// Every case the full tool answers from its point look-up, and many it answers otherwise: the
+// quick look-up gives the same bytes and status, or nothing.
+TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string keyed = dir.filePath(QStringLiteral("keyed.sqlite")).toStdString();
+    writeDictionary(QString::fromStdString(keyed));
+
+    SqliteFixture plain; // a file of another program: no key column
+    plain.volume("a", {"ад"});
+    const std::string wal = dir.filePath(QStringLiteral("wal.sqlite")).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(keyed), QString::fromStdString(wal)));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(wal.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        bool answered;
+    } cases[] = {
+        {"equal keys: the smaller text, then the file's first", {"--db", keyed, "ад"}, true},
+        {"null and empty entries", {"--db", keyed, "АД", "аз", "аист"}, true},
+        {"entry with quotes, tabs, controls and line breaks", {"--db", keyed, "акт"}, true},
+        {"same as JSON", {"--db", keyed, "--json", "акт", "аз", "аист"}, true},
+        {"е and ё in their volumes", {"--db", keyed, "ёж", "ЕЖ", "ель", "ЁЛ"}, true},
+        {"a word that keeps the open volume", {"--db", keyed, "ад", "5"}, true},
+        {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСР", "аб", "--json"}, true},
+        {"words after --", {"--db", keyed, "--", "окно", "аб"}, true},
+        {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, false},
+        {"a word outside the letters", {"--db", keyed, "о’кей"}, false},
+        {"a headword outside the letters", {"--db", keyed, "аэ"}, false},
+        {"a miss", {"--db", keyed, "ад", "зз"}, false},
+        {"a form of a headword, or nothing", {"--db", keyed, "ада"}, false},
+        {"standard input", {"--db", keyed, "-"}, false},
+        {"an empty word", {"--db", keyed, ""}, false},
+        {"no word", {"--db", keyed}, false},
+        {"no file after --db", {"ад", "--db"}, false},
+        {"help", {"--db", keyed, "ад", "--help"}, false},
+        {"an unknown option", {"--db", keyed, "--bogus", "ад"}, false},
+        {"a file without keys", {"--db", plain.path().toStdString(), "ад"}, false},
+        {"a file in write-ahead-log mode", {"--db", wal, "ад"}, false},
+        {"a missing file", {"--db", dir.filePath(QStringLiteral("none")).toStdString(), "ад"},
+         false},
+    };
+    const quick::Environment env = environment();
+    for (const auto& c : cases) {
+        const std::optional<quick::Answer> answer = quick::lookup(c.args, env);
+        EXPECT_EQ(answer.has_value(), c.answered) << c.name;
+        if (!answer)
+            continue;
+        const Full expected = full(c.args);
+        EXPECT_EQ(answer->out, expected.out) << c.name;
+        EXPECT_EQ(answer->status, expected.status) << c.name;
+        EXPECT_EQ(expected.err, "") << c.name;
+    }
+}
+
+// A volume "a" that cannot be read fails the full tool before any word: never answered here.
+TEST(QuickLookup, LeavesAFileWhoseFirstVolumeFailsToTheFullTool) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.sqlite"));
+    {
+        StoreWriter w(path);
+        w.beginVolume(QStringLiteral("a"));
+        w.insert(QStringLiteral("ад"), QStringLiteral("ад …"));
+        w.beginVolume(QStringLiteral("n2"));
+        w.insert(QStringLiteral("нос"), QStringLiteral("нос …"));
+        w.commit();
+    }
+    const std::vector<std::string> args{"--db", path.toStdString(), "нос"};
+    ASSERT_TRUE(quick::lookup(args, environment()).has_value());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE a RENAME COLUMN baza TO other", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_FALSE(quick::lookup(args, environment()).has_value());
+    EXPECT_EQ(full(args).status, 2);
+}
+
+// The shipped dictionary, words from every volume: whole headwords and their beginnings in
+// capitals, ten a run. Nearly every run is answered, and each as the full tool answers it.
+TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(shipped.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::vector<std::string> words;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
+                                 "EXISTS (SELECT 1 FROM pragma_table_info(s.name) "
+                                 "WHERE name = 'ogl') ORDER BY name",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> volumes;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        volumes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string& volume : volumes) {
+        const std::string sql =
+            "SELECT ogl FROM \"" + volume + "\" WHERE rowid % 251 = 0 AND ogl <> ''";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
+            const QString headword = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            words.push_back((i % 2 ? headword : headword.left(3).toUpper()).toStdString());
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    ASSERT_GT(words.size(), 500U);
+
+    const quick::Environment env = environment();
+    size_t runs = 0, answered = 0;
+    for (size_t at = 0; at < words.size(); at += 10, ++runs) {
+        std::vector<std::string> args{"--db", shipped};
+        if (runs % 2)
+            args.push_back("--json");
+        args.insert(args.end(), words.begin() + long(at),
+                    words.begin() + long(std::min(words.size(), at + 10)));
+        const std::optional<quick::Answer> answer = quick::lookup(args, env);
+        if (!answer)
+            continue;
+        ++answered;
+        const Full expected = full(args);
+        ASSERT_EQ(answer->out, expected.out) << args[2] << " ...";
+        ASSERT_EQ(answer->status, expected.status);
+    }
+    EXPECT_GT(answered, runs * 9 / 10) << answered << " of " << runs;
+}
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The dictionary is found where the full tool finds it: the same paths, the same folders in
+// the same order. Where the quick look-up is unsure, it gives nothing.
+TEST(QuickLookup, ReadsPathsAndFoldersAsTheFullTool) {
+    for (const char* path : {"/", "//", "/a/b/", "/a//b", "/a/./b", "/a/../b", "/a/b/..",
+                             "/a/b/../..", "/..", "/a/../../b", "/./a/.", "/a b/c.sqlite"}) {
+        const std::optional<std::string> clean = quick::cleanPath(path);
+        if (clean) {
+            EXPECT_EQ(*clean, QDir::cleanPath(QString::fromUtf8(path)).toStdString()) << path;
+        }
+    }
+    EXPECT_EQ(quick::cleanPath("/a/../b"), "/b");
+
+    const quick::Environment env = environment();
+    EXPECT_EQ(env.currentDirectory, QDir::currentPath().toStdString());
+    EXPECT_EQ(env.executableDirectory, lookup::executableDirectory().toStdString());
+    for (const char* path : {"x.sqlite", "./x", "../x", "a/../b", "a//b/./c", "/abs/x"}) {
+        const std::optional<std::string> absolute = quick::absolutePath(path, env);
+        ASSERT_TRUE(absolute.has_value()) << path;
+        EXPECT_EQ(*absolute, QFileInfo(QString::fromUtf8(path)).absoluteFilePath().toStdString())
+            << path;
+    }
+    EXPECT_FALSE(quick::absolutePath("folder/", env).has_value());
+
+    const struct {
+        const char* name;
+        const char* home;
+        const char* dataHome;
+        const char* dataDirs;
+        bool sure;
+    } cases[] = {
+        {"nothing set but the home", "/home/someone", nullptr, nullptr, true},
+        {"a home with a closing slash", "/home/someone/", nullptr, nullptr, true},
+        {"XDG_DATA_HOME", "/home/someone", "/data/home", nullptr, true},
+        {"a desktop's XDG_DATA_DIRS", "/home/someone", nullptr,
+         "/usr/share/gnome:/usr/local/share/:/usr/share/:/var/lib/flatpak/exports/share", true},
+        {"empty parts and duplicates", "/h", "", ":/x::/y/:/x", true},
+        {"a relative folder among them", "/h", nullptr, "rel:/x", false},
+        {"a relative XDG_DATA_HOME", "/h", "rel", nullptr, false},
+        {"no home", nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable home("HOME", c.home);
+        const ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        const ScopedVariable dataDirs("XDG_DATA_DIRS", c.dataDirs);
+        const std::optional<std::vector<std::string>> dirs =
+            quick::searchDirectories(environment());
+        EXPECT_EQ(dirs.has_value(), c.sure) << c.name;
+        if (!dirs)
+            continue;
+        std::vector<std::string> expected;
+        for (const QString& d : lookup::databaseSearchDirectories())
+            expected.push_back(d.toStdString());
+        EXPECT_EQ(*dirs, expected) << c.name;
+    }
+}
+
+} // namespace
