@@ -254,9 +254,7 @@ std::vector<Record> readVolume(const QString& file, const QString& volume, const
 
 std::vector<QString> readHeadwords(const QString& file) {
     const Db db = openReadOnly(file, file);
-    const Statement field =
-        prepare(db.get(),
-                QString::fromLatin1(store_sql::kField), file);
+    const Statement field = prepare(db.get(), QString::fromLatin1(store_sql::kField), file);
     std::vector<QString> headwords;
     for (const std::string_view name : kVolumeNames) {
         const QString volume = QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -358,10 +356,10 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
     : file_(file), name_(shownAs.isEmpty() ? file : shownAs) {
     using namespace sqlite_store;
     db_.reset(openReadOnly(file, name_).release());
-    statements_ = std::make_unique<Statements>(Statements{
-        prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
-        prepare(db_.get(), QString::fromLatin1(store_sql::kField), file),
-        {}});
+    statements_ = std::make_unique<Statements>(
+        Statements{prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
+                   prepare(db_.get(), QString::fromLatin1(store_sql::kField), file),
+                   {}});
 }
 
 SqliteStore::~SqliteStore() {
@@ -399,11 +397,11 @@ std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTe
     bind(db, statements_->field.get(), file_, volume, ogl);
     bind(db, statements_->field.get(), file_, volume, baza);
 
-    Statement st = prepare(db,
-                           QString::fromStdString(store_sql::readVolume(
-                               ogl.column.toStdString(), baza.column.toStdString(),
-                               volume.toStdString())),
-                           name_);
+    Statement st =
+        prepare(db,
+                QString::fromStdString(store_sql::readVolume(
+                    ogl.column.toStdString(), baza.column.toStdString(), volume.toStdString())),
+                name_);
     std::vector<Record> records;
     // Blocks of a fixed size, filled in turn and never moved: no text is copied twice, and
     // the memory of a large volume is not asked for twice its size while it grows.
@@ -491,10 +489,11 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
         }
         // The rows with the smallest key at or after the text's; their rowids keep the file's
         // order among equal headwords.
-        st = prepare(db,
-                     QString::fromStdString(store_sql::keyedFind(
-                         ogl.column.toStdString(), baza.column.toStdString(), volume.toStdString())),
-                     name_);
+        st =
+            prepare(db,
+                    QString::fromStdString(store_sql::keyedFind(
+                        ogl.column.toStdString(), baza.column.toStdString(), volume.toStdString())),
+                    name_);
     } catch (const Error&) {
         return nullptr;
     }

@@ -41,8 +41,9 @@ std::string keyedFind(std::string_view headwordColumn, std::string_view entryCol
     const std::string table = quoteIdentifier(volume);
     const std::string index = quoteIdentifier(std::string(volume) + " key");
     return "SELECT " + quoteIdentifier(headwordColumn) + ", " + quoteIdentifier(entryColumn) +
-           ", key, rowid FROM main." + table + " INDEXED BY " + index + " WHERE key = (SELECT key FROM main." +
-           table + " INDEXED BY " + index + " WHERE key >= ?1 ORDER BY key LIMIT 1)";
+           ", key, rowid FROM main." + table + " INDEXED BY " + index +
+           " WHERE key = (SELECT key FROM main." + table + " INDEXED BY " + index +
+           " WHERE key >= ?1 ORDER BY key LIMIT 1)";
 }
 
 } // namespace store_sql

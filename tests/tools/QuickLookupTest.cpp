@@ -116,7 +116,8 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         {"an unknown option", {"--db", keyed, "--bogus", "ад"}, false},
         {"a file without keys", {"--db", plain.path().toStdString(), "ад"}, false},
         {"a file in write-ahead-log mode", {"--db", wal, "ад"}, false},
-        {"a missing file", {"--db", dir.filePath(QStringLiteral("none")).toStdString(), "ад"},
+        {"a missing file",
+         {"--db", dir.filePath(QStringLiteral("none")).toStdString(), "ад"},
          false},
     };
     const quick::Environment env = environment();
@@ -148,9 +149,9 @@ TEST(QuickLookup, LeavesAFileWhoseFirstVolumeFailsToTheFullTool) {
     ASSERT_TRUE(quick::lookup(args, environment()).has_value());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE a RENAME COLUMN baza TO other", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "ALTER TABLE a RENAME COLUMN baza TO other", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     EXPECT_FALSE(quick::lookup(args, environment()).has_value());
     EXPECT_EQ(full(args).status, 2);
@@ -181,8 +182,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
             "SELECT ogl FROM \"" + volume + "\" WHERE rowid % 251 = 0 AND ogl <> ''";
         ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
         for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
-            const QString headword = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString headword =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             words.push_back((i % 2 ? headword : headword.left(3).toUpper()).toStdString());
         }
         sqlite3_finalize(st);

@@ -283,8 +283,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (!r)
             status = 1;
         if (asJson) {
-            out << "{\"word\":" << jsonString(word)
-                << ",\"headword\":" << jsonString(headwordOf(r))
+            out << "{\"word\":" << jsonString(word) << ",\"headword\":" << jsonString(headwordOf(r))
                 << ",\"entry\":" << jsonString(entry);
             if (viaForm)
                 out << ",\"via\":\"form\",\"labels\":" << jsonString(viaForm->labels);
@@ -377,16 +376,15 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             if (lines.empty())
                 status = 1;
             if (asJson) {
-                out << "{\"word\":" << jsonString(word)
-                    << ",\"miss\":" << (miss ? "true" : "false") << ",\"suggestions\":[";
+                out << "{\"word\":" << jsonString(word) << ",\"miss\":" << (miss ? "true" : "false")
+                    << ",\"suggestions\":[";
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const lookup::Suggestion& s = lines[i];
                     out << (i ? "," : "") << "{\"text\":" << jsonString(s.display(word))
                         << ",\"kind\":\"" << kindName(s.kind)
                         << "\",\"word\":" << jsonString(s.word)
                         << ",\"headword\":" << jsonString(s.headword)
-                        << ",\"labels\":" << jsonString(s.labels) << ",\"cost\":" << s.cost
-                        << "}";
+                        << ",\"labels\":" << jsonString(s.labels) << ",\"cost\":" << s.cost << "}";
                 }
                 out << "]}\n";
                 continue;

@@ -246,9 +246,9 @@ public:
             head[18] != 1 || head[19] != 1)
             throw Delegate{};
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(("file:" + percentEncoded(path) + "?mode=ro").c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                                       nullptr);
+        const int rc =
+            sqlite3_open_v2(("file:" + percentEncoded(path) + "?mode=ro").c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
         db_.reset(raw);
         if (rc != SQLITE_OK)
             throw Delegate{};
