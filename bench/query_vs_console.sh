@@ -64,6 +64,14 @@ median() {
 }
 q() { printf '%q ' "$@"; }
 
+# The one look-up is answered by the program alone; the full tool, and Qt with it, is loaded
+# only by runs that need it.
+if LD_DEBUG=files "${ours[@]}" "$word" 2>&1 >/dev/null | grep -q libQt6Core; then
+  echo "one look-up loads Qt: yes (the full tool answered it)"
+else
+  echo "one look-up loads Qt: no"
+fi
+
 runs=30
 one_ours=$(median "$(q "${ours[@]}" "$word") >/dev/null")
 one_sdcv=$(median "$(q "${sdcv[@]}" "$word") >/dev/null")

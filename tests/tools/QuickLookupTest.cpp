@@ -90,6 +90,10 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         sqlite3_close(db);
     }
 
+    // A name the full tool would read as another: its bytes are no UTF-8.
+    const std::string unreadable = dir.path().toStdString() + "/\xff.sqlite";
+    ASSERT_EQ(std::system(("cp '" + keyed + "' '" + unreadable + "'").c_str()), 0);
+
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -116,6 +120,7 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         {"an unknown option", {"--db", keyed, "--bogus", "ад"}, false},
         {"a file without keys", {"--db", plain.path().toStdString(), "ад"}, false},
         {"a file in write-ahead-log mode", {"--db", wal, "ад"}, false},
+        {"a file name that is no UTF-8", {"--db", unreadable, "ад"}, false},
         {"a missing file",
          {"--db", dir.filePath(QStringLiteral("none")).toStdString(), "ад"},
          false},

@@ -141,7 +141,10 @@ Identity identityOf(const std::string& path) {
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// Whether something stands at the path. The full tool reads paths as UTF-8 text, and one that
+// is not would name another file there.
 bool named(const std::string& path) {
+    utf16Of(path);
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
