@@ -3,9 +3,10 @@
 // everything else by the full tool, which on POSIX systems is a loadable part of its own, so
 // that a short run does not pay for loading Qt before it knows it needs it.
 #include "FullTool.h"
-#include "QuickLookup.h"
 
 #ifndef _WIN32
+#include "QuickLookup.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
