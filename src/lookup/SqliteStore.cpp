@@ -224,12 +224,7 @@ Db openReadOnly(const QString& file, const QString& name) {
                     .arg(file));
         fail(db.get(), rc, name);
     }
-    // A dictionary is data, never code: no schema-defined function runs on our behalf, and the
-    // connection refuses every write even if the file itself were writable.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    store_sql::guardConnection(db.get());
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     exec(db.get(), "PRAGMA query_only = 1", name);
     // A volume is read in one pass and the connection closed: SQLite's page cache would only

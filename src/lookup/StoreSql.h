@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+
 // The statements that read a dictionary file, and the reading of its column types: one text
 // for the window's store and the query tool's quick look-up, which runs without Qt.
 namespace store_sql {
@@ -15,6 +17,11 @@ inline constexpr const char* kHasVolume =
 // The column of table ?1 named ?2 without regard to case: its own name and declared type.
 inline constexpr const char* kField =
     "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE";
+
+// What every connection that reads a dictionary sets first: a dictionary is data, never code,
+// so no schema-defined function runs on our behalf, no trigger or view either, and the
+// connection refuses every write even if the file itself were writable.
+void guardConnection(sqlite3* db);
 
 // A name as an SQL identifier between double quotes.
 std::string quoteIdentifier(std::string_view name);

@@ -255,11 +255,7 @@ public:
         db_.reset(raw);
         if (rc != SQLITE_OK)
             throw Delegate{};
-        // The same guards as every reading of a dictionary: data, never code.
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        store_sql::guardConnection(raw);
         // Never the full wait for a lock: a locked file is the full tool's to wait for.
         sqlite3_busy_timeout(raw, 0);
         exec("PRAGMA query_only = 1");
