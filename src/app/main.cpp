@@ -2,6 +2,9 @@
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
 #include "cli/StandardOptions.h"
 #include "import/CachedImporter.h"
+#include "lookup/ConnectionSetting.h"
+#include "lookup/DictionaryTable.h"
+#include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/ImportProgress.h"
@@ -42,6 +45,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     ui::translations::install();
+    // The window opens volume "a" while it is built: read on a second core meanwhile, most of
+    // that reading comes off the start.
+    std::unique_ptr<lookup::VolumeReadAhead> readAhead =
+        lookup::DictionaryTable::readAhead(lookup::defaultConnectionString(), QStringLiteral("a"));
     try {
         ui::application::setTitle(QStringLiteral("Тарвель"));
         // The desktop file name must be known before the window is created; the icons follow
@@ -52,6 +59,7 @@ int main(int argc, char* argv[]) {
         static ui::ImportProgress importProgress;
         access_import::installAccessImporter(&importProgress);
         const auto form = std::make_unique<TForm1>();
+        readAhead.reset();
         desktop::afterFirstPaint(form.get(), [] { desktop::identifyApplication(); });
         form->show();
         QApplication::exec();

@@ -70,6 +70,19 @@ void DictionaryTable::open() {
     emit currentChanged(current_);
 }
 
+std::unique_ptr<VolumeReadAhead> DictionaryTable::readAhead(const QString& connectionString,
+                                                            const QString& volume) {
+    try {
+        // Found as the opening will find it.
+        const DatabaseLocation location =
+            locateDatabase(ConnectionSetting::parse(connectionString));
+        if (location.format == StoreFormat::Sqlite)
+            return std::make_unique<VolumeReadAhead>(location.path, volume, location.path);
+    } catch (const Error&) {
+    }
+    return nullptr;
+}
+
 void DictionaryTable::close() {
     emit aboutToChangeRecords();
     snapshot_.reset();

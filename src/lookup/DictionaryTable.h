@@ -17,6 +17,7 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
 class VolumeCache;
+class VolumeReadAhead;
 
 // The dictionary table: one volume of the dictionary open at a time, read whole into a
 // snapshot when it opens, with a current record that the word list and the look-up move.
@@ -44,6 +45,13 @@ public:
     // True reads the volume named by TableName (throws lookup::Error and stays closed when it
     // cannot); false releases it. Assigning the present state does nothing.
     void setActive(bool active);
+
+    // Starts reading `volume` of the dictionary that `connectionString` names ahead, on a
+    // thread of its own, for the first opening of it to take (VolumeReadAhead); nothing when
+    // the dictionary is not found or is no SQLite file (an Access file is imported by the
+    // opening itself). Any failure is left for the opening to meet and report.
+    static std::unique_ptr<VolumeReadAhead> readAhead(const QString& connectionString,
+                                                      const QString& volume);
 
     // The volumes that were open before, kept for later openings.
     VolumeCache& volumeCache() { return *cache_; }

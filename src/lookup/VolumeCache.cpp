@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <mutex>
+
 namespace lookup {
 
 int64_t VolumeCache::defaultLimit() {
@@ -51,6 +53,20 @@ std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file, con
         }
     }
     std::shared_ptr<const VolumeSnapshot> snapshot;
+    if (now) {
+        if (std::optional<VolumeReadAhead::Read> read =
+                VolumeReadAhead::take(file, volume, shownAs, *now)) {
+            // A connection kept is to this same file, unchanged: it stays.
+            if (!store_) {
+                store_ = std::move(read->store);
+                file_ = file;
+                identity_ = now;
+            }
+            ++reads_;
+            keep(volume, read->snapshot);
+            return read->snapshot;
+        }
+    }
     try {
         if (!store_) {
             store_ = std::make_unique<SqliteStore>(file, shownAs);
@@ -85,6 +101,71 @@ void VolumeCache::evictBeyond(int64_t bytes) {
         bytes_ -= entries_.back().snapshot->memoryBytes();
         entries_.pop_back();
     }
+}
+
+namespace {
+
+std::mutex readAheadMutex;
+VolumeReadAhead* readAheadUnderWay = nullptr;
+
+} // namespace
+
+VolumeReadAhead::VolumeReadAhead(QString file, QString volume, QString shownAs)
+    : file_(std::move(file)), volume_(std::move(volume)), shownAs_(std::move(shownAs)) {
+    {
+        const std::lock_guard lock(readAheadMutex);
+        if (readAheadUnderWay)
+            return;
+        readAheadUnderWay = this;
+    }
+    thread_ = std::thread([this] {
+        try {
+            // The identity first: a file changed while it is read differs from it afterwards.
+            const std::optional<FileIdentity> identity = FileIdentity::of(file_);
+            if (!identity)
+                return;
+            auto store = std::make_unique<SqliteStore>(file_, shownAs_);
+            TextBlocks entryTexts;
+            std::vector<Record> records = store->readVolume(volume_, &entryTexts);
+            auto snapshot =
+                std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
+            read_ = Read{*identity, std::move(store), std::move(snapshot)};
+        } catch (...) {
+            // The opening reads the volume itself and tells what went wrong.
+        }
+    });
+}
+
+VolumeReadAhead::~VolumeReadAhead() {
+    const std::lock_guard lock(readAheadMutex);
+    if (thread_.joinable())
+        thread_.join();
+    if (readAheadUnderWay == this)
+        readAheadUnderWay = nullptr;
+}
+
+bool VolumeReadAhead::asked() const {
+    const std::lock_guard lock(readAheadMutex);
+    return taken_;
+}
+
+std::optional<VolumeReadAhead::Read> VolumeReadAhead::take(const QString& file,
+                                                           const QString& volume,
+                                                           const QString& shownAs,
+                                                           const FileIdentity& now) {
+    const std::lock_guard lock(readAheadMutex);
+    VolumeReadAhead* ahead = readAheadUnderWay;
+    if (!ahead || ahead->taken_ || ahead->file_ != file || ahead->volume_ != volume ||
+        ahead->shownAs_ != shownAs)
+        return std::nullopt;
+    ahead->taken_ = true;
+    if (ahead->thread_.joinable())
+        ahead->thread_.join();
+    std::optional<Read> read = std::move(ahead->read_);
+    ahead->read_.reset();
+    if (!read || read->identity != now)
+        return std::nullopt;
+    return read;
 }
 
 } // namespace lookup

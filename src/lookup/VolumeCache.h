@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace lookup {
 
@@ -71,6 +72,43 @@ private:
     QString file_;
     std::optional<FileIdentity> identity_; // of file_ when its volumes were read
     std::unique_ptr<SqliteStore> store_;
+};
+
+// A volume read ahead, on a thread of its own, while the program does other work: the first
+// opening of that volume of that file, by any cache of the process, takes it instead of
+// reading it, provided the file is still the same, unchanged. A reading that failed is
+// forgotten, and the opening reads the volume itself, failing with its own message. At most
+// one read-ahead is under way at a time; going out of scope, it waits for its thread and lets
+// go of what no opening took.
+class VolumeReadAhead {
+public:
+    VolumeReadAhead(QString file, QString volume, QString shownAs = QString());
+    ~VolumeReadAhead();
+    VolumeReadAhead(const VolumeReadAhead&) = delete;
+    VolumeReadAhead& operator=(const VolumeReadAhead&) = delete;
+
+    // Whether an opening has asked for it (and taken it, unless it failed or the file changed).
+    bool asked() const;
+
+private:
+    friend class VolumeCache;
+    struct Read {
+        FileIdentity identity;
+        std::unique_ptr<SqliteStore> store;
+        std::shared_ptr<const VolumeSnapshot> snapshot;
+    };
+    // The volume read ahead for an opening of `volume` of `file` as it is now (`now`), its
+    // messages naming `shownAs`, waited for; nothing when none was, when it failed, or when the
+    // file has changed since.
+    static std::optional<Read> take(const QString& file, const QString& volume,
+                                    const QString& shownAs, const FileIdentity& now);
+
+    QString file_;
+    QString volume_;
+    QString shownAs_;
+    std::optional<Read> read_;
+    bool taken_ = false;
+    std::thread thread_;
 };
 
 } // namespace lookup

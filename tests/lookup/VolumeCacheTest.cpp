@@ -3,6 +3,7 @@
 // and how the memory limit decides what stays.
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
+#include "lookup/Error.h"
 #include "lookup/VolumeCache.h"
 #include "lookup/VolumeSnapshot.h"
 
@@ -97,6 +98,64 @@ TEST_F(CacheTest, TheLeastRecentlyUsedVolumeGoesFirstWithinTheLimit) {
     bytesOf("a");
     EXPECT_EQ(cache.reads(), reads + 4);
     EXPECT_EQ(table.currentRecord()->headword, QStringLiteral("абрикос"));
+}
+
+// A volume read ahead is what its first opening shows, from the same file unchanged; a changed
+// file or a failed reading leaves the opening to read and fail as it would have.
+TEST_F(CacheTest, AVolumeReadAheadIsTakenOnlyAsTheOpeningWouldReadIt) {
+    const QString connection = lookup::connectionStringForFile(db.path());
+    {
+        const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("b"));
+        ASSERT_NE(ahead, nullptr);
+        table.setActive(true);
+        EXPECT_FALSE(ahead->asked()) << "volume \"a\" is not the one read ahead";
+        EXPECT_EQ(switchTo("b").last(), QStringLiteral("бабочка"));
+        EXPECT_TRUE(ahead->asked());
+        EXPECT_EQ(table.volumeCache().reads(), 2);
+        EXPECT_EQ(table.recordCount(), 3);
+    }
+    {
+        // The file changes after the volume was read ahead: the opening reads it as it is now.
+        DictionaryTable other;
+        other.setConnectionString(connection);
+        other.setTableName(QStringLiteral("v"));
+        const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("v"));
+        db.exec("INSERT INTO v(ogl, baza) VALUES ('ваза', 'ваза …')");
+        other.setActive(true);
+        EXPECT_TRUE(ahead->asked());
+        EXPECT_EQ(other.recordCount(), 2);
+    }
+    {
+        // A volume that fails fails the opening with the opening's own message.
+        db.exec("ALTER TABLE b RENAME COLUMN baza TO other");
+        QString without, with;
+        DictionaryTable plain;
+        plain.setConnectionString(connection);
+        plain.setTableName(QStringLiteral("b"));
+        try {
+            plain.setActive(true);
+        } catch (const lookup::Error& e) {
+            without = e.message();
+        }
+        const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("b"));
+        DictionaryTable other;
+        other.setConnectionString(connection);
+        other.setTableName(QStringLiteral("b"));
+        try {
+            other.setActive(true);
+        } catch (const lookup::Error& e) {
+            with = e.message();
+        }
+        EXPECT_TRUE(ahead->asked());
+        EXPECT_FALSE(without.isEmpty());
+        EXPECT_EQ(with, without);
+        EXPECT_FALSE(other.Active());
+    }
+    // Nothing is read ahead of a dictionary that is not there.
+    EXPECT_EQ(DictionaryTable::readAhead(
+                  lookup::connectionStringForFile(db.dir() + QStringLiteral("/none.sqlite")),
+                  QStringLiteral("a")),
+              nullptr);
 }
 
 TEST(CacheLimit, IsSetInMebibytesByTheEnvironment) {
