@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string>
+
+class QString;
 
 namespace lookup {
 
@@ -24,6 +25,11 @@ struct FileIdentity {
 
     // The identity of the file at `path` now; nothing when there is no such file.
     static std::optional<FileIdentity> of(const QString& path);
+#ifndef _WIN32
+    // The same for a path in the file system's own bytes, without Qt (the query tool's quick
+    // look-up checks its file by the same identity as the table).
+    static std::optional<FileIdentity> ofNative(const std::string& path);
+#endif
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -164,11 +163,6 @@ private:
     sqlite3* db_;
 };
 
-// The file as SQLite should name it: a URI, so that options can travel with it.
-QByteArray uriOf(const QString& path, const char* options) {
-    return "file:" + QUrl::toPercentEncoding(path, "/") + '?' + options;
-}
-
 // A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
 // "-wal" file: everything is in the file itself.
 bool settledWal(const QByteArray& head, const QString& path) {
@@ -212,10 +206,8 @@ Db openReadOnly(const QString& file, const QString& name) {
     // file; any other file is opened read-only, which creates nothing beside it.
     const bool immutable = head && settledWal(*head, path);
     sqlite3* raw = nullptr;
-    // NOMUTEX: a connection lives in one call on one thread.
-    const int rc = sqlite3_open_v2(
-        uriOf(path, immutable ? "mode=ro&immutable=1" : "mode=ro").constData(), &raw,
-        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    const int rc = store_sql::openReadOnly(path.toStdString(),
+                                           immutable ? "mode=ro&immutable=1" : "mode=ro", &raw);
     Db db(raw);
     if (rc != SQLITE_OK) {
         if (!QFileInfo::exists(path))
@@ -224,12 +216,9 @@ Db openReadOnly(const QString& file, const QString& name) {
                     .arg(file));
         fail(db.get(), rc, name);
     }
-    store_sql::guardConnection(db.get());
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    exec(db.get(), "PRAGMA query_only = 1", name);
-    // A volume is read in one pass and the connection closed: SQLite's page cache would only
-    // add its size to the peak memory of every opening.
-    exec(db.get(), "PRAGMA cache_size = -64", name);
+    if (const int guarded = store_sql::guardConnection(db.get(), kBusyTimeoutMs);
+        guarded != SQLITE_OK)
+        fail(db.get(), guarded, name);
     return db;
 }
 

@@ -18,10 +18,19 @@ inline constexpr const char* kHasVolume =
 inline constexpr const char* kField =
     "SELECT name, type FROM pragma_table_xinfo(?1) WHERE name = ?2 COLLATE NOCASE";
 
+// Opens the dictionary file at `path` (UTF-8) read-only, through a URI that carries `options`
+// ("mode=ro", ...), so that nothing is created beside the file. Returns SQLite's result code;
+// `*db` is set as sqlite3_open_v2() sets it, to be closed also on failure. The connection is
+// used by one thread at a time (a volume read ahead hands its connection over), so SQLite
+// need not lock it.
+int openReadOnly(std::string_view path, std::string_view options, sqlite3** db);
+
 // What every connection that reads a dictionary sets first: a dictionary is data, never code,
 // so no schema-defined function runs on our behalf, no trigger or view either, and the
-// connection refuses every write even if the file itself were writable.
-void guardConnection(sqlite3* db);
+// connection refuses every write even if the file itself were writable. A lock held by a
+// writer is waited for up to `busyTimeoutMs`. Returns the result code of the first setting
+// that failed, else SQLITE_OK.
+int guardConnection(sqlite3* db, int busyTimeoutMs);
 
 // A name as an SQL identifier between double quotes.
 std::string quoteIdentifier(std::string_view name);

@@ -9,6 +9,15 @@
 #include <mutex>
 
 namespace lookup {
+namespace {
+
+std::shared_ptr<const VolumeSnapshot> readSnapshot(SqliteStore& store, const QString& volume) {
+    TextBlocks entryTexts;
+    std::vector<Record> records = store.readVolume(volume, &entryTexts);
+    return std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
+}
+
+} // namespace
 
 int64_t VolumeCache::defaultLimit() {
     constexpr int64_t kMiB = 1024 * 1024;
@@ -52,32 +61,19 @@ std::shared_ptr<const VolumeSnapshot> VolumeCache::open(const QString& file, con
             return it->snapshot;
         }
     }
+    // A volume read ahead of this opening, from this same file unchanged, is the reading.
+    std::optional<VolumeReadAhead::Read> ahead;
+    if (now)
+        ahead = VolumeReadAhead::take(file, volume, shownAs, *now);
     std::shared_ptr<const VolumeSnapshot> snapshot;
-    if (now) {
-        if (std::optional<VolumeReadAhead::Read> read =
-                VolumeReadAhead::take(file, volume, shownAs, *now)) {
-            // A connection kept is to this same file, unchanged: it stays.
-            if (!store_) {
-                store_ = std::move(read->store);
-                file_ = file;
-                identity_ = now;
-            }
-            ++reads_;
-            keep(volume, read->snapshot);
-            return read->snapshot;
-        }
-    }
     try {
         if (!store_) {
-            store_ = std::make_unique<SqliteStore>(file, shownAs);
+            store_ = ahead ? std::move(ahead->store) : std::make_unique<SqliteStore>(file, shownAs);
             file_ = file;
             identity_ = now;
         }
         ++reads_;
-        TextBlocks entryTexts;
-        std::vector<Record> records = store_->readVolume(volume, &entryTexts);
-        snapshot =
-            std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
+        snapshot = ahead ? std::move(ahead->snapshot) : readSnapshot(*store_, volume);
     } catch (...) {
         store_.reset();
         throw;
@@ -125,10 +121,7 @@ VolumeReadAhead::VolumeReadAhead(QString file, QString volume, QString shownAs)
             if (!identity)
                 return;
             auto store = std::make_unique<SqliteStore>(file_, shownAs_);
-            TextBlocks entryTexts;
-            std::vector<Record> records = store->readVolume(volume_, &entryTexts);
-            auto snapshot =
-                std::make_shared<const VolumeSnapshot>(std::move(records), std::move(entryTexts));
+            std::shared_ptr<const VolumeSnapshot> snapshot = readSnapshot(*store, volume_);
             read_ = Read{*identity, std::move(store), std::move(snapshot)};
         } catch (...) {
             // The opening reads the volume itself and tells what went wrong.
@@ -137,11 +130,16 @@ VolumeReadAhead::VolumeReadAhead(QString file, QString volume, QString shownAs)
 }
 
 VolumeReadAhead::~VolumeReadAhead() {
+    wait();
+    const std::lock_guard lock(readAheadMutex);
+    if (readAheadUnderWay == this)
+        readAheadUnderWay = nullptr;
+}
+
+void VolumeReadAhead::wait() {
     const std::lock_guard lock(readAheadMutex);
     if (thread_.joinable())
         thread_.join();
-    if (readAheadUnderWay == this)
-        readAheadUnderWay = nullptr;
 }
 
 bool VolumeReadAhead::asked() const {

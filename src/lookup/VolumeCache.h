@@ -89,6 +89,8 @@ public:
 
     // Whether an opening has asked for it (and taken it, unless it failed or the file changed).
     bool asked() const;
+    // Waits until the reading is over, so that the file is no longer being read.
+    void wait();
 
 private:
     friend class VolumeCache;

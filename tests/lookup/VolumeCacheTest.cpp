@@ -104,6 +104,17 @@ TEST_F(CacheTest, TheLeastRecentlyUsedVolumeGoesFirstWithinTheLimit) {
 // file or a failed reading leaves the opening to read and fail as it would have.
 TEST_F(CacheTest, AVolumeReadAheadIsTakenOnlyAsTheOpeningWouldReadIt) {
     const QString connection = lookup::connectionStringForFile(db.path());
+    // Opens another table of the file on `volume`: the message it fails with, else nothing.
+    const auto openOn = [&connection](DictionaryTable& other, const char* volume) {
+        other.setConnectionString(connection);
+        other.setTableName(QString::fromLatin1(volume));
+        try {
+            other.setActive(true);
+        } catch (const lookup::Error& e) {
+            return e.message();
+        }
+        return QString();
+    };
     {
         const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("b"));
         ASSERT_NE(ahead, nullptr);
@@ -116,36 +127,22 @@ TEST_F(CacheTest, AVolumeReadAheadIsTakenOnlyAsTheOpeningWouldReadIt) {
     }
     {
         // The file changes after the volume was read ahead: the opening reads it as it is now.
-        DictionaryTable other;
-        other.setConnectionString(connection);
-        other.setTableName(QStringLiteral("v"));
         const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("v"));
+        ahead->wait();
         db.exec("INSERT INTO v(ogl, baza) VALUES ('ваза', 'ваза …')");
-        other.setActive(true);
+        DictionaryTable other;
+        EXPECT_EQ(openOn(other, "v"), QString());
         EXPECT_TRUE(ahead->asked());
         EXPECT_EQ(other.recordCount(), 2);
     }
     {
         // A volume that fails fails the opening with the opening's own message.
         db.exec("ALTER TABLE b RENAME COLUMN baza TO other");
-        QString without, with;
         DictionaryTable plain;
-        plain.setConnectionString(connection);
-        plain.setTableName(QStringLiteral("b"));
-        try {
-            plain.setActive(true);
-        } catch (const lookup::Error& e) {
-            without = e.message();
-        }
+        const QString without = openOn(plain, "b");
         const auto ahead = DictionaryTable::readAhead(connection, QStringLiteral("b"));
         DictionaryTable other;
-        other.setConnectionString(connection);
-        other.setTableName(QStringLiteral("b"));
-        try {
-            other.setActive(true);
-        } catch (const lookup::Error& e) {
-            with = e.message();
-        }
+        const QString with = openOn(other, "b");
         EXPECT_TRUE(ahead->asked());
         EXPECT_FALSE(without.isEmpty());
         EXPECT_EQ(with, without);

@@ -4,8 +4,10 @@
 #include "Json.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Cp1251Bytes.h"
+#include "lookup/FileIdentity.h"
 #include "lookup/KeyFold.h"
 #include "lookup/StoreSql.h"
+#include "lookup/Utf8Decode.h"
 
 #include <sqlite3.h>
 
@@ -41,59 +43,27 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 // --- Text ----------------------------------------------------------------------------------
 
-// The UTF-16 code units of well-formed UTF-8 text. Text the full tool would read otherwise
+// The characters of well-formed UTF-8 text. Text the full tool would read otherwise
 // (ill-formed sequences, which it replaces; a NUL, a byte order mark or a noncharacter, which
 // are better left to it) is not taken.
-std::u16string utf16Of(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t c = 0;
-        size_t n = 0;
-        char32_t least = 0;
-        if (b == 0)
+std::u32string textOf(std::string_view utf8) {
+    std::optional<std::u32string> text = utf8::decode(utf8);
+    if (!text)
+        throw Delegate{};
+    for (const char32_t c : *text)
+        if (c == 0 || c == 0xFEFF || (c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
             throw Delegate{};
-        if (b < 0x80) {
-            c = b, n = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F, n = 2, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F, n = 3, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07, n = 4, least = 0x10000;
-        } else {
-            throw Delegate{};
-        }
-        if (i + n > utf8.size())
-            throw Delegate{};
-        for (size_t k = 1; k < n; ++k) {
-            const auto t = static_cast<unsigned char>(utf8[i + k]);
-            if ((t & 0xC0) != 0x80)
-                throw Delegate{};
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF ||
-            (c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
-            throw Delegate{};
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += n;
-    }
-    return out;
+    return std::move(*text);
 }
 
 // The stored look-up key of a text (lookup/Collation.h) as big-endian bytes, for text of the
 // characters whose fold needs no Unicode tables; other text is the full tool's.
-std::string storedKey(const std::u16string& text) {
+std::string storedKey(const std::u32string& text) {
     std::string key;
     key.reserve(text.size() * 2);
-    for (const char16_t c : text) {
-        const std::optional<char16_t> folded = collation::basicFold(c);
+    for (const char32_t c : text) {
+        const std::optional<char16_t> folded =
+            c <= 0xFFFF ? collation::basicFold(static_cast<char16_t>(c)) : std::nullopt;
         if (!folded)
             throw Delegate{};
         const char16_t k = collation::keyOrder(*folded);
@@ -105,46 +75,34 @@ std::string storedKey(const std::u16string& text) {
 
 // The volume the search flow routes a word to, or nothing where the open volume stays. Only
 // words of the characters storedKey() takes come here, and each is one byte of Windows-1251.
-std::optional<std::string_view> routeOf(const std::u16string& word) {
+std::optional<std::string_view> routeOf(const std::u32string& word) {
     std::string bytes;
     bytes.reserve(word.size());
-    for (const char16_t c : word)
-        bytes.push_back(static_cast<char>(cp1251::lowerByte(cp1251::fromUnicode(c))));
+    for (const char32_t c : word)
+        bytes.push_back(
+            static_cast<char>(cp1251::lowerByte(cp1251::fromUnicode(static_cast<char16_t>(c)))));
     return ChooseVolume(bytes);
 }
 
 // --- Files ---------------------------------------------------------------------------------
 
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    friend bool operator==(const Identity& a, const Identity& b) {
-        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
-               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
-    }
-};
-
-// The identity of a regular file with no write-ahead log beside it, which only the full tool
-// reads; anything else is the full tool's.
-Identity identityOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw Delegate{};
+// The file's identity as the table's cache takes it. A write-ahead log beside the file, even an
+// empty one, is the full tool's to read; so is anything but a regular file, which the opening
+// (headOf) refuses.
+lookup::FileIdentity identityOf(const std::string& path) {
     struct stat log {};
     if (::stat((path + "-wal").c_str(), &log) == 0 || errno != ENOENT)
         throw Delegate{};
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    const std::optional<lookup::FileIdentity> identity = lookup::FileIdentity::ofNative(path);
+    if (!identity)
+        throw Delegate{};
+    return *identity;
 }
 
 // Whether something stands at the path. The full tool reads paths as UTF-8 text, and one that
 // is not would name another file there.
 bool named(const std::string& path) {
-    utf16Of(path);
+    textOf(path);
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
@@ -212,23 +170,6 @@ struct Reset {
     }
 };
 
-std::string percentEncoded(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
 std::string_view textColumn(sqlite3_stmt* st, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return p ? std::string_view(p, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
@@ -249,17 +190,11 @@ public:
             head[18] != 1 || head[19] != 1)
             throw Delegate{};
         sqlite3* raw = nullptr;
-        const int rc =
-            sqlite3_open_v2(("file:" + percentEncoded(path) + "?mode=ro").c_str(), &raw,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        const int rc = store_sql::openReadOnly(path, "mode=ro", &raw);
         db_.reset(raw);
-        if (rc != SQLITE_OK)
-            throw Delegate{};
-        store_sql::guardConnection(raw);
         // Never the full wait for a lock: a locked file is the full tool's to wait for.
-        sqlite3_busy_timeout(raw, 0);
-        exec("PRAGMA query_only = 1");
-        exec("PRAGMA cache_size = -64");
+        if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
+            throw Delegate{};
         hasVolume_ = prepare(store_sql::kHasVolume);
         field_ = prepare(store_sql::kField);
     }
@@ -267,7 +202,7 @@ public:
     // The check the table's first opening makes of volume "a": it must be there, keyed, and
     // readable to its last row.
     void checkFirstVolume() {
-        find("a", storedKey(u"а"), /*mustFind=*/false);
+        find("a", storedKey(U"а"), /*mustFind=*/false);
         exec("BEGIN");
         try {
             if (!hasVolume("a"))
@@ -318,11 +253,11 @@ public:
                 throw Delegate{};
             Row row{std::string(textColumn(st, 0)), std::nullopt};
             // A key that is not its headword's would give another answer than the list.
-            if (storedKey(utf16Of(row.headword)) != firstKey)
+            if (storedKey(textOf(row.headword)) != firstKey)
                 throw Delegate{};
             if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
                 row.entry = std::string(textColumn(st, 1));
-                utf16Of(*row.entry);
+                textOf(*row.entry);
             }
             // Headwords of the characters taken here compare in UTF-8 as in UTF-16.
             const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
@@ -576,14 +511,14 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
     try {
         const Options o = parse(args);
         const std::string path = locate(o.db, env);
-        const Identity before = identityOf(path);
+        const lookup::FileIdentity before = identityOf(path);
         Answer answer;
         {
             Dictionary dictionary(path);
             dictionary.checkFirstVolume();
             std::string volume = "a";
             for (const std::string& word : o.words) {
-                const std::u16string text = utf16Of(word);
+                const std::u32string text = textOf(word);
                 const std::string key = storedKey(text);
                 if (const std::optional<std::string_view> routed = routeOf(text))
                     volume = *routed;
@@ -592,7 +527,7 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
         }
         // A file that changed or moved meanwhile is read again, from the start, by the full
         // tool: its answers come from one state of one file.
-        if (locate(o.db, env) != path || !(identityOf(path) == before))
+        if (locate(o.db, env) != path || identityOf(path) != before)
             throw Delegate{};
         return answer;
     } catch (const Delegate&) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/Utf8Decode.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,10 +13,6 @@
 // data is matched character by character, so a Cyrillic letter is one unit here, never two
 // bytes.
 namespace utf8 {
-
-// The characters of `bytes`, or std::nullopt when they are not valid UTF-8 (overlong forms,
-// surrogates and values above U+10FFFF included).
-std::optional<std::u32string> decode(std::string_view bytes);
 
 // Appends the UTF-8 bytes of `text` to `out`.
 void append(std::u32string_view text, std::string& out);
