@@ -9,9 +9,14 @@
 //   the first five, beside libhunspell's suggest with Debian's ru_RU dictionary on the same
 //   words, and the time per word of each (goal: a first-five share at least libhunspell's, in
 //   a tenth of its time or less).
+// - hostile input: the longest text the search box holds, all "е", and a crafted form index
+//   whose one form has 65,535 readings (limit: 100 ms each), and the most steps of the search
+//   budget that a word of the set took, against the budget.
 // The data carry no word frequencies, so the suggestions rank by price and then alphabetically.
+#include "FormIndexWriter.h"
 #include "lookup/Cp1251.h"
 #include "lookup/FormIndex.h"
+#include "lookup/SearchBudget.h"
 #include "lookup/Suggester.h"
 
 #include <QFile>
@@ -116,6 +121,51 @@ int rank(const std::vector<QStringList>& offered, const QString& meant) {
     return -1;
 }
 
+// The slowest of three runs of `work`, in ms.
+template <typename Work> double slowestMs(Work&& work) {
+    double slowest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        work();
+        slowest = std::max(slowest, ms(Clock::now() - start));
+    }
+    return slowest;
+}
+
+void hostileInput(const lookup::Suggester& suggester) {
+    constexpr double kLimitMs = 100;
+    // The longest text the search box keeps, of the letter that has the most ё-spellings.
+    const QString longWord(32767, u'е');
+    const QString longestWord(65535, u'е');
+    for (const QString* word : {&longWord, &longestWord}) {
+        const double t = slowestMs([&] { (void)suggester.suggest(*word, true); });
+        std::printf("hostile input: suggestions for %lld letters \"е\": %.3f ms = %.3f x the "
+                    "%.0f ms limit (goal <= 1)\n",
+                    static_cast<long long>(word->size()), t, t / kLimitMs, kLimitMs);
+    }
+    // One paradigm of 65,535 forms spelt alike, each with a label of its own.
+    FormIndexWriter w;
+    std::vector<FormIndexWriter::Form> forms;
+    const quint16 ending = w.affix(cp1251::encode(QStringLiteral("а")));
+    const quint16 none = w.affix("");
+    for (int f = 0; f < 65535; ++f)
+        forms.push_back({ending, w.label(QStringLiteral("l%1").arg(f)), none});
+    const quint32 paradigm = w.addParadigm(forms);
+    std::vector<std::pair<quint32, quint16>> pairs;
+    for (int f = 0; f < 65535; ++f)
+        pairs.emplace_back(paradigm, quint16(f));
+    w.addForm(cp1251::encode(QStringLiteral("кота")), pairs);
+    const lookup::Suggester crafted(lookup::HeadwordIndex(),
+                                    lookup::FormIndex::fromBlob(w.finish()));
+    const double t = slowestMs([&] {
+        (void)crafted.suggest(QStringLiteral("кота"), true);
+        (void)crafted.suggest(QStringLiteral("кто"), true);
+    });
+    std::printf("hostile input: suggestions for a form of 65,535 readings and a word near it: "
+                "%.3f ms = %.3f x the %.0f ms limit (goal <= 1)\n",
+                t, t / kLimitMs, kLimitMs);
+}
+
 } // namespace
 
 int main() {
@@ -167,10 +217,13 @@ int main() {
     std::vector<double> cpuTimes;
     int oursFirst = 0, oursFive = 0;
     double oursTotalMs = 0;
+    std::uint64_t mostSteps = 0;
     for (const Pair& p : set) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
-        const std::vector<lookup::Suggestion> lines = suggester.suggest(p.typed, true);
+        lookup::SearchBudget budget;
+        const std::vector<lookup::Suggestion> lines = suggester.suggest(p.typed, true, &budget);
+        mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);
         oursTotalMs += t;
@@ -195,6 +248,13 @@ int main() {
     std::printf("  p99 = %.2f x the 10 ms goal by the wall clock, %.2f x by CPU time (goal <= 1; "
                 "the wall clock counts the time other processes of a busy machine take)\n",
                 p99 / 10.0, cpuP99 / 10.0);
+
+    std::printf("search budget: at most %llu steps taken by a word of the set, %.3f of the %llu "
+                "steps a word may take\n",
+                static_cast<unsigned long long>(mostSteps),
+                double(mostSteps) / double(lookup::SearchBudget::kDefaultSteps),
+                static_cast<unsigned long long>(lookup::SearchBudget::kDefaultSteps));
+    hostileInput(suggester);
 
     const double n = double(set.size());
     const double oursPerWord = oursTotalMs / n;

@@ -242,6 +242,10 @@ Put a dictionary file into one of them</source>
         <source>&quot;%1&quot; is %2, not a dictionary file</source>
         <translation>«%1» — это %2, а не файл словаря</translation>
     </message>
+    <message>
+        <source>warning: TARVEL_VOLUME_CACHE_MB=&quot;%1&quot; is not a whole number of MiB from 0 to %2; %3 MiB are kept</source>
+        <translation>предупреждение: TARVEL_VOLUME_CACHE_MB=«%1» — не целое число МиБ от 0 до %2; хранится %3 МиБ</translation>
+    </message>
 </context>
 <context>
     <name>tarvel</name>

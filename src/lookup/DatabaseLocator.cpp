@@ -3,6 +3,9 @@
 
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Error.h"
+#ifndef _WIN32
+#include "lookup/ProgramFolder.h"
+#endif
 #include "lookup/RegularFile.h"
 
 #include <QCoreApplication>
@@ -37,16 +40,22 @@ bool exists(const QString& path) {
 } // namespace
 
 QString executableDirectory() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    // Tests and tools without an application object.
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(self.canonicalFilePath()).absolutePath();
+#ifdef _WIN32
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+#else
+    // One rule with the quick look-up, with or without an application object, and also where
+    // the system has no /proc.
+    const std::optional<std::string> dir = program_folder::directory();
+    return dir ? QString::fromStdString(*dir) : QString();
+#endif
 }
 
 QStringList databaseSearchDirectories() {
     const QString exeDir = executableDirectory();
-    QStringList dirs{exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/tarvel"))};
+    QStringList dirs;
+    // A folder that cannot be told is left out, never read as the root of the file system.
+    if (!exeDir.isEmpty())
+        dirs << exeDir << QDir::cleanPath(exeDir + QStringLiteral("/../share/tarvel"));
     for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         dirs << QDir::cleanPath(d + QStringLiteral("/tarvel"));
     dirs.removeDuplicates();

@@ -43,7 +43,7 @@ void setAccessImporter(AccessImporter importer);
 // The SQLite file that holds the volumes of the located database.
 QString sqliteFileFor(const DatabaseLocation& location);
 
-// The folder of the running program's file.
+// The folder of the running program's file, links resolved; empty when it cannot be told.
 QString executableDirectory();
 
 } // namespace lookup

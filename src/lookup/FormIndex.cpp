@@ -13,6 +13,8 @@
 #include <dawgdic/guide-builder.h>
 #include <dawgdic/guide.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -159,7 +161,7 @@ const dawgdic::Guide& FormIndex::guide() const {
     return data_->guide;
 }
 
-std::vector<FormReading> FormIndex::find(QStringView form) const {
+std::vector<FormReading> FormIndex::find(QStringView form, SearchBudget* budget) const {
     if (empty() || form.isEmpty())
         return {};
     std::string key;
@@ -173,16 +175,32 @@ std::vector<FormReading> FormIndex::find(QStringView form) const {
     dawgdic::ValueType value;
     if (!data_->dawg.Find(key.data(), dawgdic::SizeType(key.size()), &value))
         return {};
-    return readings(key, value);
+    return readings(key, value, budget);
 }
 
-std::vector<FormReading> FormIndex::readings(std::string_view key, int value) const {
+std::vector<FormReading> FormIndex::readings(std::string_view key, int value,
+                                             SearchBudget* budget) const {
     const Data& d = *data_;
     std::vector<FormReading> out;
     if (value < 0 || size_t(value) + 1 >= d.setStart.size())
         return out;
+    SearchBudget own;
+    SearchBudget& steps = budget ? *budget : own;
+    // Readings kept, for keeping each once in time linear in the set: a few are compared
+    // directly, as nearly every form has; past that a hash set takes over.
+    constexpr std::size_t kCompared = 16;
+    QSet<std::pair<QString, QString>> seen;
+    const auto isNew = [&](const FormReading& r) {
+        if (out.size() < kCompared)
+            return std::find(out.begin(), out.end(), r) == out.end();
+        if (seen.isEmpty())
+            for (const FormReading& kept : out)
+                seen.insert({kept.headword, kept.labels});
+        return !seen.contains({r.headword, r.labels});
+    };
     std::string lemma;
-    for (quint32 i = d.setStart[size_t(value)]; i < d.setStart[size_t(value) + 1]; ++i) {
+    for (quint32 i = d.setStart[size_t(value)];
+         i < d.setStart[size_t(value) + 1] && out.size() < kMaxReadings && steps.spend(); ++i) {
         const quint32 p = d.setPairs[i] >> 16;
         const quint32 f = d.setPairs[i] & 0xFFFF;
         const std::span<const quint16> items = d.paradigm(p);
@@ -200,8 +218,11 @@ std::vector<FormReading> FormIndex::readings(std::string_view key, int value) co
         const std::string_view label = d.labels.at(items[k + f]);
         FormReading r{d.headword(lemma, p),
                       QString::fromUtf8(label.data(), qsizetype(label.size()))};
-        if (std::find(out.begin(), out.end(), r) == out.end())
+        if (isNew(r)) {
+            if (!seen.isEmpty())
+                seen.insert({r.headword, r.labels});
             out.push_back(std::move(r));
+        }
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/SearchBudget.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -47,9 +49,10 @@ public:
     // True when the index holds no form.
     bool empty() const;
 
-    // Every reading of `form` (compared lowercased; ё and е are distinct letters), each once;
-    // none for a form that is not in the index or not writable in Windows-1251.
-    std::vector<FormReading> find(QStringView form) const;
+    // Every reading of `form` (compared lowercased; ё and е are distinct letters), each once,
+    // at most kMaxReadings of them; none for a form that is not in the index or not writable in
+    // Windows-1251.
+    std::vector<FormReading> find(QStringView form, SearchBudget* budget = nullptr) const;
 
     // For fuzzy search by walking: a dawgdic DAWG over every lowercased form (lemmas
     // included) in Windows-1251 bytes (see lookup/Cp1251.h). An empty index has an empty DAWG
@@ -58,8 +61,14 @@ public:
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
     // The readings of the DAWG key `cp1251Key` (the lowercased form's Windows-1251 bytes) whose
-    // value is `value`; none when `value` is no value of the index.
-    std::vector<FormReading> readings(std::string_view cp1251Key, int value) const;
+    // value is `value`, each once, at most kMaxReadings of them; none when `value` is no value of
+    // the index. Each (paradigm, form) pair read takes a step of `budget` (a default one when
+    // null), and the reading stops when it is spent: a crafted set can hold tens of thousands.
+    std::vector<FormReading> readings(std::string_view cp1251Key, int value,
+                                      SearchBudget* budget = nullptr) const;
+
+    // More readings than any form of a real dictionary has (a few dozen at most).
+    static constexpr std::size_t kMaxReadings = 256;
 
     // Number of distinct forms (DAWG keys) and size of the stored form, for summaries.
     qsizetype formCount() const;

@@ -23,8 +23,9 @@ constexpr int kOutOfReach = 4 * kMaxCost;
 class Walk {
 public:
     Walk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide, std::string_view typed,
-         std::size_t enough)
-        : dawg_(dawg), guide_(guide), typed_(typed), width_(typed.size() + 1), enough_(enough) {
+         std::size_t enough, SearchBudget& budget)
+        : dawg_(dawg), guide_(guide), typed_(typed), width_(typed.size() + 1), enough_(enough),
+          budget_(budget) {
         // The prices that depend on the typed text alone, looked up in the inner loop.
         removeCost_.resize(typed.size());
         substituteCost_.resize(typed.size() * 256);
@@ -62,6 +63,9 @@ private:
         if (depth >= typed_.size() + kMaxCost / typo_cost::kSlip)
             return;
         for (auto label = guide_.child(index); label != 0;) {
+            // A damaged guide can chain siblings in a circle: the budget ends any walk.
+            if (!budget_.spend())
+                return;
             dawgdic::BaseType next = index;
             if (!dawg_.Follow(static_cast<char>(label), &next))
                 break;
@@ -135,6 +139,7 @@ private:
     std::string_view typed_;
     std::size_t width_;
     std::size_t enough_;
+    SearchBudget& budget_;
     int limit_ = kMaxCost;
     std::vector<unsigned char> removeCost_;
     std::vector<unsigned char> substituteCost_; // [typed position][letter of the word]
@@ -147,10 +152,12 @@ private:
 } // namespace
 
 std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
-                                  std::string_view typed, std::size_t enough, int maxCost) {
+                                  std::string_view typed, std::size_t enough, int maxCost,
+                                  SearchBudget* budget) {
     if (typed.empty() || typed.size() > kMaxTyped || dawg.size() == 0)
         return {};
-    return Walk(dawg, guide, typed, std::max<std::size_t>(enough, 1))
+    SearchBudget own;
+    return Walk(dawg, guide, typed, std::max<std::size_t>(enough, 1), budget ? *budget : own)
         .run(std::min(maxCost, kMaxCost));
 }
 

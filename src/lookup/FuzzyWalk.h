@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/SearchBudget.h"
 #include "lookup/TypoCost.h"
 
 #include <string>
@@ -26,10 +27,13 @@ struct FuzzyMatch {
 // Windows-1251 bytes) by inserting, deleting and substituting letters and swapping neighbours,
 // cheapest first and then in byte order. Once `enough` keys are found at some cost, dearer ones are
 // no longer looked for, which keeps short texts, near to thousands of words, fast. A text longer
-// than kMaxTyped bytes finds nothing.
+// than kMaxTyped bytes finds nothing. Each transition followed takes a step of `budget` (a
+// default one when null): once it is spent, the walk ends with what it found, so that no DAWG,
+// however it branches or loops, keeps it going.
 std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
                                   std::string_view typed, std::size_t enough = 40,
-                                  int maxCost = typo_cost::kMaxCost);
+                                  int maxCost = typo_cost::kMaxCost,
+                                  SearchBudget* budget = nullptr);
 
 inline constexpr std::size_t kMaxTyped = 40;
 

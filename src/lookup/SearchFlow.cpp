@@ -23,7 +23,17 @@ Route route(const QString& text) {
             volume ? QString::fromLatin1(volume->data(), qsizetype(volume->size())) : QString()};
 }
 
-bool lookUp(DictionaryTable& table, const QString& text) {
+QString composed(const QString& text) {
+    // Characters below U+0300 and the letters of the Russian alphabet are composed already and
+    // compose with nothing before them: the common text skips Unicode's tables.
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0300 && (c.unicode() < 0x0400 || c.unicode() > 0x045F))
+            return text.normalized(QString::NormalizationForm_C);
+    return text;
+}
+
+bool lookUp(DictionaryTable& table, const QString& typed) {
+    const QString text = composed(typed);
     const Route where = route(text);
     if (!where.looks)
         return false;

@@ -47,8 +47,14 @@ struct Route {
 };
 Route route(const QString& text);
 
+// The text in Unicode's composed form (NFC), as the dictionary spells its words: "е" followed
+// by a combining diaeresis (U+0308) is "ё". Composed text, nearly all that is typed, comes back
+// as it is.
+QString composed(const QString& text);
+
 // Routes the text to its volume, switches the table when another volume is open, and moves
-// it to the first headword that begins with the text. Returns whether one was found.
+// it to the first headword that begins with the text. Returns whether one was found. The text
+// is looked up composed (composed()); otherwise as typed, neither lowercased nor trimmed.
 bool lookUp(DictionaryTable& table, const QString& text);
 
 // After every change of the box's text: empty text does nothing, any other is looked up.

@@ -6,10 +6,12 @@
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 #include "lookup/FuzzyWalk.h"
+#include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -66,32 +68,42 @@ QString Suggester::inDictionary(const QString& headword) const {
     return own.isEmpty() ? QString() : own.first();
 }
 
-std::vector<Suggestion> Suggester::formsOf(const QString& text) const {
+std::vector<Suggestion> Suggester::formsOf(const QString& text, SearchBudget* budget) const {
     std::vector<Suggestion> lines;
     const QString lower = lowered(text);
     if (lower.isEmpty())
         return lines;
-    for (const FormReading& r : forms_.find(lower)) {
+    // The line of each headword, and the labels it has gathered: a form may have many
+    // readings, and each is merged in constant time.
+    QHash<QString, std::size_t> lineOf;
+    QHash<QString, QSet<QString>> labelsOf;
+    for (const FormReading& r : forms_.find(lower, budget)) {
         const QString headword = inDictionary(r.headword);
         // The text that is its own headword needs no line: the look-up finds it.
         if (headword.isEmpty() || lowered(headword) == lower)
             continue;
-        auto same = std::find_if(lines.begin(), lines.end(),
-                                 [&](const Suggestion& s) { return s.headword == headword; });
-        if (same == lines.end()) {
+        const auto same = lineOf.constFind(headword);
+        if (same == lineOf.cend()) {
+            lineOf.insert(headword, lines.size());
+            labelsOf[headword].insert(r.labels);
             lines.push_back({Suggestion::Kind::Form, text, headword, r.labels, 0});
-        } else if (!r.labels.isEmpty() &&
-                   !same->labels.split(QStringLiteral("; ")).contains(r.labels)) {
-            same->labels += (same->labels.isEmpty() ? QString() : QStringLiteral("; ")) + r.labels;
+        } else if (!r.labels.isEmpty()) {
+            QSet<QString>& known = labelsOf[headword];
+            if (known.contains(r.labels))
+                continue;
+            known.insert(r.labels);
+            QString& labels = lines[*same].labels;
+            labels += (labels.isEmpty() ? QString() : QStringLiteral("; ")) + r.labels;
         }
     }
     return lines;
 }
 
-std::vector<Suggestion> Suggester::yoSpellings(const QString& lower) const {
+std::vector<Suggestion> Suggester::yoSpellings(const QString& lower, SearchBudget& budget) const {
     std::vector<Suggestion> lines;
     for (qsizetype i = 0; i < lower.size(); ++i) {
-        if (lower[i] != u'е')
+        // Each spelling is a search of its own, priced by its length.
+        if (lower[i] != u'е' || !budget.spend(std::uint64_t(lower.size())))
             continue;
         QString yo = lower;
         yo[i] = u'ё';
@@ -100,7 +112,7 @@ std::vector<Suggestion> Suggester::yoSpellings(const QString& lower) const {
             lines.push_back({Suggestion::Kind::Yo, own.first(), own.first(), {}, 0});
             continue;
         }
-        for (Suggestion& s : formsOf(yo)) {
+        for (Suggestion& s : formsOf(yo, &budget)) {
             s.kind = Suggestion::Kind::Yo;
             s.word = yo;
             lines.push_back(std::move(s));
@@ -109,22 +121,23 @@ std::vector<Suggestion> Suggester::yoSpellings(const QString& lower) const {
     return lines;
 }
 
-std::vector<Suggestion> Suggester::nearWords(const QString& lower) const {
+std::vector<Suggestion> Suggester::nearWords(const QString& lower, SearchBudget& budget) const {
     // Words one edit away are found by a walk that prunes far more; only when they are too few
     // to fill the list are words two edits away looked for.
-    std::vector<Suggestion> lines = nearWords(lower, typo_cost::kEdit);
+    std::vector<Suggestion> lines = nearWords(lower, typo_cost::kEdit, budget);
     if (lines.size() < std::size_t(kMaxLines))
-        lines = nearWords(lower, typo_cost::kMaxCost);
+        lines = nearWords(lower, typo_cost::kMaxCost, budget);
     return lines;
 }
 
-std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost) const {
+std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost,
+                                             SearchBudget& budget) const {
     const std::string key = dawgKey(lower);
     std::vector<Suggestion> lines;
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
         for (const FuzzyMatch& m :
-             fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, maxCost)) {
+             fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, maxCost, &budget)) {
             if (m.cost == 0)
                 continue;
             for (const QString& h : headwords_.headwords(m.key, m.value))
@@ -133,11 +146,11 @@ std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost) 
     }
     if (!forms_.empty()) {
         for (const FuzzyMatch& m :
-             fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, maxCost)) {
+             fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, maxCost, &budget)) {
             if (m.cost == 0)
                 continue;
             const QString form = cp1251::decode(m.key);
-            for (const FormReading& r : forms_.readings(m.key, m.value)) {
+            for (const FormReading& r : forms_.readings(m.key, m.value, &budget)) {
                 const QString headword = inDictionary(r.headword);
                 if (!headword.isEmpty())
                     lines.push_back({Suggestion::Kind::Near, form, headword, {}, m.cost});
@@ -160,17 +173,23 @@ std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost) 
     return unique;
 }
 
-std::vector<Suggestion> Suggester::suggest(const QString& text, bool miss) const {
+std::vector<Suggestion> Suggester::suggest(const QString& typed, bool miss,
+                                           SearchBudget* given) const {
+    if (typed.size() > kMaxWordLength)
+        return {};
+    const QString text = search_flow::composed(typed);
     const QString lower = lowered(text);
     if (lower.isEmpty())
         return {};
+    SearchBudget own;
+    SearchBudget& budget = given ? *given : own;
     // A headword typed in full is what the user meant; only its ё-twin may be worth a line.
     const bool headword = !headwords_.find(lower).isEmpty();
-    std::vector<Suggestion> lines = headword ? std::vector<Suggestion>() : formsOf(text);
-    for (Suggestion& s : yoSpellings(lower))
+    std::vector<Suggestion> lines = headword ? std::vector<Suggestion>() : formsOf(text, &budget);
+    for (Suggestion& s : yoSpellings(lower, budget))
         lines.push_back(std::move(s));
     if (miss && !headword)
-        for (Suggestion& s : nearWords(lower))
+        for (Suggestion& s : nearWords(lower, budget))
             lines.push_back(std::move(s));
     // A headword is offered once, on its best line.
     std::vector<Suggestion> shown;

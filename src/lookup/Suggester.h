@@ -3,6 +3,7 @@
 
 #include "lookup/FormIndex.h"
 #include "lookup/HeadwordIndex.h"
+#include "lookup/SearchBudget.h"
 
 #include <QString>
 
@@ -35,6 +36,9 @@ struct Suggestion {
 class Suggester {
 public:
     static constexpr int kMaxLines = 7;
+    // Longer than any word of a dictionary: a text past it is no word, and is offered nothing
+    // rather than searched for (its ё-spellings alone would be a search per letter).
+    static constexpr qsizetype kMaxWordLength = 100;
 
     // Offers nothing.
     Suggester() = default;
@@ -52,11 +56,14 @@ public:
     // At most kMaxLines suggestions, best first. On a `miss` (the text begins no headword):
     // its readings as a form, its ё-spelling, then the nearest words by price and then
     // alphabetically. Otherwise only the first two, and for a text that is a headword itself
-    // only its ё-spelling, since the look-up has already found what the user meant.
-    std::vector<Suggestion> suggest(const QString& text, bool miss) const;
+    // only its ё-spelling, since the look-up has already found what the user meant. The work
+    // is bounded by `budget` (a default SearchBudget when null) whatever the indexes hold; once
+    // it is spent or called off, the search ends with what it has.
+    std::vector<Suggestion> suggest(const QString& text, bool miss,
+                                    SearchBudget* budget = nullptr) const;
 
     // The readings of `text` as a form, one line per headword of the dictionary.
-    std::vector<Suggestion> formsOf(const QString& text) const;
+    std::vector<Suggestion> formsOf(const QString& text, SearchBudget* budget = nullptr) const;
 
     const HeadwordIndex& headwords() const { return headwords_; }
     // Bytes of memory the indexes hold.
@@ -67,9 +74,10 @@ private:
     // The dictionary's own spelling of a form index's headword; empty when the dictionary
     // lacks it.
     QString inDictionary(const QString& headword) const;
-    std::vector<Suggestion> yoSpellings(const QString& lowered) const;
-    std::vector<Suggestion> nearWords(const QString& lowered) const;
-    std::vector<Suggestion> nearWords(const QString& lowered, int maxCost) const;
+    std::vector<Suggestion> yoSpellings(const QString& lowered, SearchBudget& budget) const;
+    std::vector<Suggestion> nearWords(const QString& lowered, SearchBudget& budget) const;
+    std::vector<Suggestion> nearWords(const QString& lowered, int maxCost,
+                                      SearchBudget& budget) const;
 
     HeadwordIndex headwords_;
     FormIndex forms_;

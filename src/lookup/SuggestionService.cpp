@@ -14,6 +14,7 @@ SuggestionService::~SuggestionService() {
         stopping_ = true;
         pending_.reset();
     }
+    cancelled_.store(true, std::memory_order_relaxed);
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();
@@ -63,7 +64,8 @@ void SuggestionService::run() {
             if (pending_)
                 continue;
         }
-        std::vector<Suggestion> lines = suggester->suggest(r.text, r.miss);
+        SearchBudget budget(SearchBudget::kDefaultSteps, &cancelled_);
+        std::vector<Suggestion> lines = suggester->suggest(r.text, r.miss, &budget);
         // Delivered on this object's thread; the queued call is dropped if the object is gone.
         QMetaObject::invokeMethod(
             this,

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ private:
     std::condition_variable wake_;
     std::optional<Request> pending_;
     bool stopping_ = false;
+    // Raised when the service goes: a search under way ends at its next step, so that closing
+    // the window never waits for one.
+    std::atomic<bool> cancelled_{false};
     std::thread thread_;
 };
 

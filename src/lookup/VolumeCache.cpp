@@ -5,7 +5,9 @@
 #include "lookup/VolumeSnapshot.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <mutex>
 
 namespace lookup {
@@ -19,11 +21,43 @@ std::shared_ptr<const VolumeSnapshot> readSnapshot(SqliteStore& store, const QSt
 
 } // namespace
 
+std::optional<int64_t> VolumeCache::parseMebibytes(std::string_view value) {
+    // Read by hand: the C library's readers take signs, blanks, octal and hexadecimal, and
+    // quietly wrap or clip what is out of range.
+    if (value.empty() || value.size() > 16)
+        return std::nullopt;
+    int64_t mib = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        mib = mib * 10 + (c - '0');
+    }
+    if (mib > kMaxMebibytes)
+        return std::nullopt;
+    return mib;
+}
+
 int64_t VolumeCache::defaultLimit() {
     constexpr int64_t kMiB = 1024 * 1024;
-    bool ok = false;
-    const int mib = qEnvironmentVariableIntValue("TARVEL_VOLUME_CACHE_MB", &ok);
-    return ok && mib >= 0 ? mib * kMiB : 64 * kMiB;
+    constexpr int64_t kDefaultMiB = 64;
+    if (!qEnvironmentVariableIsSet("TARVEL_VOLUME_CACHE_MB"))
+        return kDefaultMiB * kMiB;
+    const QByteArray value = qgetenv("TARVEL_VOLUME_CACHE_MB");
+    if (const std::optional<int64_t> mib =
+            parseMebibytes({value.constData(), size_t(value.size())}))
+        return *mib * kMiB;
+    static std::once_flag warned;
+    std::call_once(warned, [&] {
+        const QString text =
+            QCoreApplication::translate(
+                "lookup", "warning: TARVEL_VOLUME_CACHE_MB=\"%1\" is not a whole number of MiB "
+                          "from 0 to %2; %3 MiB are kept")
+                .arg(QString::fromLocal8Bit(value))
+                .arg(kMaxMebibytes)
+                .arg(kDefaultMiB);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    return kDefaultMiB * kMiB;
 }
 
 VolumeCache::VolumeCache(int64_t limitBytes) : limit_(limitBytes) {}

@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace lookup {
@@ -25,8 +26,14 @@ class VolumeSnapshot;
 class VolumeCache {
 public:
     // The limit when none is set: the whole number of MiB in the environment variable
-    // TARVEL_VOLUME_CACHE_MB (0 keeps no volume), else 64 MiB.
+    // TARVEL_VOLUME_CACHE_MB (0 keeps no volume), else 64 MiB. A value that is not a decimal
+    // whole number up to kMaxMebibytes is warned of on standard error, once, and the default
+    // holds.
     static int64_t defaultLimit();
+    // The MiB a value of TARVEL_VOLUME_CACHE_MB gives: decimal digits only, at most
+    // kMaxMebibytes; nothing for anything else (a sign, blanks, "0x", an empty text).
+    static std::optional<int64_t> parseMebibytes(std::string_view value);
+    static constexpr int64_t kMaxMebibytes = 1024 * 1024;
 
     explicit VolumeCache(int64_t limitBytes = defaultLimit());
     ~VolumeCache();

@@ -5,6 +5,7 @@
 #include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
+#include "lookup/SearchFlow.h"
 #include "lookup/SuggestionService.h"
 #include "lookup/VolumeCache.h"
 #include "ui/MissTint.h"
@@ -66,7 +67,9 @@ void SpellingAssistant::onLoaded(qint64 memoryBytes) {
     table_.volumeCache().reserve(memoryBytes);
 }
 
-void SpellingAssistant::onTextChanged(const QString& text) {
+void SpellingAssistant::onTextChanged(const QString& typed) {
+    // Judged as the flow looks it up: "е" with a combining diaeresis is "ё".
+    const QString text = lookup::search_flow::composed(typed);
     ++serial_;
     fresh_ = false;
     if (popup_->isVisible())

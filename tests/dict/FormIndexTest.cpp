@@ -132,6 +132,53 @@ TEST(FormIndex, AWalkOverTheDawgReachesEveryFormWithItsReadings) {
     EXPECT_TRUE(index.readings(keys.front(), 1 << 20).empty());
 }
 
+// A crafted index: one paradigm of `k` forms all spelt "кота", with a label each (or one label
+// for all), as a hostile file may hold.
+QByteArray crowdedParadigm(int k, bool labelEach) {
+    FormIndexWriter w;
+    std::vector<FormIndexWriter::Form> forms;
+    for (int f = 0; f < k; ++f)
+        forms.push_back({w.affix(cp("а")),
+                         w.label(labelEach ? QStringLiteral("l%1").arg(f) : QStringLiteral("l")),
+                         w.affix("")});
+    const quint32 p = w.addParadigm(forms);
+    std::vector<std::pair<quint32, quint16>> readings;
+    for (int f = 0; f < k; ++f)
+        readings.emplace_back(p, quint16(f));
+    w.addForm(cp("кота"), readings);
+    return w.finish();
+}
+
+// However many readings a form's set holds, each is kept once and at most kMaxReadings of them:
+// the work for one word stays bounded (bench_suggest times the largest set a file can hold).
+TEST(FormIndex, AFormOfTensOfThousandsOfReadingsGivesABoundedFew) {
+    const struct {
+        int forms;
+        bool labelEach;
+        std::size_t readings;
+    } cases[] = {
+        {65535, true, FormIndex::kMaxReadings},
+        {65535, false, 1},
+        {FormIndex::kMaxReadings + 1, true, FormIndex::kMaxReadings},
+        {40, true, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.forms) + (c.labelEach ? " labels" : " one label"));
+        const FormIndex index = FormIndex::fromBlob(crowdedParadigm(c.forms, c.labelEach));
+        const std::vector<FormReading> found = index.find(u"кота");
+        ASSERT_EQ(found.size(), c.readings);
+        const QString firstLabel = c.labelEach ? QStringLiteral("l0") : QStringLiteral("l");
+        EXPECT_EQ(found.front(), (FormReading{QStringLiteral("кота"), firstLabel}));
+        // Each once, in the set's order.
+        for (std::size_t i = 1; i < found.size(); ++i)
+            EXPECT_EQ(found[i].labels, QStringLiteral("l%1").arg(i));
+        // A budget spent on the way ends the reading with what it has.
+        lookup::SearchBudget budget(10);
+        EXPECT_LE(index.find(u"кота", &budget).size(), 10u);
+        EXPECT_TRUE(budget.exhausted() || c.forms <= 10);
+    }
+}
+
 TEST(FormIndex, AnEmptyIndexFindsNothingAndHasAnEmptyDawg) {
     const FormIndex index;
     EXPECT_TRUE(index.empty());

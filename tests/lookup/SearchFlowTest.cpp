@@ -75,6 +75,32 @@ TEST_F(FlowTest, SwitchesOnlyWhenTheVolumeChanges) {
     EXPECT_TRUE(box.errors.isEmpty());
 }
 
+// "е" followed by a combining diaeresis is "ё", as the dictionary spells it: the route and the
+// look-up both take the composed text, and composed text goes through as it is.
+TEST_F(FlowTest, LooksUpTheTextComposed) {
+    const QString volume = flow::route(QStringLiteral("ёж")).volume;
+    ASSERT_FALSE(volume.isEmpty());
+    db.volume(volume.toStdString(), {"ёж", "ёлка"});
+    const struct {
+        const char16_t* typed;
+        const char* found;
+    } cases[] = {
+        {u"е\u0308ж", "ёж"},
+        {u"Е\u0308Л", "ёлка"},
+        {u"ёл", "ёлка"},
+        {u"ab", "ёлка"}, // nothing begins with it: the position stays
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        box.set(typed);
+        EXPECT_EQ(current(), QString::fromUtf8(c.found)) << typed.toStdString();
+    }
+    EXPECT_TRUE(box.errors.isEmpty());
+    EXPECT_EQ(flow::composed(QString::fromUtf16(u"е\u0308")), QStringLiteral("ё"));
+    for (const QString& plain : {QStringLiteral("ёж"), QStringLiteral("Abc-'"), QString()})
+        EXPECT_EQ(flow::composed(plain), plain);
+}
+
 TEST_F(FlowTest, NoSwitchKeepsTheOpenVolume) {
     type(QStringLiteral("яб"));
     EXPECT_EQ(table.TableName(), QStringLiteral("ya"));

@@ -4,6 +4,7 @@
 #include "lookup/FormIndex.h"
 #include "lookup/FuzzyWalk.h"
 #include "lookup/HeadwordIndex.h"
+#include "lookup/SearchBudget.h"
 #include "lookup/SqliteStore.h"
 #include "lookup/Suggester.h"
 #include "lookup/SuggestionService.h"
@@ -17,9 +18,12 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -93,6 +97,42 @@ TEST(FuzzyWalk, FindsKeysWithinTwoEditsCheapestFirst) {
                               {QStringLiteral("кров"), 2 * kEdit}}));
     EXPECT_EQ(walk(""), P{});
     EXPECT_EQ(walk(std::string(lookup::kMaxTyped + 1, 'a').c_str()), P{});
+}
+
+// A damaged guide that chains a node's siblings in a circle, and a budget that runs out: every
+// walk ends, with what it found by then.
+TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
+    const lookup::HeadwordIndex index =
+        lookup::HeadwordIndex::build({QStringLiteral("собака"), QStringLiteral("сабля"),
+                                      QStringLiteral("кот"), QStringLiteral("кит")});
+    const dawgdic::Guide& sound = index.guide();
+    std::vector<dawgdic::GuideUnit> units(sound.units(), sound.units() + sound.size());
+    // The root's first child names itself as its next sibling.
+    const auto first = sound.child(index.dawg().root());
+    dawgdic::BaseType child = index.dawg().root();
+    ASSERT_TRUE(index.dawg().Follow(static_cast<char>(first), &child));
+    units[child].set_sibling(first);
+    dawgdic::Guide circular;
+    circular.Map(units.data(), dawgdic::SizeType(units.size()));
+
+    lookup::SearchBudget budget(100'000);
+    (void)lookup::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, typo_cost::kMaxCost,
+                            &budget);
+    EXPECT_TRUE(budget.exhausted());
+    // The default budget ends it too.
+    (void)lookup::fuzzyWalk(index.dawg(), circular, key("кат"));
+
+    // On the sound guide a few steps find less than enough do.
+    lookup::SearchBudget few(3);
+    EXPECT_TRUE(lookup::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &few)
+                    .empty());
+    EXPECT_TRUE(few.exhausted());
+    lookup::SearchBudget enough;
+    EXPECT_EQ(
+        lookup::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &enough)
+            .size(),
+        1u);
+    EXPECT_FALSE(enough.exhausted());
 }
 
 TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
@@ -214,6 +254,22 @@ TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsInThatOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(QString::fromUtf8(c.text), c.miss), c.lines) << c.text;
+}
+
+// A text longer than any word is offered nothing at once (its ё-spellings alone were a search
+// a letter); a search called off from another thread ends at its next step.
+TEST_F(SuggesterTest, BoundsItsWorkAndStopsWhenCalledOff) {
+    for (const qsizetype length : {lookup::Suggester::kMaxWordLength + 1, qsizetype(65535)})
+        EXPECT_TRUE(suggester().suggest(QString(length, u'е'), true).empty()) << length;
+
+    std::atomic<bool> calledOff{true};
+    lookup::SearchBudget stopped(lookup::SearchBudget::kDefaultSteps, &calledOff);
+    EXPECT_TRUE(suggester().suggest(QStringLiteral("сабака"), true, &stopped).empty());
+    calledOff = false;
+    lookup::SearchBudget going(lookup::SearchBudget::kDefaultSteps, &calledOff);
+    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), true, &going).size(), 1u);
+    // "е" with a combining diaeresis is "ё".
+    EXPECT_EQ(shown(QString::fromUtf16(u"е\u0308жа"), true), shown(QStringLiteral("ёжа"), true));
 }
 
 TEST_F(SuggesterTest, ChoosingALinePutsItsHeadword) {

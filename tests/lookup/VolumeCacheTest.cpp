@@ -161,8 +161,25 @@ TEST(CacheLimit, IsSetInMebibytesByTheEnvironment) {
         const char* value; // nullptr: unset
         int64_t limit;
     } cases[] = {
-        {nullptr, 64 * kMiB}, {"16", 16 * kMiB},   {"0", 0},
-        {"-5", 64 * kMiB},    {"lots", 64 * kMiB}, {"", 64 * kMiB},
+        {nullptr, 64 * kMiB},
+        {"16", 16 * kMiB},
+        {"0", 0},
+        {"012", 12 * kMiB}, // decimal, not octal
+        {"1048576", 1048576 * kMiB},
+        // Anything but decimal digits within range is the default (with a warning).
+        {"-5", 64 * kMiB},
+        {"-1", 64 * kMiB},
+        {"+16", 64 * kMiB},
+        {" 16", 64 * kMiB},
+        {"16 ", 64 * kMiB},
+        {"0xb", 64 * kMiB},
+        {"1e3", 64 * kMiB},
+        {"lots", 64 * kMiB},
+        {"abc", 64 * kMiB},
+        {"", 64 * kMiB},
+        {"1048577", 64 * kMiB},
+        {"99999999999", 64 * kMiB},
+        {"99999999999999999999999", 64 * kMiB},
     };
     const QByteArray saved = qgetenv("TARVEL_VOLUME_CACHE_MB");
     for (const auto& c : cases) {

@@ -5,7 +5,9 @@
 #include "StoreWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,16 @@ Outcome query(const QStringList& args, const QByteArray& input = {}) {
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void execOn(const QString& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 // Makes the file as another program would write it: no key column and no key index.
@@ -368,6 +380,136 @@ TEST(QueryTool, SuggestPrintsWhatTheWindowOffers) {
               "{\"word\":\"сабака\",\"miss\":true,\"suggestions\":[{\"text\":\"собака\","
               "\"kind\":\"near\",\"word\":\"собака\",\"headword\":\"собака\",\"labels\":\"\","
               "\"cost\":9}]}\n");
+}
+
+// A form index that cannot be read is told once, and the batch goes on with what the table
+// answers, as the window does (where it only offers no forms); a word the index could not be
+// asked about makes the status 2, not a plain miss.
+TEST(QueryTool, ADamagedFormIndexIsToldOnceAndTheWordsGoOn) {
+    const SpellingFixture fixture;
+    execOn(fixture.path(), "UPDATE form_index SET data = x'544649310000'");
+    const Outcome batch = query(
+        {QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(), QStringLiteral("-")},
+        "пишущего\nсобака\nзвук\nмолоко\n");
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.out, "собака\n  собака …\n\nмолоко\n  молоко …\n");
+    EXPECT_EQ(batch.err.count('\n'), 3) << batch.err.toStdString(); // the index, two misses
+    EXPECT_TRUE(batch.err.startsWith("tarvel-query: ")) << batch.err.toStdString();
+    EXPECT_TRUE(batch.err.contains("no headword begins with \"пишущего\""));
+    EXPECT_TRUE(batch.err.contains("no headword begins with \"звук\""));
+
+    // Suggestions go on from the headwords.
+    const Outcome near = query({QStringLiteral("suggest"), QStringLiteral("--db"), fixture.path(),
+                                QStringLiteral("сабака")});
+    EXPECT_EQ(near.status, 0);
+    EXPECT_EQ(near.out, "собака\n");
+    EXPECT_EQ(near.err.count('\n'), 1) << near.err.toStdString();
+}
+
+// Text typed with "е" and a combining diaeresis is looked up as "ё", by every command.
+TEST(QueryTool, ReadsDecomposedLettersComposed) {
+    const SpellingFixture fixture;
+    const QString decomposed = QString::fromUtf16(u"е\u0308ж");
+    const Outcome found =
+        query({QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(), decomposed});
+    EXPECT_EQ(found.status, 0) << found.err.toStdString();
+    EXPECT_EQ(found.out, "ёж\n  ёж …\n");
+    const Outcome fromInput = query(
+        {QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(), QStringLiteral("-")},
+        decomposed.toUtf8() + "\n");
+    EXPECT_EQ(fromInput.out, found.out);
+    const Outcome offered = query({QStringLiteral("suggest"), QStringLiteral("--db"),
+                                   fixture.path(), QString::fromUtf16(u"е\u0308жа")});
+    const Outcome composed = query(
+        {QStringLiteral("suggest"), QStringLiteral("--db"), fixture.path(), QStringLiteral("ёжа")});
+    EXPECT_EQ(offered.out, composed.out);
+}
+
+// TARVEL_VOLUME_CACHE_MB takes decimal whole numbers; anything else is one line of warning and
+// the default, never a number read some other way.
+TEST(QueryTool, WarnsOnceOfACacheSizeThatIsNoWholeNumber) {
+    const SpellingFixture fixture;
+    const struct {
+        const char* value;
+        bool warned;
+    } cases[] = {{"012", false}, {"0", false}, {"0xb", true},
+                 {"abc", true},  {"-1", true}, {"99999999999", true}};
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARVEL_VOLUME_CACHE_MB"), QString::fromLatin1(c.value));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TARVEL_QUERY),
+                {QStringLiteral("type"), QStringLiteral("--db"), fixture.path(),
+                 QStringLiteral("соб"), QStringLiteral("мол"), QStringLiteral("соба")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << c.value;
+        const QByteArray err = p.readAllStandardError();
+        if (c.warned)
+            EXPECT_TRUE(err.startsWith("warning: TARVEL_VOLUME_CACHE_MB=\"") &&
+                        err.count('\n') == 1)
+                << c.value << ": " << err.toStdString();
+        else
+            EXPECT_EQ(err, "") << c.value;
+    }
+}
+
+// Where the system has no /proc (a container, a chroot), the program's folder comes from the
+// name it was started by: --help and --version answer, the dictionary beside the program is
+// found, and nothing is looked for at the root of the file system. /proc is hidden in a mount
+// namespace of the test's own, which needs root.
+TEST(QueryTool, WorksWithoutProc) {
+    const auto hidden = [](const QStringList& command) {
+        QProcess p;
+        p.start(QStringLiteral("unshare"),
+                QStringList{QStringLiteral("--mount"), QStringLiteral("--fork"),
+                            QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("mount -t tmpfs none /proc && exec \"$@\""),
+                            QStringLiteral("sh")} +
+                    command);
+        p.waitForFinished(60000);
+        return Outcome{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                       p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    const Outcome probe = hidden(
+        {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("test ! -e /proc/self/exe")});
+    if (probe.status != 0)
+        GTEST_SKIP() << "cannot hide /proc here (needs root and mount namespaces): "
+                     << probe.err.toStdString();
+
+    const QString program = QStringLiteral(TARVEL_QUERY);
+    const QString folder = QFileInfo(program).absolutePath();
+    const Outcome version = query({QStringLiteral("--version")});
+    ASSERT_EQ(version.status, 0);
+    const SpellingFixture fixture;
+    const Outcome found = query({QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(),
+                                 QStringLiteral("пишущего"), QStringLiteral("собака")});
+    const struct {
+        const char* how;
+        QStringList command;
+        Outcome expected;
+    } cases[] = {
+        {"by its path", {program, QStringLiteral("--version")}, version},
+        {"by its name in PATH",
+         {QStringLiteral("env"),
+          QStringLiteral("PATH=") + folder + QStringLiteral(":/usr/bin:/bin"),
+          QStringLiteral("tarvel-query"), QStringLiteral("--version")},
+         version},
+        {"a look-up",
+         {program, QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(),
+          QStringLiteral("пишущего"), QStringLiteral("собака")},
+         found},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = hidden(c.command);
+        EXPECT_EQ(r.status, c.expected.status) << c.how << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, c.expected.out) << c.how;
+        EXPECT_EQ(r.err, c.expected.err) << c.how;
+    }
+    const Outcome help = hidden({program, QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_FALSE(help.out.isEmpty());
+    EXPECT_FALSE(version.out.contains("\n    /\n"));
 }
 
 TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {

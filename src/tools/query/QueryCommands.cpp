@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -123,12 +125,15 @@ std::optional<QString> headwordOf(const lookup::Record* r) {
 void printState(std::ostream& out, const std::optional<QString>& text,
                 const lookup::DictionaryTable& table, const lookup::VisibleRows& rows,
                 const std::optional<QString>& error) {
-    out << "{\"text\":" << jsonString(text) << ",\"volume\":" << jsonString(table.TableName())
-        << ",\"open\":" << (table.Active() ? "true" : "false")
-        << ",\"current\":" << jsonString(headwordOf(table.currentRecord())) << ",\"list\":[";
+    // Made whole before any of it is written: a failure on the way leaves no half line.
+    std::string line =
+        "{\"text\":" + jsonString(text) + ",\"volume\":" + jsonString(table.TableName()) +
+        ",\"open\":" + (table.Active() ? "true" : "false") +
+        ",\"current\":" + jsonString(headwordOf(table.currentRecord())) + ",\"list\":[";
     for (int i = 0; i < rows.filled(); ++i)
-        out << (i ? "," : "") << jsonString(headwordOf(&table.record(rows.top() + i)));
-    out << "],\"error\":" << jsonString(error) << "}\n";
+        line += (i ? "," : "") + jsonString(headwordOf(&table.record(rows.top() + i)));
+    line += "],\"error\":" + jsonString(error) + "}\n";
+    out << line;
 }
 
 // The SQLite file the table reads (an Access dictionary's imported copy).
@@ -148,10 +153,14 @@ std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lookup::
                                   const QString& word) {
     QString reached;
     QStringList labels;
+    QSet<QString> known; // the labels gathered, for keeping each once in linear time
     for (const lookup::FormReading& r : forms.find(word)) {
         if (!reached.isEmpty()) {
-            if (r.headword.compare(reached, Qt::CaseInsensitive) == 0 && !labels.contains(r.labels))
+            if (r.headword.compare(reached, Qt::CaseInsensitive) == 0 &&
+                !known.contains(r.labels)) {
+                known.insert(r.labels);
                 labels << r.labels;
+            }
             continue;
         }
         // The headword must be the dictionary's own, not merely a longer word it begins.
@@ -162,6 +171,7 @@ std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lookup::
             found->headword.compare(r.headword, Qt::CaseInsensitive) != 0)
             continue;
         reached = found->headword;
+        known.insert(r.labels);
         labels << r.labels;
     }
     if (reached.isEmpty())
@@ -276,18 +286,23 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     // Most words are answered by a point read of the file's key index; the rest, and files
     // without keys, by the table as in the window.
     PointLookup point;
+    // A record is made whole before any of it is written: a failure while it is made (out of
+    // memory, say) leaves no half of it in the output.
     const auto print = [&](const QString& word, const lookup::Record* r,
                            const std::optional<FormHit>& viaForm) {
         const std::optional<QString> entry =
             r && !r->entryTextNull ? std::optional<QString>(lookup::entryTextOf(*r)) : std::nullopt;
         if (!r)
             status = 1;
+        std::string record;
         if (asJson) {
-            out << "{\"word\":" << jsonString(word) << ",\"headword\":" << jsonString(headwordOf(r))
-                << ",\"entry\":" << jsonString(entry);
+            record = "{\"word\":" + jsonString(word) +
+                     ",\"headword\":" + jsonString(headwordOf(r)) +
+                     ",\"entry\":" + jsonString(entry);
             if (viaForm)
-                out << ",\"via\":\"form\",\"labels\":" << jsonString(viaForm->labels);
-            out << "}\n";
+                record += ",\"via\":\"form\",\"labels\":" + jsonString(viaForm->labels);
+            record += "}\n";
+            out << record;
             return;
         }
         if (!r) {
@@ -295,19 +310,36 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             return;
         }
         if (!first)
-            out << '\n';
-        first = false;
+            record += '\n';
         if (viaForm)
-            out << QCoreApplication::translate("tarvel-query", "%1 is a form of %2: %3")
-                       .arg(word, viaForm->headword, viaForm->labels)
-                       .toStdString()
-                << '\n';
-        out << headwordOf(r).value_or(QString()).toStdString() << '\n';
+            record += QCoreApplication::translate("tarvel-query", "%1 is a form of %2: %3")
+                          .arg(word, viaForm->headword, viaForm->labels)
+                          .toStdString() +
+                      '\n';
+        record += headwordOf(r).value_or(QString()).toStdString() + '\n';
         if (entry)
-            out << "  " << QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString()
-                << '\n';
+            record +=
+                "  " + QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString() + '\n';
+        out << record;
+        first = false;
     };
-    const auto lookUpOne = [&](const QString& word) {
+    // A form index that cannot be read is told once; the words go on with what the table
+    // answers, as in the window, which then only offers no forms.
+    bool formsDamaged = false;
+    const auto formsOf = [&]() -> const lookup::FormIndex& {
+        if (!forms) {
+            try {
+                forms = loadForms(table);
+            } catch (const lookup::Error& e) {
+                err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+                formsDamaged = true;
+                forms.emplace();
+            }
+        }
+        return *forms;
+    };
+    const auto lookUpOne = [&](const QString& typed) {
+        const QString word = lookup::search_flow::composed(typed);
         if (word.isEmpty()) {
             print(word, nullptr, std::nullopt);
             return;
@@ -321,9 +353,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         // A word that begins no headword may still be a form of one.
         std::optional<FormHit> viaForm;
         if (!found) {
-            if (!forms)
-                forms = loadForms(table);
-            viaForm = lookUpForm(table, *forms, word);
+            viaForm = lookUpForm(table, formsOf(), word);
             found = viaForm.has_value();
         }
         point.follow(table);
@@ -349,7 +379,8 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     } catch (const lookup::Error& e) {
         return failed(e, out, err);
     }
-    return finish(out, err, status);
+    // Words the index could not be asked about may have been answered wrongly as not found.
+    return finish(out, err, formsDamaged && status != 0 ? 2 : status);
 }
 
 int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -364,29 +395,48 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
     int status = 0;
     try {
         table.setActive(true);
-        const lookup::Suggester suggester =
-            lookup::Suggester::load(dictionaryFile(table), lookup::defaultDictionaryFile());
+        // Indexes that cannot be read are told once; the words then get what is left, as in
+        // the window, which only offers nothing.
+        lookup::Suggester suggester;
+        bool damaged = false;
+        try {
+            suggester =
+                lookup::Suggester::load(dictionaryFile(table), lookup::defaultDictionaryFile());
+        } catch (const lookup::Error& e) {
+            err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+            damaged = true;
+            try {
+                suggester = lookup::Suggester(lookup::HeadwordIndex::load(dictionaryFile(table)),
+                                              lookup::FormIndex());
+            } catch (const lookup::Error&) {
+            }
+        }
         bool first = true;
-        for (const QString& word : o.operands) {
+        for (const QString& typed : o.operands) {
             if (!written(out))
                 break;
+            const QString word = lookup::search_flow::composed(typed);
             // What the window offers: the look-up of the text decides whether it is a miss.
             const bool miss = word.isEmpty() || !lookup::search_flow::lookUp(table, word);
             const std::vector<lookup::Suggestion> lines = suggester.suggest(word, miss);
             if (lines.empty())
-                status = 1;
+                status = damaged ? 2 : std::max(status, 1);
+            // Made whole before any of it is written, as a record of lookup.
+            std::string record;
             if (asJson) {
-                out << "{\"word\":" << jsonString(word) << ",\"miss\":" << (miss ? "true" : "false")
-                    << ",\"suggestions\":[";
+                record = "{\"word\":" + jsonString(word) +
+                         ",\"miss\":" + (miss ? "true" : "false") + ",\"suggestions\":[";
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const lookup::Suggestion& s = lines[i];
-                    out << (i ? "," : "") << "{\"text\":" << jsonString(s.display(word))
-                        << ",\"kind\":\"" << kindName(s.kind)
-                        << "\",\"word\":" << jsonString(s.word)
-                        << ",\"headword\":" << jsonString(s.headword)
-                        << ",\"labels\":" << jsonString(s.labels) << ",\"cost\":" << s.cost << "}";
+                    record += std::string(i ? "," : "") +
+                              "{\"text\":" + jsonString(s.display(word)) + ",\"kind\":\"" +
+                              kindName(s.kind) + "\",\"word\":" + jsonString(s.word) +
+                              ",\"headword\":" + jsonString(s.headword) +
+                              ",\"labels\":" + jsonString(s.labels) +
+                              ",\"cost\":" + std::to_string(s.cost) + "}";
                 }
-                out << "]}\n";
+                record += "]}\n";
+                out << record;
                 continue;
             }
             if (lines.empty()) {
@@ -394,10 +444,11 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 continue;
             }
             if (!first)
-                out << '\n';
-            first = false;
+                record += '\n';
             for (const lookup::Suggestion& s : lines)
-                out << s.display(word).toStdString() << '\n';
+                record += s.display(word).toStdString() + '\n';
+            out << record;
+            first = false;
         }
     } catch (const lookup::Error& e) {
         return failed(e, out, err);

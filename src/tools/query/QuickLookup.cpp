@@ -6,6 +6,7 @@
 #include "lookup/Cp1251Bytes.h"
 #include "lookup/FileIdentity.h"
 #include "lookup/KeyFold.h"
+#include "lookup/ProgramFolder.h"
 #include "lookup/StoreSql.h"
 #include "lookup/Utf8Decode.h"
 
@@ -406,13 +407,7 @@ void print(Answer& answer, bool json, const std::string& word, const Row& row) {
 } // namespace
 
 std::optional<std::string> programDirectory() {
-    char* self = ::realpath("/proc/self/exe", nullptr);
-    if (!self)
-        return std::nullopt;
-    std::string dir = self;
-    std::free(self);
-    dir.erase(dir.rfind('/'));
-    return dir.empty() ? std::string("/") : dir;
+    return program_folder::directory();
 }
 
 std::optional<Environment> Environment::current() {
