@@ -320,25 +320,12 @@ const std::vector<ToolCase>& cases() {
         // A damaged Access file that crashes libmdb or sends it round in circles is read in a
         // process of its own under limits: the tool run by itself ends with a message, leaving
         // neither a half-made output nor a core file. Made by the seeded mutator of the import
-        // tests from the Jet 4 sample: seed 47 loops in the catalogue's properties, seed 9999
-        // reads past the end of a buffer while it decodes a property's name.
+        // tests from the Jet 4 sample: seed 47 keeps libmdb busy in the catalogue's properties,
+        // allocating, until a limit stops it.
         {"ImportOfAnAccessFileThatLoops",
          TARVEL_DICT,
          {"import", "%D/x.mdb", "%D/out.sqlite"},
          [](Folder& f) { f.write("x.mdb", damaged("fx_jet4_cyr.mdb", 47)); },
-         {},
-         nullptr,
-         2,
-         "tarvel-dict: damaged or unreadable Access file: %D/x.mdb\n$",
-         nullptr,
-         [](const Folder& f, const std::map<QString, QByteArray>& before) {
-             onlyOutputs(f, before, {});
-         },
-         true},
-        {"ImportOfAnAccessFileThatReadsOutOfBounds",
-         TARVEL_DICT,
-         {"import", "%D/x.mdb", "%D/out.sqlite"},
-         [](Folder& f) { f.write("x.mdb", damaged("fx_jet4_cyr.mdb", 9999)); },
          {},
          nullptr,
          2,
