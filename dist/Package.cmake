@@ -47,7 +47,9 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackShlibDeps.cmake CONTENT "\
 if(CPACK_GENERATOR STREQUAL \"DEB\")
   set(work \"${CMAKE_BINARY_DIR}/package/shlibdeps\")
   file(REMOVE_RECURSE \"\${work}\")
+  # dpkg-shlibdeps reads a debian/control, which may be empty.
   file(MAKE_DIRECTORY \"\${work}/DEBIAN\")
+  file(WRITE \"\${work}/debian/control\" \"\")
   execute_process(COMMAND dpkg-shlibdeps --ignore-missing-info -O ${shlibdeps_binaries}
     WORKING_DIRECTORY \"\${work}\" OUTPUT_VARIABLE found ERROR_VARIABLE errors
     RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
