@@ -28,8 +28,40 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the programs link, from their binaries; then what they load or run at run time:
 # the window's platform plugins, the font that stands in for the forms' Arial and MS Sans Serif,
 # and (recommended) the opener of the About window's links.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+#
+# The dependencies on libraries are found by dpkg-shlibdeps, as CPack would find them, but here
+# (CPackShlibDeps.cmake, read by cpack before it packs): the full query tool is a module in the
+# private folder /usr/lib/tarvel, which tarvel-query loads by its full path and the dynamic
+# loader never searches, so it needs no ldconfig; CPack's own search would make maintainer
+# scripts that call ldconfig for any shared object under /usr/lib/<folder>.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(shlibdeps_binaries $<TARGET_FILE:tarvel-dict> $<TARGET_FILE:tarvel-query>)
+foreach(t IN ITEMS tarvel tarvel-query-full)
+  if(TARGET ${t})
+    list(APPEND shlibdeps_binaries $<TARGET_FILE:${t}>)
+  endif()
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackShlibDeps.cmake CONTENT "\
+# Written by dist/Package.cmake: the package's dependencies on the libraries its programs link.
+if(CPACK_GENERATOR STREQUAL \"DEB\")
+  set(work \"${CMAKE_BINARY_DIR}/package/shlibdeps\")
+  file(REMOVE_RECURSE \"\${work}\")
+  # dpkg-shlibdeps reads a debian/control, which may be empty.
+  file(MAKE_DIRECTORY \"\${work}/DEBIAN\")
+  file(WRITE \"\${work}/debian/control\" \"\")
+  execute_process(COMMAND dpkg-shlibdeps --ignore-missing-info -O ${shlibdeps_binaries}
+    WORKING_DIRECTORY \"\${work}\" OUTPUT_VARIABLE found ERROR_VARIABLE errors
+    RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REMOVE_RECURSE \"\${work}\")
+  if(NOT status EQUAL 0 OR NOT found MATCHES \"^shlibs:Depends=.\")
+    message(FATAL_ERROR \"dpkg-shlibdeps found no dependencies: \${errors}\")
+  endif()
+  string(REGEX REPLACE \"^.*Depends=\" \"\" found \"\${found}\")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS \"\${CPACK_DEBIAN_PACKAGE_DEPENDS}, \${found}\")
+endif()
+")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackShlibDeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 # The control files with the permissions Debian's policy gives them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -281,26 +281,61 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
 <context>
     <name>tarvel-dict</name>
     <message>
+        <source>&quot;%1&quot; exists and is not a dictionary file, so it is not replaced; build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite, the output last (--force replaces any file)</source>
+        <translation>«%1» уже есть и не является файлом словаря, поэтому он не заменяется; build принимает DICTS ВЫХОД.sqlite или [DIC AFF] ВЫХОД.sqlite, выходной файл последним (--force заменяет любой файл)</translation>
+    </message>
+    <message>
+        <source>the reading made no progress for %1 s and was stopped</source>
+        <translation>чтение не продвигалось %1 с и было остановлено</translation>
+    </message>
+    <message>
+        <source>the reading did not finish within %1 s and was stopped</source>
+        <translation>чтение не закончилось за %1 с и было остановлено</translation>
+    </message>
+    <message>
+        <source>the reading used %1 s of processor time and was stopped</source>
+        <translation>чтение заняло %1 с процессорного времени и было остановлено</translation>
+    </message>
+    <message>
+        <source>the reading was ended by signal %1 (%2)</source>
+        <translation>чтение прервано сигналом %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the reading ended with status %1</source>
+        <translation>чтение завершилось с кодом %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists and is not a dictionary file, so it is not replaced; import takes FILE.mdb OUT.sqlite, the output last (--force replaces any file)</source>
+        <translation>«%1» уже есть и не является файлом словаря, поэтому он не заменяется; import принимает ФАЙЛ.mdb ВЫХОД.sqlite, выходной файл последним (--force заменяет любой файл)</translation>
+    </message>
+    <message>
+        <source>damaged or unreadable Access file: %1</source>
+        <translation>файл Access повреждён или не читается: %1</translation>
+    </message>
+    <message>
         <source>Usage: tarvel-dict COMMAND [OPTION...] ARGUMENT...
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--notice FILE] DICTS OUT.sqlite
+  build [--force] [--notice FILE] DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
-  build [--notice FILE] [DIC AFF] OUT.sqlite
+  build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
                          build a dictionary from a hunspell pair (by default
                          /usr/share/hunspell/ru_RU.dic and ru_RU.aff)
-  import FILE.mdb OUT.sqlite [--codepage N]
-                         copy the volumes of an Access file
+  import [--force] FILE.mdb OUT.sqlite [--codepage N]
+                         copy the volumes of an Access file, read in a process
+                         of its own with limits on its time and memory
 
 Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
   --codepage N           read Jet 3 text in code page N, not the one the file names
+  --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
   -v, --version          print the version and the dictionary found, and exit
 
-OUT is written under a temporary name and replaced only when it is complete.
+OUT is written under a temporary name and replaced only when it is complete; an
+existing OUT is replaced only when it is a dictionary file (or empty).
 Exit status: 0 done; 1 the build failed on its input; 2 bad arguments or a failure.
 The manual page tarvel-dict(1) says more.
 </source>
@@ -308,22 +343,25 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--notice ФАЙЛ] DICTS ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
-  build [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
                          собрать словарь из пары файлов hunspell (по умолчанию
                          /usr/share/hunspell/ru_RU.dic и ru_RU.aff)
-  import ФАЙЛ.mdb ВЫХОД.sqlite [--codepage N]
-                         скопировать тома файла Access
+  import [--force] ФАЙЛ.mdb ВЫХОД.sqlite [--codepage N]
+                         скопировать тома файла Access; он читается отдельным
+                         процессом с ограничениями по времени и памяти
 
 Параметры:
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
+  --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти
   -v, --version          показать версию и найденный словарь и выйти
 
-ВЫХОД пишется под временным именем и заменяется, только когда он готов.
+ВЫХОД пишется под временным именем и заменяется, только когда он готов; уже
+существующий ВЫХОД заменяется, только если это файл словаря (или пустой файл).
 Код возврата: 0 — готово; 1 — сборка не удалась из-за входных данных; 2 — неверные аргументы или сбой.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>

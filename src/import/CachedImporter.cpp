@@ -2,7 +2,7 @@
 #include "import/CachedImporter.h"
 
 #include "import/ImportObserver.h"
-#include "import/Sanitizer.h"
+#include "import/ReaderProcess.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 #include "lookup/FileIdentity.h"
@@ -10,39 +10,20 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace access_import {
 namespace {
 
-constexpr qsizetype kStderrKept = 64 * 1024;
-constexpr qint64 kMiB = 1024 * 1024;
-// The tool reports after opening the file and after each volume; a sound file never keeps it
-// silent for long, a damaged catalogue can keep libmdb busy for ever. A damaged file is to fail
-// within ten seconds, the check's own delay included.
-constexpr qint64 kStallMs = 8000;
-// The processor time the tool may use: a damaged file that sends libmdb round in circles is
-// stopped by it even when the clock below does not get to run.
-constexpr rlim_t kCpuSeconds = 10;
-constexpr rlim_t kCpuSecondsPerMiB = 1;
-// The address space the tool may map: enough for the largest volume of a sound file several
-// times over; a damaged catalogue that allocates without end fails within seconds.
-constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
-constexpr rlim_t kAddressSpacePerByte = 4;
 // The failure of an import is kept beside the copies, so that the same unchanged file is not
 // imported again, and waited for again, at every start of the program.
 const QString kFailedSuffix = QStringLiteral(".failed");
@@ -83,17 +64,6 @@ QString toolReason(const QByteArray& stderrTail) {
         if (lines[i].startsWith(QStringLiteral("tarvel-dict: ")))
             return lines[i].mid(13).trimmed();
     return {};
-}
-
-// The tool's output and the temporary file it writes first (OUT.<random>.part), which a tool
-// stopped by force could not remove itself.
-void removeOutputs(const QString& output) {
-    QFile::remove(output);
-    const QFileInfo info(output);
-    for (const QFileInfo& part : QDir(info.path())
-                                     .entryInfoList({info.fileName() + QStringLiteral(".*.part")},
-                                                    QDir::Files | QDir::Hidden))
-        QFile::remove(part.absoluteFilePath());
 }
 
 // What identifies the import program: a new one may read a file that an older one could not.
@@ -265,14 +235,14 @@ QString CachedImporter::operator()(const QString& accessFile) {
     try {
         state_->runImport(source, output, ran);
     } catch (const lookup::Error& e) {
-        removeOutputs(output);
+        removeReaderOutputs(output);
         if (ran) {
             known.failure = e;
             state_->rememberFailure(failedFile, e.message());
         }
         throw;
     } catch (...) {
-        removeOutputs(output);
+        removeReaderOutputs(output);
         throw;
     }
     if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(cache).constData()) !=
@@ -303,100 +273,49 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
              QCoreApplication::translate("access_import", "the import program \"%1\" is missing")
                  .arg(options.tool));
 
-    const qint64 timeoutMs = options.timeoutMs > 0
-                                 ? options.timeoutMs
-                                 : 60000 + 2000 * (QFileInfo(source).size() / kMiB);
-    QProcess p;
-    p.setProgram(options.tool);
-    p.setArguments({QStringLiteral("import"), source, output});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("MDBOPTS"));
-    p.setProcessEnvironment(env);
-    const qint64 sourceSize = QFileInfo(source).size();
-    const rlim_t cpuSeconds = std::min(rlim_t(timeoutMs / 1000 + 1),
-                                       kCpuSeconds + kCpuSecondsPerMiB * rlim_t(sourceSize / kMiB));
-    const rlim_t addressSpace = kAddressSpace + kAddressSpacePerByte * rlim_t(sourceSize);
-    p.setChildProcessModifier([cpuSeconds, addressSpace] {
-        // A run that loops is stopped by its CPU time as well as by the clock below, one that
-        // allocates without end by its address space; a crash leaves no core file behind.
-        const rlimit cpu{cpuSeconds, cpuSeconds + 5};
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        if (!kAddressSanitizer) {
-            const rlimit as{addressSpace, addressSpace};
-            ::setrlimit(RLIMIT_AS, &as);
-        }
-        const rlimit core{0, 0};
-        ::setrlimit(RLIMIT_CORE, &core);
-    });
-
+    const ReaderLimits limits =
+        ReaderLimits::forSource(QFileInfo(source).size(), options.timeoutMs);
     ObserverScope observe(observer, source);
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted())
+    ReaderHooks hooks;
+    hooks.progress = [&observe](int done, int total) { observe.progress(done, total); };
+    hooks.tickMs = ImportObserver::kTickMs;
+    const ReaderEnd end = runReader(options.tool, readerArguments(source, output), limits, hooks);
+    if (end.kind == ReaderEnd::Kind::NotStarted)
         fail(source, QCoreApplication::translate("access_import",
                                                  "the import program \"%1\" cannot be started (%2)")
-                         .arg(options.tool, p.errorString()));
+                         .arg(options.tool, end.error));
     ran = true;
 
-    static const QRegularExpression progressLine(QStringLiteral("^\\[(\\d+)/(\\d+)\\]"));
-    QByteArray out;
-    QByteArray err;
-    int done = 0;
-    int total = 0;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastLineMs = 0;
-    for (;;) {
-        const bool finished =
-            p.waitForFinished(ImportObserver::kTickMs) || p.state() == QProcess::NotRunning;
-        out += p.readAllStandardOutput();
-        err += p.readAllStandardError();
-        if (err.size() > kStderrKept)
-            err = err.right(kStderrKept);
-        for (qsizetype nl; (nl = out.indexOf('\n')) >= 0; out.remove(0, nl + 1)) {
-            lastLineMs = clock.elapsed();
-            const auto m = progressLine.match(QString::fromUtf8(out.left(nl)));
-            if (m.hasMatch()) {
-                done = m.captured(1).toInt();
-                total = m.captured(2).toInt();
-            }
-        }
-        if (finished)
-            break;
-        observe.progress(done, total);
-        const bool stalled = clock.elapsed() - lastLineMs > std::min(kStallMs, timeoutMs);
-        if (stalled || clock.elapsed() > timeoutMs) {
-            p.kill();
-            p.waitForFinished();
-            fail(source,
-                 (stalled ? QCoreApplication::translate(
-                                "access_import", "the import made no progress for %1 s and was "
+    switch (end.kind) {
+    case ReaderEnd::Kind::Stalled:
+        fail(source, QCoreApplication::translate("access_import",
+                                                 "the import made no progress for %1 s and was "
                                                  "stopped; the file is probably damaged")
-                                .arg(std::min(kStallMs, timeoutMs) / 1000)
-                          : QCoreApplication::translate("access_import",
-                                                        "the import did not finish within %1 s and "
-                                                        "was stopped; the file may be damaged")
-                                .arg(timeoutMs / 1000)));
-        }
-    }
-    observe.progress(done, total);
-
-    if (p.exitStatus() == QProcess::CrashExit) {
-        // The exit code of a crashed process is the signal that ended it.
-        if (p.exitCode() == SIGXCPU)
-            fail(source, QCoreApplication::translate(
-                             "access_import", "the import used %1 s of processor time and was "
-                                              "stopped; the file is probably damaged")
-                             .arg(cpuSeconds));
+                         .arg(limits.stallMs / 1000));
+    case ReaderEnd::Kind::TimedOut:
+        fail(source, QCoreApplication::translate("access_import",
+                                                 "the import did not finish within %1 s "
+                                                 "and was stopped; the file may be damaged")
+                         .arg(limits.timeoutMs / 1000));
+    case ReaderEnd::Kind::OutOfCpuTime:
+        fail(source, QCoreApplication::translate("access_import",
+                                                 "the import used %1 s of processor time and was "
+                                                 "stopped; the file is probably damaged")
+                         .arg(limits.cpuSeconds));
+    case ReaderEnd::Kind::Crashed:
+    case ReaderEnd::Kind::Cancelled:
         fail(source, QCoreApplication::translate(
                          "access_import", "the import stopped unexpectedly; the file is probably "
                                           "damaged"));
+    case ReaderEnd::Kind::NotStarted:
+    case ReaderEnd::Kind::Exited: break;
     }
-    if (p.exitCode() != 0) {
-        const QString reason = toolReason(err);
+    if (end.code != 0) {
+        const QString reason = toolReason(end.stderrTail);
         failWithToolReason(source, reason.isEmpty()
                                        ? QCoreApplication::translate(
                                              "access_import", "the import failed (exit status %1)")
-                                             .arg(p.exitCode())
+                                             .arg(end.code)
                                        : reason);
     }
     if (lookup::detectStoreFormat(output) != lookup::StoreFormat::Sqlite)

@@ -4,6 +4,7 @@
 #include "AffixFile.h"
 #include "BuildCommand.h"
 #include "DictionaryBuilder.h"
+#include "FullDataSweep.h"
 #include "HunspellDictionary.h"
 #include "Placement.h"
 #include "Utf8.h"
@@ -59,6 +60,7 @@ protected:
 };
 
 TEST_F(DebianDataTest, HunspellAcceptsEveryGeneratedForm) {
+    SKIP_FULL_DATA_SWEEP_UNDER_SANITIZERS();
     const dict::AffixFile affixes = dict::AffixFile::read(kAff);
     const dict::HunspellDictionary dictionary = dict::HunspellDictionary::read(kDic);
     const dict::WordForms forms(affixes);
@@ -104,6 +106,7 @@ TEST_F(DebianDataTest, HunspellAcceptsEveryGeneratedForm) {
 }
 
 TEST_F(DebianDataTest, TypingEveryHeadwordFindsIt) {
+    SKIP_FULL_DATA_SWEEP_UNDER_SANITIZERS();
     const QString file = build();
     const dict::HunspellDictionary dictionary = dict::HunspellDictionary::read(kDic);
 

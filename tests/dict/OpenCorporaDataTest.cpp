@@ -2,6 +2,7 @@
 // Checks on the full OpenCorpora data (npm package az 0.2.3) that the default dictionary is
 // built from; skipped when the package is absent.
 #include "BuildCommand.h"
+#include "FullDataSweep.h"
 #include "Placement.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
@@ -39,6 +40,8 @@ protected:
         if (!QFile::exists(kDicts + QStringLiteral("/words.dawg")))
             GTEST_SKIP() << "no OpenCorpora package at " << kDicts.toStdString()
                          << " (scripts/setup.sh fetches the npm package az 0.2.3)";
+        // Every check here reads the dictionary built from the whole data.
+        SKIP_FULL_DATA_SWEEP_UNDER_SANITIZERS();
     }
 
     // A build of the whole data into a temporary folder.

@@ -34,25 +34,35 @@ Opening lookUp(const QString& mdb, const QString& cache) {
 struct Damage {
     const char* sample; // a sample file, or nullptr for the one-volume dictionary made from one
     unsigned seed;
+    // Whether the reading breaks down (crashes, loops, allocates without end) rather than
+    // ending with a reason of its own.
+    bool breaksDown = false;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
     *os << (d.sample ? d.sample : "volume") << " seed " << d.seed;
 }
 
-class DamagedAccessFile : public testing::TestWithParam<Damage> {};
+class DamagedAccessFile : public testing::TestWithParam<Damage> {
+protected:
+    // The damaged file, spelling.mdb in `dir`.
+    QString make() {
+        const Damage& d = GetParam();
+        const QString mdb = d.sample ? dir.filePath(QStringLiteral("spelling.mdb"))
+                                     : mdb_fixtures::volumeFile(dir.path());
+        QFile f(d.sample ? mdb_fixtures::sample(d.sample) : mdb);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray original = f.readAll();
+        f.close();
+        mdb_fixtures::writeFile(mdb, mdb_fixtures::mutant(original, d.seed));
+        return mdb;
+    }
+    QTemporaryDir dir;
+};
 
 TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
     SKIP_WITHOUT_MDB_SAMPLES();
-    const Damage& d = GetParam();
-    QTemporaryDir dir;
-    const QString mdb = d.sample ? dir.filePath(QStringLiteral("spelling.mdb"))
-                                 : mdb_fixtures::volumeFile(dir.path());
-    QFile f(d.sample ? mdb_fixtures::sample(d.sample) : mdb);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray original = f.readAll();
-    f.close();
-    mdb_fixtures::writeFile(mdb, mdb_fixtures::mutant(original, d.seed));
+    const QString mdb = make();
     const QString cache = dir.filePath(QStringLiteral("cache"));
 
     const Opening first = lookUp(mdb, cache);
@@ -74,13 +84,44 @@ TEST_P(DamagedAccessFile, OpensOrFailsWithAReasonAndIsNotImportedAgain) {
     EXPECT_EQ(again.err, first.err);
 }
 
+// `tarvel-dict import` run by itself reads the file in a process of its own under the same
+// limits: it ends with the copy or with a message, leaving nothing else in the folder and no
+// core file.
+TEST_P(DamagedAccessFile, TheToolRunByItselfEndsWithAMessageAndLeavesNothingBehind) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = make();
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TARVEL_DICT),
+            {QStringLiteral("import"), mdb, dir.filePath(QStringLiteral("out.sqlite"))});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "the import did not end";
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QStringList after = QDir(dir.path()).entryList(QDir::Files);
+    if (p.exitCode() == 0) {
+        EXPECT_FALSE(GetParam().breaksDown) << "the damage left the file readable";
+        after.removeAll(QStringLiteral("out.sqlite"));
+    } else {
+        EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+        const QString last = err.trimmed().section(u'\n', -1);
+        EXPECT_TRUE(last.startsWith(QStringLiteral("tarvel-dict: "))) << err.toStdString();
+        EXPECT_TRUE(last.contains(mdb)) << err.toStdString();
+        if (GetParam().breaksDown) {
+            EXPECT_EQ(last,
+                      QStringLiteral("tarvel-dict: damaged or unreadable Access file: ") + mdb);
+        }
+    }
+    EXPECT_EQ(after, before) << "left: " << after.join(u' ').toStdString();
+}
+
 // Seeds of the mutator whose files kept the import busy without end (inside libmdb, reading the
 // catalogue's properties) before the import was bounded; and others whose files fail cleanly
 // or still read.
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccessFile,
-                         testing::Values(Damage{"fx_jet4_cyr.mdb", 47},
-                                         Damage{"fx_jet4_cyr.mdb", 137},
-                                         Damage{"fx_jet4_cyr.mdb", 301},
+                         testing::Values(Damage{"fx_jet4_cyr.mdb", 47, true},
+                                         Damage{"fx_jet4_cyr.mdb", 137, true},
+                                         Damage{"fx_jet4_cyr.mdb", 301, true},
                                          Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30},
                                          Damage{nullptr, 43}),
                          [](const testing::TestParamInfo<Damage>& i) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 #include <sys/stat.h>
@@ -106,6 +108,22 @@ void onlyOutputs(const Folder& f, const std::map<QString, QByteArray>& before,
     for (const QString& name : QDir(f.path()).entryList(QDir::Files | QDir::NoDotAndDotDot))
         EXPECT_TRUE(before.count(name) || outputs.contains(name))
             << "left behind: " << name.toStdString();
+}
+
+// An SQLite file of another program's: a database, but no dictionary.
+void sqliteFile(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A copy of an Access sample damaged by the seeded mutator.
+QByteArray damaged(const char* sample, unsigned seed) {
+    QFile f(mdb_fixtures::sample(sample));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return mdb_fixtures::mutant(f.readAll(), seed);
 }
 
 const std::vector<ToolCase>& cases() {
@@ -202,6 +220,121 @@ const std::vector<ToolCase>& cases() {
          "would overwrite the input \"%D/x.mdb\", which is never written",
          nullptr,
          unchanged("x.mdb")},
+
+        // An output that exists and is no dictionary file is most likely an input named where
+        // the output belongs: `tarvel-dict build lone.dic` would otherwise build the default
+        // hunspell dictionary over the user's word list. --force replaces it; a dictionary file
+        // or an empty file is replaced without it.
+        {"BuildOverALoneWordList",
+         TARVEL_DICT,
+         {"build", "%D/lone.dic"},
+         [](Folder& f) { f.write("lone.dic", kDic); },
+         {},
+         nullptr,
+         2,
+         "tarvel-dict build: \"%D/lone.dic\" exists and is not a dictionary file, so it is not "
+         "replaced; build takes DICTS OUT.sqlite or \\[DIC AFF\\] OUT.sqlite",
+         "",
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             unchanged("lone.dic")(f, before);
+             onlyOutputs(f, before, {});
+         }},
+        {"BuildOverAnotherDatabase",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/other.sqlite"},
+         [](Folder& f) { sqliteFile(f.path("other.sqlite"), "CREATE TABLE notes(ogl, baza)"); },
+         {},
+         nullptr,
+         2,
+         "\"%D/other.sqlite\" exists and is not a dictionary file, so it is not replaced",
+         nullptr,
+         unchanged("other.sqlite")},
+        {"BuildWithForceOverAFile",
+         TARVEL_DICT,
+         {"build", "--force", "%D/w.dic", "%D/w.aff", "%D/lone.dic"},
+         [](Folder& f) { f.write("lone.dic", kDic); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             EXPECT_NE(checksum(f.path("lone.dic")), before.at(QStringLiteral("lone.dic")));
+             onlyOutputs(f, before, {});
+         }},
+        {"BuildOverADictionary",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/spelling.sqlite"},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             EXPECT_NE(checksum(f.path("spelling.sqlite")),
+                       before.at(QStringLiteral("spelling.sqlite")));
+             onlyOutputs(f, before, {});
+         }},
+        {"BuildOverAnEmptyFile",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/empty.sqlite"},
+         [](Folder& f) { f.write("empty.sqlite", ""); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>&) {
+             EXPECT_GT(QFileInfo(f.path("empty.sqlite")).size(), 0);
+         }},
+        {"ImportOverAUsersFile",
+         TARVEL_DICT,
+         {"import", "%D/x.mdb", "%D/notice"},
+         {},
+         {},
+         nullptr,
+         2,
+         "tarvel-dict import: \"%D/notice\" exists and is not a dictionary file, so it is not "
+         "replaced; import takes FILE.mdb OUT.sqlite",
+         "",
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             unchanged("notice")(f, before);
+             onlyOutputs(f, before, {});
+         }},
+        {"ImportWithForceOverAUsersFile",
+         TARVEL_DICT,
+         {"import", "--force", "%D/spelling.mdb", "%D/notice"},
+         [](Folder& f) { mdb_fixtures::volumeFile(f.path()); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             EXPECT_NE(checksum(f.path("notice")), before.at(QStringLiteral("notice")));
+             onlyOutputs(f, before, {});
+         },
+         true},
+
+        // A damaged Access file that crashes libmdb or sends it round in circles is read in a
+        // process of its own under limits: the tool run by itself ends with a message, leaving
+        // neither a half-made output nor a core file. Made by the seeded mutator of the import
+        // tests from the Jet 4 sample: seed 47 keeps libmdb busy in the catalogue's properties,
+        // allocating, until a limit stops it.
+        {"ImportOfAnAccessFileThatLoops",
+         TARVEL_DICT,
+         {"import", "%D/x.mdb", "%D/out.sqlite"},
+         [](Folder& f) { f.write("x.mdb", damaged("fx_jet4_cyr.mdb", 47)); },
+         {},
+         nullptr,
+         2,
+         "tarvel-dict: damaged or unreadable Access file: %D/x.mdb\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             onlyOutputs(f, before, {});
+         },
+         true},
 
         // An output that exists and is not a regular file is left as it is.
         {"ImportToADevice",
@@ -454,6 +587,9 @@ TEST_P(ToolFaults, ExitStatusMessageAndFilesLeft) {
     }
     if (c.check)
         c.check(folder, before);
+    // Whatever broke down, in the tool or in a process it ran, dumped no core here.
+    const QStringList cores = QDir(folder.path()).entryList({QStringLiteral("core*")});
+    EXPECT_TRUE(cores.isEmpty()) << cores.join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ToolFaults, testing::ValuesIn(cases()),

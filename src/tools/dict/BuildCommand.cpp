@@ -14,6 +14,7 @@
 #include "StoreWriter.h"
 #include "Utf8.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,6 +41,8 @@ struct Arguments {
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
     QString notice; // empty: the hunspell-ru notice
+    // Whether OUT may be any file rather than only a dictionary file (--force).
+    StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
 
 Arguments parse(const QStringList& args) {
@@ -50,6 +53,8 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--notice needs a file name"};
             a.notice = args[++i];
+        } else if (args[i] == QStringLiteral("--force")) {
+            a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
             throw UsageError{"unknown option " + args[i].toStdString()};
         } else {
@@ -153,6 +158,20 @@ void printSummary(const BuildSummary& s, const QString& file, std::ostream& os) 
     printFile(file, os);
 }
 
+// An OUT that is some other file of the user's is most likely an input given without the
+// operands after it (`tarvel-dict build words.dic`): a usage error, said with what was expected.
+int refuse(const StoreWriter::NotADictionary& e, std::ostream& err) {
+    err << "tarvel-dict build: "
+        << QCoreApplication::translate(
+               "tarvel-dict", "\"%1\" exists and is not a dictionary file, so it is not "
+                              "replaced; build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite, "
+                              "the output last (--force replaces any file)")
+               .arg(e.file)
+               .toStdString()
+        << '\n';
+    return 2;
+}
+
 // The folder of the package's dictionary files: DICTS itself, or its dicts/ folder.
 QString dictsFolder(const QString& package) {
     const QString inner = QDir(package).filePath(QStringLiteral("dicts"));
@@ -177,7 +196,7 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             inputs << QDir(folder).filePath(QString::fromLatin1(name));
         if (!a.notice.isEmpty())
             inputs << a.notice;
-        StoreWriter::checkTarget(a.out, inputs);
+        StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
@@ -190,7 +209,7 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << "reading lexemes and building the form index" << std::flush;
         OpenCorporaBuilder builder(package);
         out << '\n';
-        StoreWriter writer(a.out, inputs);
+        StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
         const OpenCorporaSummary summary =
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
@@ -229,6 +248,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             << mebibytes(summary.indexBytes) << ")\n";
         printFile(writer.target(), out);
         return 0;
+    } catch (const StoreWriter::NotADictionary& e) {
+        return refuse(e, err);
     } catch (const std::exception& e) {
         out << '\n' << std::flush;
         err << "tarvel-dict: " << e.what() << '\n';
@@ -254,7 +275,7 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         QStringList inputs{a.dic, a.aff};
         if (!a.notice.isEmpty())
             inputs << a.notice;
-        StoreWriter::checkTarget(a.out, inputs);
+        StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         out << "reading " << a.aff.toStdString() << std::flush;
         const AffixFile affixes = AffixFile::read(a.aff);
         out << ": " << affixes.classes().size() << " suffix classes, " << affixes.ruleCount()
@@ -267,7 +288,7 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
                 ? QString::fromUtf8(kHunspellRuNotice.data(), qsizetype(kHunspellRuNotice.size()))
                 : readNotice(a.notice);
 
-        StoreWriter writer(a.out, inputs);
+        StoreWriter writer(a.out, inputs, a.overwrite);
         const DictionaryBuilder builder(dictionary, affixes);
         out << "writing volumes:" << std::flush;
         const BuildSummary summary =
@@ -293,6 +314,8 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
             return 2;
         printSummary(summary, writer.target(), out);
         return 0;
+    } catch (const StoreWriter::NotADictionary& e) {
+        return refuse(e, err);
     } catch (const std::exception& e) {
         out << '\n' << std::flush;
         err << "tarvel-dict: " << e.what() << '\n';

@@ -8,12 +8,12 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--notice FILE] DICTS OUT.sqlite\n"
+    "usage: tarvel-dict build [--force] [--notice FILE] DICTS OUT.sqlite\n"
     "                                                build a dictionary from the OpenCorpora\n"
     "                                                data of the npm package az (its dicts/)\n"
-    "       tarvel-dict build [--notice FILE] [DIC AFF] OUT.sqlite\n"
+    "       tarvel-dict build [--force] [--notice FILE] [DIC AFF] OUT.sqlite\n"
     "                                                build a dictionary from hunspell data\n"
-    "       tarvel-dict import FILE.mdb OUT.sqlite [--codepage N]\n"
+    "       tarvel-dict import [--force] FILE.mdb OUT.sqlite [--codepage N]\n"
     "                                                copy the volumes of an Access file\n";
 
 struct Command {

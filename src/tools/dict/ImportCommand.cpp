@@ -5,14 +5,17 @@
 #include "DictCommands.h"
 #include "StoreWriter.h"
 #include "VolumeImport.h"
+#include "import/ReaderProcess.h"
 #include "import/Sanitizer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -21,6 +24,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +39,11 @@ struct Arguments {
     QString source;
     QString target;
     std::optional<int> codePage;
+    StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary; // --force: AnyFile
+    // Run as the reading process of a guarded import (ReaderProcess.h): the caller has made
+    // the output's name and checked what it replaces; `shownAs` names the output in messages.
+    bool reader = false;
+    QString shownAs;
 };
 
 Arguments parse(const QStringList& args) {
@@ -48,6 +57,14 @@ Arguments parse(const QStringList& args) {
             value = args[i];
         } else if (args[i].startsWith(QStringLiteral("--codepage="))) {
             value = args[i].mid(11);
+        } else if (args[i] == QStringLiteral("--force")) {
+            a.overwrite = StoreWriter::Overwrite::AnyFile;
+            continue;
+        } else if (args[i] == QLatin1String(access_import::kReaderOption) ||
+                   args[i].startsWith(QLatin1String(access_import::kReaderOption) + u'=')) {
+            a.reader = true;
+            a.shownAs = args[i].section(u'=', 1);
+            continue;
         } else if (args[i].startsWith(QStringLiteral("--")) && args[i] != QStringLiteral("--")) {
             throw UsageError("unknown option " + args[i].toStdString());
         } else {
@@ -115,16 +132,8 @@ const char* formatName(AccessFile::Format f) {
     return "";
 }
 
-} // namespace
-
-int runImport(const QStringList& args) {
-    Arguments a;
-    try {
-        a = parse(args);
-    } catch (const UsageError& e) {
-        std::cerr << "tarvel-dict: " << e.what() << '\n' << kUsage;
-        return 2;
-    }
+// The reading itself, in the process that the guard below (or the window's importer) runs.
+int readAccessFile(const Arguments& a) {
     QElapsedTimer clock;
     clock.start();
     capMemory();
@@ -133,7 +142,8 @@ int runImport(const QStringList& args) {
 
     const QString source = QFileInfo(a.source).absoluteFilePath();
     const QString target = QFileInfo(a.target).absoluteFilePath();
-    StoreWriter::checkTarget(target, {source});
+    const QString shownAs = a.shownAs.isEmpty() ? target : a.shownAs;
+    StoreWriter::checkTarget(target, {source}, StoreWriter::Overwrite::AnyFile);
 
     AccessFile file(source, AccessFile::Options{a.codePage, AccessFile::kDefaultValueLimit});
     std::cout << "Reading " << source.toStdString() << " (" << formatName(file.format());
@@ -151,7 +161,7 @@ int runImport(const QStringList& args) {
     }
     std::cout << ")\n" << std::flush;
 
-    StoreWriter writer(target, {source});
+    StoreWriter writer(target, {source}, StoreWriter::Overwrite::AnyFile);
     guardTemporaryFile(writer.temporaryFile());
     volume_import::Report report;
     try {
@@ -177,7 +187,7 @@ int runImport(const QStringList& args) {
     releaseTemporaryFile();
 
     std::cout << "Imported " << report.volumes.size() << " volumes, " << report.rows()
-              << " rows, into " << target.toStdString() << " in "
+              << " rows, into " << shownAs.toStdString() << " in "
               << QString::number(double(clock.elapsed()) / 1000.0, 'f', 1).toStdString() << " s\n";
     for (const volume_import::VolumeReport& v : report.volumes) {
         std::cout << "  " << v.volume.toStdString();
@@ -192,6 +202,151 @@ int runImport(const QStringList& args) {
         std::cout << "Not in the file, so opening them will fail: "
                   << report.missing.join(QStringLiteral(", ")).toStdString() << '\n';
     return 0;
+}
+
+std::string text(const QString& s) {
+    return s.toStdString();
+}
+
+// Why the reading broke down, for the line before the verdict.
+QString breakdown(const access_import::ReaderEnd& end, const access_import::ReaderLimits& limits) {
+    using Kind = access_import::ReaderEnd::Kind;
+    switch (end.kind) {
+    case Kind::Stalled:
+        return QCoreApplication::translate("tarvel-dict",
+                                           "the reading made no progress for %1 s and was stopped")
+            .arg(limits.stallMs / 1000);
+    case Kind::TimedOut:
+        return QCoreApplication::translate("tarvel-dict",
+                                           "the reading did not finish within %1 s and was stopped")
+            .arg(limits.timeoutMs / 1000);
+    case Kind::OutOfCpuTime:
+        return QCoreApplication::translate(
+                   "tarvel-dict", "the reading used %1 s of processor time and was stopped")
+            .arg(limits.cpuSeconds);
+    case Kind::Crashed:
+        return QCoreApplication::translate("tarvel-dict", "the reading was ended by signal %1 (%2)")
+            .arg(end.code)
+            .arg(QString::fromLocal8Bit(::strsignal(end.code)));
+    default:
+        return QCoreApplication::translate("tarvel-dict", "the reading ended with status %1")
+            .arg(end.code);
+    }
+}
+
+// `tarvel-dict import` run by a user: the reading goes to a process of its own under the
+// window's limits, so that a damaged file that crashes libmdb or sends it round in circles
+// ends in a message, with nothing left behind, rather than in a crash or a wait without end.
+// The reading writes a complete store under a name made here, which replaces OUT only once it
+// has succeeded and its progress has all been written.
+int importGuarded(const Arguments& a) {
+    const QString source = QFileInfo(a.source).absoluteFilePath();
+    const QString target = QFileInfo(a.target).absoluteFilePath();
+    try {
+        StoreWriter::checkTarget(target, {source}, a.overwrite);
+    } catch (const StoreWriter::NotADictionary& e) {
+        std::cerr << "tarvel-dict import: "
+                  << text(QCoreApplication::translate(
+                              "tarvel-dict",
+                              "\"%1\" exists and is not a dictionary file, so it is not "
+                              "replaced; import takes FILE.mdb OUT.sqlite, the output last "
+                              "(--force replaces any file)")
+                              .arg(e.file))
+                  << '\n';
+        return 2;
+    }
+
+    QByteArray name = QFile::encodeName(target) + ".XXXXXX.part";
+    if (size_t(name.size()) >= sizeof gTemporaryFile)
+        throw std::runtime_error("cannot create a file beside \"" + text(target) +
+                                 "\": the name is too long");
+    const int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0)
+        throw std::runtime_error("cannot create a file beside \"" + text(target) +
+                                 "\": " + std::strerror(errno));
+    ::close(fd);
+    const QString part = QFile::decodeName(name);
+    guardTemporaryFile(part);
+
+    QStringList args = access_import::readerArguments(source, part, target);
+    if (a.codePage)
+        args << QStringLiteral("--codepage") << QString::number(*a.codePage);
+    const access_import::ReaderLimits limits =
+        access_import::ReaderLimits::forSource(QFileInfo(source).size());
+    access_import::ReaderHooks hooks;
+    int outputError = 0;
+    hooks.line = [&outputError](const QByteArray& line) {
+        std::cout.write(line.constData(), line.size()) << '\n' << std::flush;
+        if (!std::cout)
+            outputError = errno;
+        return bool(std::cout);
+    };
+    hooks.errors = [](const QByteArray& bytes) {
+        std::cerr.write(bytes.constData(), bytes.size()).flush();
+        return true;
+    };
+    const access_import::ReaderEnd end =
+        access_import::runReader(QCoreApplication::applicationFilePath(), args, limits, hooks);
+
+    const auto failed = [&part] {
+        access_import::removeReaderOutputs(part);
+        releaseTemporaryFile();
+    };
+    using Kind = access_import::ReaderEnd::Kind;
+    if (end.kind == Kind::NotStarted) {
+        failed();
+        throw std::runtime_error("cannot start the reading of \"" + text(source) +
+                                 "\": " + text(end.error));
+    }
+    if (end.kind == Kind::Cancelled) {
+        failed();
+        throw std::runtime_error(
+            std::string("cannot write the progress to standard output") +
+            (outputError ? std::string(" (") + std::strerror(outputError) + ")" : ""));
+    }
+    // The reading says why it failed itself, with status 2; any other end is its breakdown.
+    if (end.brokeDown() || (end.kind == Kind::Exited && end.code != 0 && end.code != 2)) {
+        failed();
+        std::cerr << "tarvel-dict: " << text(breakdown(end, limits)) << '\n'
+                  << "tarvel-dict: "
+                  << text(QCoreApplication::translate("tarvel-dict",
+                                                      "damaged or unreadable Access file: %1")
+                              .arg(source))
+                  << '\n';
+        return 2;
+    }
+    if (end.code != 0) {
+        failed();
+        return end.code;
+    }
+    // The reading may have taken a while: what stands at OUT now is what is replaced.
+    try {
+        StoreWriter::checkTarget(target, {source}, a.overwrite);
+    } catch (...) {
+        failed();
+        throw;
+    }
+    if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        failed();
+        throw std::runtime_error("cannot rename \"" + text(part) + "\" to \"" + text(target) +
+                                 "\": " + std::strerror(error));
+    }
+    releaseTemporaryFile();
+    return 0;
+}
+
+} // namespace
+
+int runImport(const QStringList& args) {
+    Arguments a;
+    try {
+        a = parse(args);
+    } catch (const UsageError& e) {
+        std::cerr << "tarvel-dict: " << e.what() << '\n' << kUsage;
+        return 2;
+    }
+    return a.reader ? readAccessFile(a) : importGuarded(a);
 }
 
 } // namespace dict

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
+#include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/HeadwordIndex.h"
+#include "lookup/StoreSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +88,34 @@ void bindKey(sqlite3_stmt* st, int index, const std::optional<QString>& headword
 
 } // namespace
 
-void StoreWriter::checkTarget(const QString& target, const QStringList& inputs) {
+bool StoreWriter::isDictionaryFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    file.close();
+    // Read as unchanging: neither a journal nor the "-shm" of a WAL-mode file is made beside it.
+    sqlite3* db = nullptr;
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(nullptr, sqlite3_close);
+    const int rc =
+        store_sql::openReadOnly(QFile::encodeName(path).toStdString(), "mode=ro&immutable=1", &db);
+    owner.reset(db);
+    if (rc != SQLITE_OK || store_sql::guardConnection(db, 0) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, store_sql::kHasVolume, -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+    for (const std::string_view volume : kVolumeNames) {
+        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            return true;
+        sqlite3_reset(st);
+    }
+    return false;
+}
+
+void StoreWriter::checkTarget(const QString& target, const QStringList& inputs,
+                              Overwrite overwrite) {
     const QString out = QFileInfo(target).absoluteFilePath();
     struct stat outStat {};
     const bool outExists = ::stat(QFile::encodeName(out).constData(), &outStat) == 0;
@@ -106,11 +135,21 @@ void StoreWriter::checkTarget(const QString& target, const QStringList& inputs) 
                                      "\" would overwrite the input \"" + in.toStdString() +
                                      "\", which is never written");
     }
+    // An empty file holds nothing to lose; anything else that no run of this program could
+    // have written is most likely an input named where the output belongs.
+    if (outExists && overwrite == Overwrite::Dictionary && outStat.st_size > 0 &&
+        !isDictionaryFile(out))
+        throw NotADictionary(out);
 }
 
-StoreWriter::StoreWriter(const QString& target, const QStringList& inputs)
-    : target_(QFileInfo(target).absoluteFilePath()), inputs_(inputs) {
-    checkTarget(target_, inputs_);
+StoreWriter::NotADictionary::NotADictionary(const QString& path)
+    : std::runtime_error("\"" + path.toStdString() +
+                         "\" exists and is not a dictionary file, so it is not replaced"),
+      file(path) {}
+
+StoreWriter::StoreWriter(const QString& target, const QStringList& inputs, Overwrite overwrite)
+    : target_(QFileInfo(target).absoluteFilePath()), inputs_(inputs), overwrite_(overwrite) {
+    checkTarget(target_, inputs_, overwrite_);
     QByteArray name = QFile::encodeName(target_) + ".XXXXXX.part";
     // The signal handler is armed before the file exists, so that no moment is left in which
     // an interrupt would leave it behind: mkstemps() fills in the name in place.
@@ -288,7 +327,7 @@ void StoreWriter::commit() {
     }
     ::close(fd);
     // The build may have taken a while: what stands at the target now is what is replaced.
-    checkTarget(target_, inputs_);
+    checkTarget(target_, inputs_, overwrite_);
     if (::rename(temp_.toUtf8().constData(), target_.toUtf8().constData()) != 0)
         throw std::runtime_error("cannot rename \"" + temp_.toStdString() + "\" to \"" +
                                  target_.toStdString() + "\"");

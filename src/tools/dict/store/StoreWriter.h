@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -25,16 +26,38 @@ struct sqlite3_stmt;
 // SIGHUP) removes the temporary file of the newest writer before the program ends.
 class StoreWriter {
 public:
+    // What an existing regular file at the target may be for the writer to replace it.
+    enum class Overwrite {
+        // Only a dictionary file (see isDictionaryFile()) or an empty file: an operand
+        // forgotten on the command line must not make a user's file the output.
+        Dictionary,
+        // Any regular file (the user asked for it with --force, or the file is the caller's own).
+        AnyFile,
+    };
+
+    // An existing target that is not a dictionary file, under Overwrite::Dictionary.
+    struct NotADictionary : std::runtime_error {
+        explicit NotADictionary(const QString& file);
+        QString file; // absolute
+    };
+
     // Refuses a target that would destroy something: one of `inputs` (the files the store is
     // made from, which are never written), compared as files, so that links, hard links and
-    // other spellings of a path count as the same; or something that exists and is not a
-    // regular file (a device such as /dev/null, a pipe, a socket, a folder). Every command
+    // other spellings of a path count as the same; something that exists and is not a
+    // regular file (a device such as /dev/null, a pipe, a socket, a folder); or, unless
+    // `overwrite` allows it, a file that is not a dictionary (NotADictionary). Every command
     // calls it with all of its inputs before it reads them. Throws std::runtime_error.
-    static void checkTarget(const QString& target, const QStringList& inputs);
+    static void checkTarget(const QString& target, const QStringList& inputs,
+                            Overwrite overwrite = Overwrite::Dictionary);
+
+    // Whether `path` is a file this writer could have made: an SQLite database with at least
+    // one volume table. It is read without writing anything, beside it either.
+    static bool isDictionaryFile(const QString& path);
 
     // Checks the target as checkTarget() does. Throws std::runtime_error naming the file when
     // the target is refused or the temporary file cannot be created.
-    explicit StoreWriter(const QString& target, const QStringList& inputs = {});
+    explicit StoreWriter(const QString& target, const QStringList& inputs = {},
+                         Overwrite overwrite = Overwrite::Dictionary);
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -69,6 +92,7 @@ private:
 
     QString target_;
     QStringList inputs_;
+    Overwrite overwrite_;
     QString temp_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
