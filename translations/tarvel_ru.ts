@@ -242,6 +242,18 @@ Put a dictionary file into one of them</source>
         <source>&quot;%1&quot; is %2, not a dictionary file</source>
         <translation>«%1» — это %2, а не файл словаря</translation>
     </message>
+    <message>
+        <source>Field &apos;%1&apos; of volume &quot;%2&quot; is computed at every reading; a dictionary must store its texts</source>
+        <translation>Поле «%1» тома «%2» вычисляется при каждом чтении; словарь должен хранить свои тексты</translation>
+    </message>
+    <message>
+        <source>Volume &quot;%1&quot; holds a text longer than %2 MiB, more than a dictionary may hold</source>
+        <translation>В томе «%1» есть текст длиннее %2 МиБ, больше, чем может содержать словарь</translation>
+    </message>
+    <message>
+        <source>Volume &quot;%1&quot; holds a headword longer than %2 bytes, more than a dictionary may hold</source>
+        <translation>В томе «%1» есть заглавное слово длиннее %2 байт, больше, чем может содержать словарь</translation>
+    </message>
 </context>
 <context>
     <name>tarvel</name>
