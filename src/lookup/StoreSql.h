@@ -28,7 +28,8 @@ inline constexpr const char* kRowidName =
     "SELECT 3, 'oid') WHERE NOT EXISTS (SELECT 1 FROM pragma_table_xinfo(?1) "
     "WHERE name = n COLLATE NOCASE) ORDER BY o LIMIT 1";
 
-// What a dictionary may hold, far above what real dictionaries reach; a headword or entry text
+// What a dictionary may hold, far above what real dictionaries reach (the default dictionary's
+// longest headword takes 71 bytes, its longest entry text 2,944); a headword or entry text
 // past these limits fails its volume, before SQLite reads it into memory where it can
 // (kMaxEntryBytes bounds every value a volume's connection reads, see limitValues()).
 inline constexpr int kMaxHeadwordBytes = 1024;
