@@ -389,14 +389,6 @@ SqliteStore::~SqliteStore() {
 }
 
 std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {
-    return read(volume, entryTexts, true);
-}
-
-void SqliteStore::scanVolume(const QString& volume) {
-    read(volume, nullptr, false);
-}
-
-std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTexts, bool keep) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, name_);
@@ -438,8 +430,6 @@ std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTe
         if (step != SQLITE_ROW)
             failStep(db, step, name_, volume);
         checkHeadword(st.get(), volume);
-        if (!keep)
-            continue;
         std::string_view entry;
         Record r = recordOf(st.get(), entryTexts ? &entry : nullptr);
         if (entryTexts && !r.entryTextNull) {

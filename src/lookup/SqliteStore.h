@@ -39,10 +39,6 @@ public:
     // owns its entry text.
     std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
 
-    // Reads the volume as readVolume() does, so that it fails where that would, and keeps
-    // nothing: a check that the volume can be read, at a fraction of the cost.
-    void scanVolume(const QString& volume);
-
     // What findKeyed() made of a text.
     struct KeyedFind {
         enum class Outcome {
@@ -67,7 +63,6 @@ public:
     KeyedFind findKeyed(const QString& volume, const QString& text);
 
 private:
-    std::vector<Record> read(const QString& volume, TextBlocks* entryTexts, bool keep);
     sqlite3_stmt* keyedStatement(const QString& volume);
     std::string rowidName(const QString& volume);
     bool keysHold(const QString& volume, const QString& headwordColumn, const QString& entryColumn,
