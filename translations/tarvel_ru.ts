@@ -246,6 +246,18 @@ Put a dictionary file into one of them</source>
         <source>warning: TARVEL_VOLUME_CACHE_MB=&quot;%1&quot; is not a whole number of MiB from 0 to %2; %3 MiB are kept</source>
         <translation>предупреждение: TARVEL_VOLUME_CACHE_MB=«%1» — не целое число МиБ от 0 до %2; хранится %3 МиБ</translation>
     </message>
+    <message>
+        <source>Field &apos;%1&apos; of volume &quot;%2&quot; is computed at every reading; a dictionary must store its texts</source>
+        <translation>Поле «%1» тома «%2» вычисляется при каждом чтении; словарь должен хранить свои тексты</translation>
+    </message>
+    <message>
+        <source>Volume &quot;%1&quot; holds a text longer than %2 MiB, more than a dictionary may hold</source>
+        <translation>В томе «%1» есть текст длиннее %2 МиБ, больше, чем может содержать словарь</translation>
+    </message>
+    <message>
+        <source>Volume &quot;%1&quot; holds a headword longer than %2 bytes, more than a dictionary may hold</source>
+        <translation>В томе «%1» есть заглавное слово длиннее %2 байт, больше, чем может содержать словарь</translation>
+    </message>
 </context>
 <context>
     <name>tarvel</name>

@@ -122,6 +122,38 @@ void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& vol
     if (!kind.isEmpty())
         throw Error(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
                         .arg(field.name, field.expected, kind));
+    if (store_sql::computedOnReading(sqlite3_column_int64(st, 2)))
+        throw Error(QCoreApplication::translate(
+                        "lookup", "Field '%1' of volume \"%2\" is computed at every reading; a "
+                                  "dictionary must store its texts")
+                        .arg(field.name, volume));
+}
+
+// The failure of a volume's text that is longer than a dictionary may hold (SQLITE_TOOBIG,
+// store_sql::limitValues()).
+[[noreturn]] void failTooLong(const QString& volume) {
+    throw Error(QCoreApplication::translate(
+                    "lookup", "Volume \"%1\" holds a text longer than %2 MiB, more than a "
+                              "dictionary may hold")
+                    .arg(volume)
+                    .arg(store_sql::kMaxEntryBytes / (1024 * 1024)));
+}
+
+// A row's step that failed: a text too long is told of its volume.
+[[noreturn]] void failStep(sqlite3* db, int rc, const QString& file, const QString& volume) {
+    if (rc == SQLITE_TOOBIG)
+        failTooLong(volume);
+    fail(db, rc, file);
+}
+
+// Checks the headword of a row (column 0) against its limit before it is read as text.
+void checkHeadword(sqlite3_stmt* st, const QString& volume) {
+    if (sqlite3_column_bytes(st, 0) > store_sql::kMaxHeadwordBytes)
+        throw Error(QCoreApplication::translate(
+                        "lookup", "Volume \"%1\" holds a headword longer than %2 bytes, more "
+                                  "than a dictionary may hold")
+                        .arg(volume)
+                        .arg(store_sql::kMaxHeadwordBytes));
 }
 
 // A row of the statement as a record: column 0 its headword, column 1 its entry text, NULL kept
@@ -177,12 +209,13 @@ bool settledWal(const QByteArray& head, const QString& path) {
 // connection would make and leave, and could not make in a folder the user may not write.
 // What is wrong with the file itself is told of `file`; what is wrong with its content, of
 // `name`, the file the user knows.
-Db openReadOnly(const QString& file, const QString& name) {
+// Fails unless a regular file stands at `path` now, with the message that tells what stands
+// there instead.
+void checkRegular(const QString& path, const QString& file) {
     using regular_file::Kind;
-    const QString path = QFileInfo(file).absoluteFilePath();
     const regular_file::Status status = regular_file::statusOf(path);
     switch (status.kind) {
-    case Kind::Regular: break;
+    case Kind::Regular: return;
     case Kind::Missing:
         throw Error(
             QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
@@ -196,6 +229,11 @@ Db openReadOnly(const QString& file, const QString& name) {
         throw Error(QCoreApplication::translate("lookup", "\"%1\" is %2, not a dictionary file")
                         .arg(file, regular_file::kindName(status.kind)));
     }
+}
+
+Db openReadOnly(const QString& file, const QString& name) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    checkRegular(path, file);
     const std::optional<QByteArray> head = regular_file::readHead(path, 100);
     if (head && head->isEmpty())
         throw Error(QCoreApplication::translate(
@@ -210,10 +248,8 @@ Db openReadOnly(const QString& file, const QString& name) {
                                            immutable ? "mode=ro&immutable=1" : "mode=ro", &raw);
     Db db(raw);
     if (rc != SQLITE_OK) {
-        if (!QFileInfo::exists(path))
-            throw Error(
-                QCoreApplication::translate("lookup", "The dictionary file \"%1\" does not exist")
-                    .arg(file));
+        // The file may have been moved away, or replaced by what SQLite refuses to open.
+        checkRegular(path, file);
         fail(db.get(), rc, name);
     }
     if (const int guarded = store_sql::guardConnection(db.get(), kBusyTimeoutMs);
@@ -340,6 +376,7 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
     : file_(file), name_(shownAs.isEmpty() ? file : shownAs) {
     using namespace sqlite_store;
     db_.reset(openReadOnly(file, name_).release());
+    store_sql::limitValues(db_.get());
     statements_ = std::make_unique<Statements>(
         Statements{prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
                    prepare(db_.get(), QString::fromLatin1(store_sql::kField), file),
@@ -352,14 +389,6 @@ SqliteStore::~SqliteStore() {
 }
 
 std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {
-    return read(volume, entryTexts, true);
-}
-
-void SqliteStore::scanVolume(const QString& volume) {
-    read(volume, nullptr, false);
-}
-
-std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTexts, bool keep) {
     using namespace sqlite_store;
     sqlite3* db = db_.get();
     const ReadTransaction transaction(db, name_);
@@ -399,9 +428,8 @@ std::vector<Record> SqliteStore::read(const QString& volume, TextBlocks* entryTe
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
-            fail(db, step, name_);
-        if (!keep)
-            continue;
+            failStep(db, step, name_, volume);
+        checkHeadword(st.get(), volume);
         std::string_view entry;
         Record r = recordOf(st.get(), entryTexts ? &entry : nullptr);
         if (entryTexts && !r.entryTextNull) {
@@ -450,6 +478,7 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
     Statement& st = statements_->keyed[volume];
     sqlite3* db = db_.get();
     try {
+        const ReadTransaction transaction(db, name_);
         {
             sqlite3_stmt* has = statements_->hasTable.get();
             const ResetAfterUse reset{has};
@@ -468,20 +497,106 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
             bindText(field, 2, QStringLiteral("key"));
             if (sqlite3_step(field) != SQLITE_ROW ||
                 columnKind(QString::fromUtf8(reinterpret_cast<const char*>(
-                    sqlite3_column_text(field, 1)))) != QStringLiteral("Blob"))
+                    sqlite3_column_text(field, 1)))) != QStringLiteral("Blob") ||
+                store_sql::computedOnReading(sqlite3_column_int64(field, 2)))
                 return nullptr;
         }
+        const std::string rowid = rowidName(volume);
+        if (rowid.empty() || !keysHold(volume, ogl.column, baza.column, rowid))
+            return nullptr;
         // The rows with the smallest key at or after the text's; their rowids keep the file's
         // order among equal headwords.
-        st =
-            prepare(db,
-                    QString::fromStdString(store_sql::keyedFind(
-                        ogl.column.toStdString(), baza.column.toStdString(), volume.toStdString())),
-                    name_);
+        st = prepare(db,
+                     QString::fromStdString(store_sql::keyedFind(ogl.column.toStdString(),
+                                                                 baza.column.toStdString(),
+                                                                 volume.toStdString(), rowid)),
+                     name_);
     } catch (const Error&) {
         return nullptr;
     }
     return st.get();
+}
+
+std::string SqliteStore::rowidName(const QString& volume) {
+    using namespace sqlite_store;
+    const Statement st = prepare(db_.get(), QString::fromLatin1(store_sql::kRowidName), name_);
+    bindText(st.get(), 1, volume);
+    const int step = sqlite3_step(st.get());
+    if (step == SQLITE_DONE)
+        return {};
+    if (step != SQLITE_ROW)
+        fail(db_.get(), step, name_);
+    return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+}
+
+bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
+                           const QString& entryColumn, const std::string& rowid) {
+    using namespace sqlite_store;
+    sqlite3* db = db_.get();
+    uint64_t seed = 0;
+    sqlite3_randomness(sizeof seed, &seed);
+    // The key in a column of a row, or null for NULL; an empty blob is a key of no bytes.
+    const auto keyOf = [](sqlite3_stmt* st, int column) -> const void* {
+        if (sqlite3_column_type(st, column) != SQLITE_BLOB)
+            return nullptr;
+        const void* key = sqlite3_column_blob(st, column);
+        return key ? key : "";
+    };
+
+    // Every row, read as readVolume() reads it so that it fails where that would: its key is
+    // its headword's.
+    uint64_t rows = 0, rowSum = 0;
+    {
+        const Statement st = prepare(db,
+                                     QString::fromStdString(store_sql::keyedRows(
+                                         headwordColumn.toStdString(), entryColumn.toStdString(),
+                                         volume.toStdString(), rowid)),
+                                     name_);
+        for (;;) {
+            const int step = sqlite3_step(st.get());
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                failStep(db, step, name_, volume);
+            checkHeadword(st.get(), volume);
+            const int keyType = sqlite3_column_type(st.get(), 2);
+            if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
+                if (keyType != SQLITE_NULL)
+                    return false;
+            } else {
+                const QByteArray key = collation::storedKey(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                    sqlite3_column_bytes(st.get(), 0)));
+                if (keyType != SQLITE_BLOB ||
+                    QByteArrayView(static_cast<const char*>(keyOf(st.get(), 2)),
+                                   sqlite3_column_bytes(st.get(), 2)) != key)
+                    return false;
+            }
+            rowSum +=
+                store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3), keyOf(st.get(), 2),
+                                     size_t(sqlite3_column_bytes(st.get(), 2)));
+            ++rows;
+        }
+    }
+    // And the index holds these rows and no others.
+    uint64_t entries = 0, entrySum = 0;
+    const Statement st = prepare(
+        db, QString::fromStdString(store_sql::indexEntries(volume.toStdString(), rowid)), name_);
+    for (;;) {
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            fail(db, step, name_);
+        const int keyType = sqlite3_column_type(st.get(), 0);
+        if (keyType != SQLITE_NULL && keyType != SQLITE_BLOB)
+            return false;
+        entrySum +=
+            store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1), keyOf(st.get(), 0),
+                                 size_t(sqlite3_column_bytes(st.get(), 0)));
+        ++entries;
+    }
+    return entries == rows && entrySum == rowSum;
 }
 
 SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -38,10 +39,6 @@ public:
     // owns its entry text.
     std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
 
-    // Reads the volume as readVolume() does, so that it fails where that would, and keeps
-    // nothing: a check that the volume can be read, at a fraction of the cost.
-    void scanVolume(const QString& volume);
-
     // What findKeyed() made of a text.
     struct KeyedFind {
         enum class Outcome {
@@ -57,14 +54,19 @@ public:
     // (the first headword in the list's order that begins with `text`, ignoring case), found
     // through the volume's key column and its index without reading the volume; see
     // StoreWriter. Unkeyed when the volume has no such column and index (a file of another
-    // program or an older one), lacks a field or is missing, or a key does not fit its
-    // headword. Throws lookup::Error, without the table's prefix, when the file cannot be
-    // read. The statement of a volume is prepared at its first look-up and kept.
+    // program or an older one), lacks a field or is missing, or cannot be read whole. Nothing
+    // the index says is taken on trust: at the first look-up in a volume, the volume is read
+    // through as readVolume() reads it (so a volume the table cannot open is Unkeyed too), each
+    // row's key is checked against its headword and the index against the rows; any doubt
+    // makes the volume Unkeyed. Throws lookup::Error, without the table's prefix, when the file
+    // cannot be read. The statement of a volume is prepared at its first look-up and kept.
     KeyedFind findKeyed(const QString& volume, const QString& text);
 
 private:
-    std::vector<Record> read(const QString& volume, TextBlocks* entryTexts, bool keep);
     sqlite3_stmt* keyedStatement(const QString& volume);
+    std::string rowidName(const QString& volume);
+    bool keysHold(const QString& volume, const QString& headwordColumn, const QString& entryColumn,
+                  const std::string& rowid);
 
     struct Close {
         void operator()(sqlite3* db) const;

@@ -3,7 +3,66 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
 namespace store_sql {
+namespace {
+
+#ifndef _WIN32
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen systemOpen = nullptr;
+
+// The two devices SQLite itself opens: /dev/urandom for its randomness, /dev/null in place of a
+// closed standard descriptor.
+bool ownDevice(const char* path, const struct stat& st) {
+    if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != 1)
+        return false;
+    return (std::strcmp(path, "/dev/urandom") == 0 && minor(st.st_rdev) == 9) ||
+           (std::strcmp(path, "/dev/null") == 0 && minor(st.st_rdev) == 3);
+}
+
+// SQLite's every opening of a file: a look at a name and the opening of what it names are one
+// step here, so no rename in between makes SQLite read a pipe, which would wait for a writer
+// for ever, or a device. O_NONBLOCK makes the opening of a pipe itself return at once.
+int openOnlyFiles(const char* path, int flags, int mode) {
+    const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || ownDevice(path, st))) {
+        if (!(flags & O_NONBLOCK))
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+}
+
+// Once for the process, before its first connection: SQLite's table of system calls is shared
+// by all its connections and may not change while one uses it.
+bool installOpenOnlyFiles() {
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+        return false;
+    systemOpen = reinterpret_cast<SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
+    return systemOpen &&
+           vfs->xSetSystemCall(vfs, "open",
+                               reinterpret_cast<sqlite3_syscall_ptr>(&openOnlyFiles)) == SQLITE_OK;
+}
+#endif
+
+} // namespace
 
 int openReadOnly(std::string_view path, std::string_view options, sqlite3** db) {
     // The path percent-encoded as a URI's path: all but the unreserved characters and "/".
@@ -22,6 +81,13 @@ int openReadOnly(std::string_view path, std::string_view options, sqlite3** db) 
     }
     uri += '?';
     uri += options;
+#ifndef _WIN32
+    static const bool guarded = installOpenOnlyFiles();
+    if (!guarded) {
+        *db = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+#endif
     return sqlite3_open_v2(uri.c_str(), db,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
 }
@@ -38,6 +104,10 @@ int guardConnection(sqlite3* db, int busyTimeoutMs) {
     // A volume is read in one pass into memory: SQLite's page cache would only add its size
     // to the peak memory of every opening.
     return sqlite3_exec(db, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
+}
+
+void limitValues(sqlite3* db) {
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxEntryBytes);
 }
 
 std::string quoteIdentifier(std::string_view name) {
@@ -69,18 +139,56 @@ std::string_view kindOfUppercased(std::string_view t) {
 
 std::string readVolume(std::string_view headwordColumn, std::string_view entryColumn,
                        std::string_view volume) {
+    // NOT INDEXED: a covering index on the two columns would otherwise give its own order.
     return "SELECT " + quoteIdentifier(headwordColumn) + ", " + quoteIdentifier(entryColumn) +
-           " FROM main." + quoteIdentifier(volume);
+           " FROM main." + quoteIdentifier(volume) + " NOT INDEXED";
 }
 
+namespace {
+
+std::string keyIndex(std::string_view volume) {
+    return quoteIdentifier(std::string(volume) + " key");
+}
+
+} // namespace
+
 std::string keyedFind(std::string_view headwordColumn, std::string_view entryColumn,
-                      std::string_view volume) {
+                      std::string_view volume, std::string_view rowidName) {
     const std::string table = quoteIdentifier(volume);
-    const std::string index = quoteIdentifier(std::string(volume) + " key");
+    const std::string index = keyIndex(volume);
     return "SELECT " + quoteIdentifier(headwordColumn) + ", " + quoteIdentifier(entryColumn) +
-           ", key, rowid FROM main." + table + " INDEXED BY " + index +
+           ", key, " + std::string(rowidName) + " FROM main." + table + " INDEXED BY " + index +
            " WHERE key = (SELECT key FROM main." + table + " INDEXED BY " + index +
            " WHERE key >= ?1 ORDER BY key LIMIT 1)";
+}
+
+std::string keyedRows(std::string_view headwordColumn, std::string_view entryColumn,
+                      std::string_view volume, std::string_view rowidName) {
+    return "SELECT " + quoteIdentifier(headwordColumn) + ", " + quoteIdentifier(entryColumn) +
+           ", key, " + std::string(rowidName) + " FROM main." + quoteIdentifier(volume) +
+           " NOT INDEXED";
+}
+
+std::string indexEntries(std::string_view volume, std::string_view rowidName) {
+    return "SELECT key, " + std::string(rowidName) + " FROM main." + quoteIdentifier(volume) +
+           " INDEXED BY " + keyIndex(volume);
+}
+
+uint64_t entryHash(uint64_t seed, int64_t rowid, const void* key, size_t size) {
+    // Each byte through a multiply and a rotation keyed by the seed, then a final mix
+    // (splitmix64's): sums of such values do not cancel unless the entries are the same.
+    const auto mix = [](uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    uint64_t h = mix(seed ^ static_cast<uint64_t>(rowid));
+    if (!key)
+        return mix(h ^ 0x9E3779B97F4A7C15ULL);
+    const auto* bytes = static_cast<const unsigned char*>(key);
+    for (size_t i = 0; i < size; ++i)
+        h = mix(h + bytes[i] + (seed | 1));
+    return mix(h + size);
 }
 
 } // namespace store_sql

@@ -9,6 +9,7 @@
 #include "lookup/VolumeCache.h"
 
 #include "SqliteFixture.h"
+#include "StoreWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,13 +19,17 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -255,16 +260,60 @@ const std::vector<Case>& cases() {
         {"EmptyVolume",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"бак", "", true, "b"}}},
+        // A headword of up to 1 KiB and an entry text of up to 1 MiB are read; a longer one
+        // fails its volume, which is told by name, before SQLite reads it whole.
+        {"HeadwordAtTheLimit",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(255)), '00', 'бв'), 'long')"}),
+         {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}}},
         {"LongHeadword",
          volumeB(
              {"CREATE TABLE b(ogl TEXT, baza TEXT)",
               "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')"}),
-         {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}}},
+         {{nullptr, "", true, "a"},
+          {"бабв",
+           "ADOTable1: Volume \"b\" holds a headword longer than 1024 bytes, more than a "
+           "dictionary may hold\\.",
+           false, "b"},
+          {"ад", "", true, "a"}}},
+        {"EntryAtTheLimit",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('бак', replace(hex(zeroblob(524288)), '00', 'ю'))"}),
+         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}},
+         "бак"},
         {"HugeEntry",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
                   "INSERT INTO b VALUES('бак', replace(hex(zeroblob(10000000)), '00', 'ю'))"}),
-         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}},
+         {{nullptr, "", true, "a"},
+          {"бак",
+           "ADOTable1: Volume \"b\" holds a text longer than 1 MiB, more than a dictionary "
+           "may hold\\.",
+           false, "b"},
+          {"ад", "", true, "a"}},
+         "ад"},
+        {"HugeEntryInTheFirstVolume",
+         [](SqliteFixture& db) {
+             db.exec({"CREATE TABLE a(ogl TEXT, baza TEXT)",
+                      "INSERT INTO a VALUES('ад', replace(hex(zeroblob(10000000)), '00', 'ю'))"});
+             db.volume("b", {"бак"});
+             return db.path();
+         },
+         {{nullptr,
+           "ADOTable1: Volume \"a\" holds a text longer than 1 MiB, more than a dictionary "
+           "may hold\\.",
+           false, "a"},
+          {"ба", "", true, "b"}},
          "бак"},
+        // An entry text computed at every reading, of any length, from a file of a few pages.
+        {"HugeEntryComputed",
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT GENERATED ALWAYS AS "
+                  "(printf('%.*c', 300000000, 'x')) VIRTUAL)",
+                  "INSERT INTO b(ogl) VALUES('бак')"}),
+         {{nullptr, "", true, "a"},
+          {"бак",
+           "ADOTable1: Field 'baza' of volume \"b\" is computed at every reading; a "
+           "dictionary must store its texts\\.",
+           false, "b"}}},
         {"InvalidUtf8",
          volumeB(
              {"CREATE TABLE b(ogl TEXT, baza TEXT)",
@@ -281,13 +330,24 @@ const std::vector<Case>& cases() {
               "CREATE VIEW b AS SELECT ogl, load_extension('/nonexistent/evil') AS baza FROM t"}),
          {{nullptr, "", true, "a"},
           {"ба", "ADOTable1: Volume \"b\" is not in the dictionary %F\\.", false, "b"}}},
-        // A column computed from others is a column like any other.
+        // A column computed from others when written is a column like any other; one computed
+        // at every reading is refused.
         {"GeneratedColumn",
-         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (trim(w)) VIRTUAL, "
+         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (trim(w)) STORED, "
                   "baza TEXT)",
                   "INSERT INTO b(w, baza) VALUES('  бал ', 'x')"}),
          {{nullptr, "", true, "a"}, {"бал", "", true, "b"}},
          "бал"},
+        {"VirtualColumn",
+         volumeB({"CREATE TABLE b(w TEXT, ogl TEXT GENERATED ALWAYS AS (trim(w)) VIRTUAL, "
+                  "baza TEXT)",
+                  "INSERT INTO b(w, baza) VALUES('  бал ', 'x')"}),
+         {{nullptr, "", true, "a"},
+          {"бал",
+           "ADOTable1: Field 'ogl' of volume \"b\" is computed at every reading; a "
+           "dictionary must store its texts\\.",
+           false, "b"}}},
+
         // A WAL-mode file is read where it is: no "-shm" or "-wal" appears beside it (the test
         // compares the folder before and after).
         {"WalMode",
@@ -657,6 +717,246 @@ TEST(Permissions, WalFileInAFolderTheUserCannotWrite) {
     EXPECT_EQ(openVolumeA(db.path()), QStringLiteral("open|")); // and as the user running the test
     EXPECT_EQ(snapshotOf(db.dir()), before);
     QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7700));
+}
+
+// Files of this program's own format, with a key column and its index, whose keys or index
+// say otherwise than their rows, or whose volume is past the limits: `lookup` (its quick path
+// and the full tool) and `type` answer each word as the window's table does, which reads the
+// rows alone.
+struct KeyedCase {
+    const char* name;
+    std::vector<std::string> sql; // run on the file as written
+    std::vector<const char*> words;
+    const char* headword;        // the table's answer to each word; nullptr: an error
+    const char* entry;           // and its entry text
+    const char* error = nullptr; // the error's pattern, "%F" for the file
+};
+
+void PrintTo(const KeyedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<KeyedCase>& keyedCases() {
+    static const std::vector<KeyedCase> all = {
+        {"Unchanged", {}, {"аб", "ад", "АЗ"}, nullptr, nullptr},
+        {"KeyMissing",
+         {"UPDATE a SET key = NULL WHERE ogl = 'абажур'"},
+         {"аб", "аба"},
+         "абажур",
+         "абажур …"},
+        {"KeyOfAnotherHeadword",
+         {"UPDATE a SET key = (SELECT key FROM a WHERE ogl = 'аз') WHERE ogl = 'абажур'"},
+         {"аб", "абаж"},
+         "абажур",
+         "абажур …"},
+        {"KeyStoredAsText",
+         {"UPDATE a SET key = CAST(key AS TEXT) WHERE ogl = 'абажур'"},
+         {"аб"},
+         "абажур",
+         "абажур …"},
+        // The index is made without one row, then declared as an index of all rows.
+        {"IndexLacksARow",
+         {"DROP INDEX \"a key\"", "CREATE INDEX \"a key\" ON a(key) WHERE ogl <> 'абажур'",
+          "PRAGMA writable_schema = ON",
+          "UPDATE sqlite_schema SET sql = 'CREATE INDEX \"a key\" ON a(key)' "
+          "WHERE name = 'a key'"},
+         {"аб"},
+         "абажур",
+         "абажур …"},
+        // A column of the user's named "rowid" orders the two rows of "ад" against the file.
+        {"UserColumnNamedRowid",
+         {"ALTER TABLE a ADD COLUMN rowid INTEGER", "UPDATE a SET rowid = -_rowid_"},
+         {"ад"},
+         "ад",
+         "ад — первый"},
+        {"EveryRowidNameTaken",
+         {"ALTER TABLE a ADD COLUMN rowid INTEGER", "ALTER TABLE a ADD COLUMN _rowid_ INTEGER",
+          "ALTER TABLE a ADD COLUMN oid INTEGER",
+          "UPDATE a SET rowid = -_rowid_, \"_rowid_\" = -_rowid_, oid = -_rowid_"},
+         {"ад"},
+         "ад",
+         "ад — первый"},
+        {"HugeEntryInTheFirstVolume",
+         {"INSERT INTO a(ogl, baza, key) SELECT 'ая', replace(hex(zeroblob(10000000)), '00', "
+          "'ю'), NULL"},
+         {"аб", "ба"},
+         nullptr,
+         nullptr,
+         "Volume \"a\" holds a text longer than 1 MiB, more than a dictionary may hold\\."},
+        {"HugeEntryAfterTheFoundRow",
+         {"INSERT INTO b(ogl, baza, key) SELECT 'бю', replace(hex(zeroblob(10000000)), '00', "
+          "'ю'), NULL"},
+         {"бак"},
+         nullptr,
+         nullptr,
+         "Volume \"b\" holds a text longer than 1 MiB, more than a dictionary may hold\\."},
+        {"HeadwordPastTheLimit",
+         {"INSERT INTO b(ogl, baza, key) SELECT 'бю' || replace(hex(zeroblob(600)), '00', 'ю'), "
+          "'x', NULL"},
+         {"бал"},
+         nullptr,
+         nullptr,
+         "Volume \"b\" holds a headword longer than 1024 bytes, more than a dictionary may "
+         "hold\\."},
+    };
+    return all;
+}
+
+// The file the cases start from, written by the dictionary tool's own writer.
+QString writeKeyed(const QString& dir) {
+    const QString path = dir + QStringLiteral("/keyed.sqlite");
+    StoreWriter w(path);
+    w.beginVolume(QStringLiteral("a"));
+    for (const auto& [headword, entry] : {std::pair{"ад", "ад — первый"},
+                                          {"абажур", "абажур …"},
+                                          {"абрикос", "абрикос …"},
+                                          {"ад", "ад — второй"},
+                                          {"аз", "аз …"}})
+        w.insert(QString::fromUtf8(headword), QString::fromUtf8(entry));
+    w.beginVolume(QStringLiteral("b"));
+    w.insert(QStringLiteral("бак"), QStringLiteral("бак …"));
+    w.insert(QStringLiteral("бал"), QStringLiteral("бал …"));
+    w.commit();
+    return path;
+}
+
+class KeyedFiles : public testing::TestWithParam<KeyedCase> {};
+
+TEST_P(KeyedFiles, LookupAndTypeAnswerAsTheTable) {
+    const KeyedCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = writeKeyed(dir.path());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        for (const std::string& sql : c.sql)
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    for (const char* word : c.words) {
+        SCOPED_TRACE(word);
+        // The window: opened at start, then the word typed.
+        DictionaryTable table;
+        table.setConnectionString(lookup::connectionStringForFile(file));
+        lookup::TextSearchBox box(table);
+        const QString atStart = attempt([&] { table.setActive(true); });
+        const QString typed = attempt([&] { box.setText(QString::fromUtf8(word)); });
+        // `lookup` fails where the window's start or its look-up fails.
+        const QString error = atStart.isEmpty() ? typed : atStart;
+        const lookup::Record* record = table.currentRecord();
+        if (c.error) {
+            EXPECT_TRUE(pattern(c.error, file).match(error.mid(11)).hasMatch())
+                << error.toStdString();
+        } else {
+            ASSERT_EQ(error, QString());
+            ASSERT_TRUE(record);
+            if (c.headword) {
+                EXPECT_EQ(record->headword, QString::fromUtf8(c.headword));
+                EXPECT_EQ(lookup::entryTextOf(*record), QString::fromUtf8(c.entry));
+            }
+        }
+
+        QProcess lookup;
+        lookup.start(QStringLiteral(TARVEL_QUERY),
+                     {QStringLiteral("lookup"), QStringLiteral("--db"), file,
+                      QStringLiteral("--json"), QString::fromUtf8(word)});
+        ASSERT_TRUE(lookup.waitForFinished(60000));
+        const QByteArray err = lookup.readAllStandardError();
+        if (c.error) {
+            EXPECT_EQ(lookup.exitCode(), 2);
+            EXPECT_EQ(err, QByteArray("tarvel-query: " + error.toUtf8() + '\n'));
+        } else {
+            EXPECT_EQ(lookup.exitCode(), 0) << err.toStdString();
+            const QJsonObject o = QJsonDocument::fromJson(lookup.readAllStandardOutput()).object();
+            EXPECT_EQ(o.value(QStringLiteral("headword")).toString(), record->headword);
+            EXPECT_EQ(o.value(QStringLiteral("entry")).toString(), lookup::entryTextOf(*record));
+        }
+
+        // `type` replays the window step by step.
+        QProcess type;
+        type.start(QStringLiteral(TARVEL_QUERY),
+                   {QStringLiteral("type"), QStringLiteral("--db"), file, QString::fromUtf8(word)});
+        ASSERT_TRUE(type.waitForFinished(60000));
+        const QList<QByteArray> lines = type.readAllStandardOutput().trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        const QJsonObject start = QJsonDocument::fromJson(lines[0]).object();
+        const QJsonObject step = QJsonDocument::fromJson(lines[1]).object();
+        EXPECT_EQ(start.value(QStringLiteral("error")).toString(), atStart);
+        EXPECT_EQ(step.value(QStringLiteral("error")).toString(), typed);
+        EXPECT_EQ(step.value(QStringLiteral("current")).toString(),
+                  record && !record->headwordNull ? record->headword : QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, KeyedFiles, testing::ValuesIn(keyedCases()),
+                         [](const testing::TestParamInfo<KeyedCase>& i) { return i.param.name; });
+
+// The dictionary's name is swapped between a regular file and a pipe while the table opens
+// (a link renamed over it, over and over): every opening ends, with the volume or with a
+// message, and none waits for a writer of the pipe. A guard that only looked before opening
+// would let SQLite open the pipe now and then, and wait there for ever.
+TEST(RenameRace, PipeSwappedInWhileOpening) {
+    SqliteFixture db;
+    db.volume("a", {"абрикос", "ад"});
+    const QByteArray pipe = QFile::encodeName(db.dir() + QStringLiteral("/pipe"));
+    const QByteArray name = QFile::encodeName(db.dir() + QStringLiteral("/swapped.sqlite"));
+    const QByteArray link = name + ".new";
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(db.path()).constData(), name.constData()), 0);
+
+    const QByteArray regular = QFile::encodeName(db.path());
+    // Swaps until destroyed.
+    class Swapper {
+    public:
+        explicit Swapper(std::function<void()> swap)
+            : thread_([this, swap] {
+                  while (!stop_)
+                      swap();
+              }) {}
+        ~Swapper() {
+            stop_ = true;
+            thread_.join();
+        }
+
+    private:
+        std::atomic<bool> stop_{false};
+        std::thread thread_;
+    };
+    bool toPipe = true;
+    const auto swap = [&] {
+        ::unlink(link.constData());
+        if (::symlink((toPipe ? pipe : regular).constData(), link.constData()) == 0)
+            ::rename(link.constData(), name.constData());
+        toPipe = !toPipe;
+    };
+    const QString file = QFile::decodeName(name);
+    {
+        const Swapper swapper(swap);
+        int runs = 0;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < until; ++runs) {
+            DictionaryTable table;
+            table.setConnectionString(lookup::connectionStringForFile(file));
+            const QString error = attempt([&] { table.setActive(true); });
+            EXPECT_EQ(table.Active(), error.isEmpty()) << error.toStdString();
+        }
+        EXPECT_GT(runs, 0);
+    }
+    // And through the tool, whose quick look-up opens the file itself.
+    const Swapper swapper(swap);
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+         std::chrono::steady_clock::now() < until;) {
+        QProcess p;
+        p.start(QStringLiteral(TARVEL_QUERY),
+                {QStringLiteral("lookup"), QStringLiteral("--db"), file, QStringLiteral("ад")});
+        const bool ended = p.waitForFinished(30000);
+        if (!ended)
+            p.kill();
+        ASSERT_TRUE(ended) << "a run waits on the pipe";
+        EXPECT_TRUE(p.exitCode() == 0 || p.exitCode() == 2) << p.exitCode();
+    }
 }
 
 } // namespace

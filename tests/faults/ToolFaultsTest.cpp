@@ -126,6 +126,23 @@ QByteArray damaged(const char* sample, unsigned seed) {
     return mdb_fixtures::mutant(f.readAll(), seed);
 }
 
+// spelling.sqlite becomes a dictionary of this program's own format, built from w.dic (with a
+// key column and its index), then changed by `sql`.
+std::function<void(Folder&)> keyedSpelling(std::vector<std::string> sql) {
+    return [sql](Folder& f) {
+        ASSERT_EQ(QProcess::execute(QString::fromLatin1(TARVEL_DICT),
+                                    {QStringLiteral("build"), f.path(QStringLiteral("w.dic")),
+                                     f.path(QStringLiteral("w.aff")),
+                                     f.path(QStringLiteral("keyed.sqlite"))}),
+                  0);
+        const QString spelling = f.path(QStringLiteral("spelling.sqlite"));
+        ASSERT_TRUE(QFile::remove(spelling));
+        ASSERT_TRUE(QFile::rename(f.path(QStringLiteral("keyed.sqlite")), spelling));
+        for (const std::string& s : sql)
+            f.db.exec(s);
+    };
+}
+
 const std::vector<ToolCase>& cases() {
     static const std::vector<ToolCase> all = {
         // An output that is one of the inputs, under any name, is refused before anything is
@@ -490,6 +507,47 @@ const std::vector<ToolCase>& cases() {
          {},
          false,
          {"HOME", "XDG_CACHE_HOME"}},
+
+        // A dictionary file that lies: a row whose key is not its headword's is found as the
+        // window finds it, not through the index.
+        {"LookupPastAKeyThatLies",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "аб"},
+         keyedSpelling({"INSERT INTO a(ogl, baza, key) VALUES('аб', 'аб …', CAST('zz' AS BLOB))"}),
+         {},
+         nullptr,
+         0,
+         "",
+         "аб\n  аб …\n",
+         unchanged("spelling.sqlite")},
+        // Texts past the limits, or computed at every reading, fail the run at once, with the
+        // volume named, before they are read.
+        {"LookupInAVolumeWithAHugeEntry",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "абв"},
+         keyedSpelling({"INSERT INTO a(ogl, baza, key) SELECT 'ая', "
+                        "replace(hex(zeroblob(10000000)), '00', 'ю'), NULL"}),
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: ADOTable1: Volume \"a\" holds a text longer than 1 MiB, more than a "
+         "dictionary may hold\\.\n$",
+         "",
+         unchanged("spelling.sqlite")},
+        {"LookupInAVolumeWithAComputedEntry",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "абв"},
+         keyedSpelling({"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS "
+                        "(printf('%.*c', 300000000, 'x')) VIRTUAL",
+                        "ALTER TABLE a RENAME COLUMN baza TO stored",
+                        "ALTER TABLE a RENAME COLUMN text TO baza"}),
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: ADOTable1: Field 'baza' of volume \"a\" is computed at every "
+         "reading; a dictionary must store its texts\\.\n$",
+         "",
+         unchanged("spelling.sqlite")},
 
         // Messages that say what is the matter.
         {"RouteIgnoresTheCrOfCrLf",

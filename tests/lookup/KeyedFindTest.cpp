@@ -125,13 +125,43 @@ TEST_F(KeyedFind, VolumesWithoutTheirKeyAreLeftToTheReader) {
                 "CREATE INDEX \"f key\" ON f(key)",
                 // A key that is not its headword's.
                 "INSERT INTO f VALUES('фа', 'фа', x'0445')"});
+    // Copies of "a" whose index is not to be trusted on one row that no look-up below meets:
+    // its key missing, of another headword, or stored as text, or the index without it (made
+    // partial, then declared whole).
+    const auto copyOfA = [&other](const std::string& volume, const std::string& change) {
+        other.exec({"CREATE TABLE " + volume + "(ogl TEXT, baza TEXT, key BLOB)",
+                    "INSERT INTO " + volume + " SELECT ogl, baza, key FROM a ORDER BY rowid",
+                    "CREATE INDEX \"" + volume + " key\" ON " + volume + "(key)", change});
+    };
+    copyOfA("h", "UPDATE h SET key = NULL WHERE ogl = 'яшма'");
+    copyOfA("i", "UPDATE i SET key = (SELECT key FROM a WHERE ogl = 'абв') WHERE ogl = 'яшма'");
+    copyOfA("j", "UPDATE j SET key = CAST(key AS TEXT) WHERE ogl = 'яшма'");
+    copyOfA("k", "DROP INDEX \"k key\"");
+    other.exec({"CREATE INDEX \"k key\" ON k(key) WHERE ogl IS NOT 'яшма'",
+                "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE INDEX "
+                "\"k key\" ON k(key)' WHERE name = 'k key'"});
     SqliteStore store(other.path());
-    for (const char* volume : {"v", "g", "d", "e", "f", "zz"}) {
+    for (const char* volume : {"v", "g", "d", "e", "f", "h", "i", "j", "k", "zz"}) {
         EXPECT_EQ(store.findKeyed(QString::fromLatin1(volume), QStringLiteral("ф")).outcome,
                   Outcome::Unkeyed)
             << volume;
     }
     EXPECT_EQ(store.findKeyed(QStringLiteral("a"), QStringLiteral("ад")).outcome, Outcome::Found);
+}
+
+// A column of the file's own named "rowid" does not take the place of the rowid that orders
+// rows of one headword: the file's first "абвг" is found, as the volume read whole finds it.
+TEST_F(KeyedFind, OrdersEqualHeadwordsByTheRealRowid) {
+    SqliteFixture other(QStringLiteral("keyed.sqlite"));
+    QFile::remove(other.path());
+    ASSERT_TRUE(QFile::copy(path(), other.path()));
+    other.exec({"ALTER TABLE a ADD COLUMN rowid INTEGER", "UPDATE a SET rowid = -_rowid_"});
+    SqliteStore store(other.path());
+    const SqliteStore::KeyedFind found =
+        store.findKeyed(QStringLiteral("a"), QStringLiteral("абвг"));
+    ASSERT_EQ(found.outcome, Outcome::Found);
+    EXPECT_EQ(found.record.headword, QStringLiteral("абвг"));
+    EXPECT_EQ(lookup::entryTextOf(found.record), QStringLiteral("абвг"));
 }
 
 } // namespace

@@ -162,6 +162,87 @@ TEST(QuickLookup, LeavesAFileWhoseFirstVolumeFailsToTheFullTool) {
     EXPECT_EQ(full(args).status, 2);
 }
 
+// Files whose keys or index say otherwise than their rows, or whose volume "a" is past the
+// limits: the quick look-up leaves each to the full tool, or answers as it does.
+TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sql;
+        const char* word;
+        bool answered;
+        const char* out; // the full tool's output
+    } cases[] = {
+        {"a key missing",
+         {"UPDATE a SET key = NULL WHERE ogl = 'абажур'"},
+         "а",
+         false,
+         "абажур\n  абажур …\n"},
+        {"a key of another headword",
+         {"UPDATE a SET key = (SELECT key FROM a WHERE ogl = 'акт') WHERE ogl = 'абажур'"},
+         "а",
+         false,
+         "абажур\n  абажур …\n"},
+        {"a key stored as text",
+         {"UPDATE a SET key = CAST(key AS TEXT) WHERE ogl = 'абажур'"},
+         "а",
+         false,
+         "абажур\n  абажур …\n"},
+        {"an index without a row",
+         {"DROP INDEX \"a key\"", "CREATE INDEX \"a key\" ON a(key) WHERE ogl <> 'абажур'",
+          "PRAGMA writable_schema = ON",
+          "UPDATE sqlite_schema SET sql = 'CREATE INDEX \"a key\" ON a(key)' WHERE name = 'a key'"},
+         "а",
+         false,
+         "абажур\n  абажур …\n"},
+        // Three rows of "ад", the file's first to be found.
+        {"a column named rowid",
+         {"UPDATE a SET ogl = 'ад' WHERE ogl = 'Ад'", "ALTER TABLE a ADD COLUMN rowid INTEGER",
+          "UPDATE a SET rowid = -_rowid_"},
+         "ад",
+         true,
+         "ад\n  ад — первый\n"},
+        {"an entry text past the limit",
+         {"INSERT INTO a(ogl, baza, key) SELECT 'ая', replace(hex(zeroblob(600000)), '00', 'ю'), "
+          "NULL"},
+         "ад",
+         false,
+         ""},
+        {"a headword past the limit",
+         {"UPDATE a SET ogl = 'ая' || replace(hex(zeroblob(600)), '00', 'я') WHERE ogl = 'аист'"},
+         "ад",
+         false,
+         ""},
+        {"an entry computed at every reading",
+         {"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS (printf('%.*c', 300000000, "
+          "'x')) VIRTUAL",
+          "ALTER TABLE a RENAME COLUMN baza TO stored", "ALTER TABLE a RENAME COLUMN text TO baza"},
+         "ад",
+         false,
+         ""},
+    };
+    const quick::Environment env = environment();
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("d.sqlite")).toStdString();
+        writeDictionary(QString::fromStdString(path));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (const std::string& sql : c.sql)
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << c.name << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::vector<std::string> args{"--db", path, c.word};
+        const std::optional<quick::Answer> answer = quick::lookup(args, env);
+        EXPECT_EQ(answer.has_value(), c.answered) << c.name;
+        const Full expected = full(args);
+        EXPECT_EQ(expected.out, c.out) << c.name;
+        EXPECT_EQ(expected.status, *c.out ? 0 : 2) << c.name;
+        if (answer) {
+            EXPECT_EQ(answer->out, expected.out) << c.name;
+        }
+    }
+}
+
 // The shipped dictionary, words from every volume: whole headwords and their beginnings in
 // capitals, ten a run. Nearly every run is answered, and each as the full tool answers it.
 TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {

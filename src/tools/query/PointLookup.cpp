@@ -24,13 +24,12 @@ bool PointLookup::start(const QString& connectionString) {
         identity_ = lookup::FileIdentity::of(file_);
         if (identity_) {
             store_ = std::make_unique<lookup::SqliteStore>(file_, location.path);
-            // The table's first opening reads volume "a" and fails when it cannot; the scan
-            // meets the same failures without keeping the volume.
+            // The table's first opening reads volume "a" and fails when it cannot; the first
+            // look-up in a volume reads it through as the table would, without keeping it, and
+            // is Unkeyed where the table would fail.
             if (store_->findKeyed(volume_, QStringLiteral("а")).outcome !=
-                lookup::SqliteStore::KeyedFind::Outcome::Unkeyed) {
-                store_->scanVolume(volume_);
+                lookup::SqliteStore::KeyedFind::Outcome::Unkeyed)
                 return true;
-            }
         }
     } catch (const lookup::Error&) {
     } catch (const std::bad_alloc&) {

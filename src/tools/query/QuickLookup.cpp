@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,31 +197,15 @@ public:
         // Never the full wait for a lock: a locked file is the full tool's to wait for.
         if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
             throw Delegate{};
+        store_sql::limitValues(raw);
         hasVolume_ = prepare(store_sql::kHasVolume);
         field_ = prepare(store_sql::kField);
+        rowidName_ = prepare(store_sql::kRowidName);
     }
 
     // The check the table's first opening makes of volume "a": it must be there, keyed, and
-    // readable to its last row.
-    void checkFirstVolume() {
-        find("a", storedKey(U"а"), /*mustFind=*/false);
-        exec("BEGIN");
-        try {
-            if (!hasVolume("a"))
-                throw Delegate{};
-            const Statement rows =
-                prepare(store_sql::readVolume(column("a", "ogl"), column("a", "baza"), "a"));
-            int step;
-            while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            }
-            if (step != SQLITE_DONE)
-                throw Delegate{};
-        } catch (const Delegate&) {
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    // readable to its last row (see keyed()).
+    void checkFirstVolume() { keyed("a"); }
 
     // The first headword in the list's order whose key begins with `key`: the smallest key at
     // or after it, then the smallest headword among equal keys, the file's first among equal
@@ -313,27 +298,99 @@ private:
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 0x20);
         }
-        if (store_sql::kindOfUppercased(declared) != kind)
+        if (store_sql::kindOfUppercased(declared) != kind ||
+            store_sql::computedOnReading(sqlite3_column_int64(st, 2)))
             throw Delegate{};
         return std::string(textColumn(st, 0));
     }
 
+    // The key look-up of a volume. Before its first use the volume is read through as the
+    // table reads it, and its index is checked against its rows as SqliteStore::findKeyed()
+    // checks it: a volume the table cannot read, or whose keys or index are not what the
+    // writer makes, is the full tool's.
     sqlite3_stmt* keyed(const std::string& volume) {
         Statement& st = keyed_[volume];
         if (!st) {
-            if (!hasVolume(volume))
-                throw Delegate{};
-            const std::string ogl = column(volume, "ogl");
-            const std::string baza = column(volume, "baza");
-            column(volume, "key", "Blob");
-            st = prepare(store_sql::keyedFind(ogl, baza, volume));
+            exec("BEGIN");
+            try {
+                if (!hasVolume(volume))
+                    throw Delegate{};
+                const std::string ogl = column(volume, "ogl");
+                const std::string baza = column(volume, "baza");
+                column(volume, "key", "Blob");
+                const std::string rowid = rowidName(volume);
+                checkKeys(store_sql::keyedRows(ogl, baza, volume, rowid),
+                          store_sql::indexEntries(volume, rowid));
+                st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
+            } catch (const Delegate&) {
+                sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
         return st.get();
+    }
+
+    std::string rowidName(const std::string& volume) {
+        sqlite3_stmt* st = rowidName_.get();
+        const Reset reset{st};
+        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            throw Delegate{};
+        return std::string(textColumn(st, 0));
+    }
+
+    // Every row's key is its headword's, and the index holds exactly the rows.
+    void checkKeys(const std::string& rowsSql, const std::string& entriesSql) {
+        uint64_t seed = 0;
+        sqlite3_randomness(sizeof seed, &seed);
+        const auto keyOf = [](sqlite3_stmt* st, int column) -> const void* {
+            if (sqlite3_column_type(st, column) != SQLITE_BLOB)
+                return nullptr;
+            const void* key = sqlite3_column_blob(st, column);
+            return key ? key : "";
+        };
+        uint64_t rows = 0, rowSum = 0;
+        {
+            const Statement st = prepare(rowsSql);
+            int step;
+            while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
+                const void* key = keyOf(st.get(), 2);
+                const auto size = size_t(sqlite3_column_bytes(st.get(), 2));
+                // A null headword has a null key; any other its own.
+                if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL
+                        ? sqlite3_column_type(st.get(), 2) != SQLITE_NULL
+                        : !key ||
+                              sqlite3_column_bytes(st.get(), 0) > store_sql::kMaxHeadwordBytes ||
+                              storedKey(textOf(textColumn(st.get(), 0))) !=
+                                  std::string_view(static_cast<const char*>(key), size))
+                    throw Delegate{};
+                rowSum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3), key, size);
+                ++rows;
+            }
+            if (step != SQLITE_DONE)
+                throw Delegate{};
+        }
+        uint64_t entries = 0, entrySum = 0;
+        const Statement st = prepare(entriesSql);
+        int step;
+        while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
+            if (sqlite3_column_type(st.get(), 0) != SQLITE_BLOB &&
+                sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
+                throw Delegate{};
+            entrySum +=
+                store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1), keyOf(st.get(), 0),
+                                     size_t(sqlite3_column_bytes(st.get(), 0)));
+            ++entries;
+        }
+        if (step != SQLITE_DONE || entries != rows || entrySum != rowSum)
+            throw Delegate{};
     }
 
     std::unique_ptr<sqlite3, CloseDb> db_;
     Statement hasVolume_;
     Statement field_;
+    Statement rowidName_;
     std::map<std::string, Statement> keyed_;
 };
 
