@@ -273,11 +273,15 @@ TEST_F(BuildTest, HeadwordsThatTypingCannotReachAreLeftOutAndNamed) {
 }
 
 TEST_F(BuildTest, FailedBuildKeepsTheExistingFile) {
-    const QString target = file(QStringLiteral("out.sqlite"), "the old dictionary");
-    EXPECT_EQ(buildFixture(QStringLiteral("out.sqlite"), kDic, replaced(kAff, "[^н]ый", "[н")), 1);
-    QFile old(target);
+    // A dictionary made before, which a build may replace, but only by a finished one.
+    ASSERT_EQ(buildFixture(QStringLiteral("out.sqlite")), 0) << errors;
+    QFile old(dir.filePath("out.sqlite"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("the old dictionary"));
+    const QByteArray before = old.readAll();
+    old.close();
+    EXPECT_EQ(buildFixture(QStringLiteral("out.sqlite"), kDic, replaced(kAff, "[^н]ый", "[н")), 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
 }
 
 TEST_F(BuildTest, BadArgumentsShowTheUsage) {
