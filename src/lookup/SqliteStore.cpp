@@ -4,6 +4,7 @@
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
+#include "lookup/KeyFold.h"
 #include "lookup/RegularFile.h"
 #include "lookup/StoreSql.h"
 
@@ -154,6 +155,40 @@ void checkHeadword(sqlite3_stmt* st, const QString& volume) {
                                   "than a dictionary may hold")
                         .arg(volume)
                         .arg(store_sql::kMaxHeadwordBytes));
+}
+
+// Whether `key` is the stored key (collation::storedKey) of the UTF-8 `headword`. Headwords of
+// ASCII and Russian letters, nearly all, are compared as they are decoded, without a QString:
+// every key of a volume is checked when it is first looked up in.
+bool isStoredKeyOf(std::string_view headword, std::string_view key) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < headword.size();) {
+        const auto lead = static_cast<unsigned char>(headword[i]);
+        char16_t c = lead;
+        std::size_t length = 1;
+        if (lead >= 0x80) {
+            const auto next =
+                i + 1 < headword.size() ? static_cast<unsigned char>(headword[i + 1]) : 0u;
+            // Two bytes are as far as the Russian letters go; all else is Unicode's.
+            if ((lead & 0xE0) != 0xC0 || (next & 0xC0) != 0x80 || lead < 0xC2)
+                return collation::storedKey(
+                           QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
+                       QByteArrayView(key.data(), qsizetype(key.size()));
+            c = static_cast<char16_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+            length = 2;
+        }
+        const std::optional<char16_t> folded = collation::basicFold(c);
+        if (!folded)
+            return collation::storedKey(
+                       QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
+                   QByteArrayView(key.data(), qsizetype(key.size()));
+        const char16_t k = collation::keyOrder(*folded);
+        if (at + 2 > key.size() || key[at] != char(k >> 8) || key[at + 1] != char(k & 0xFF))
+            return false;
+        at += 2;
+        i += length;
+    }
+    return at == key.size();
 }
 
 // A row of the statement as a record: column 0 its headword, column 1 its entry text, NULL kept
@@ -564,12 +599,13 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
                 if (keyType != SQLITE_NULL)
                     return false;
             } else {
-                const QByteArray key = collation::storedKey(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
-                    sqlite3_column_bytes(st.get(), 0)));
+                const auto* headword =
+                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+                const std::string_view text(headword, size_t(sqlite3_column_bytes(st.get(), 0)));
                 if (keyType != SQLITE_BLOB ||
-                    QByteArrayView(static_cast<const char*>(keyOf(st.get(), 2)),
-                                   sqlite3_column_bytes(st.get(), 2)) != key)
+                    !isStoredKeyOf(text,
+                                   std::string_view(static_cast<const char*>(keyOf(st.get(), 2)),
+                                                    size_t(sqlite3_column_bytes(st.get(), 2)))))
                     return false;
             }
             rowSum +=

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #ifndef _WIN32
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -175,8 +176,9 @@ std::string indexEntries(std::string_view volume, std::string_view rowidName) {
 }
 
 uint64_t entryHash(uint64_t seed, int64_t rowid, const void* key, size_t size) {
-    // Each byte through a multiply and a rotation keyed by the seed, then a final mix
-    // (splitmix64's): sums of such values do not cancel unless the entries are the same.
+    // Each eight bytes through a mix keyed by the seed (splitmix64's), then the size: sums of
+    // such values do not cancel unless the entries are the same. Eight at a time, since every
+    // key of a volume passes here when it is first checked.
     const auto mix = [](uint64_t z) {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -186,8 +188,11 @@ uint64_t entryHash(uint64_t seed, int64_t rowid, const void* key, size_t size) {
     if (!key)
         return mix(h ^ 0x9E3779B97F4A7C15ULL);
     const auto* bytes = static_cast<const unsigned char*>(key);
-    for (size_t i = 0; i < size; ++i)
-        h = mix(h + bytes[i] + (seed | 1));
+    for (size_t i = 0; i < size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, std::min<size_t>(8, size - i));
+        h = mix(h + word + (seed | 1));
+    }
     return mix(h + size);
 }
 
