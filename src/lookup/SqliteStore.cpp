@@ -191,6 +191,18 @@ bool isStoredKeyOf(std::string_view headword, std::string_view key) {
     return at == key.size();
 }
 
+// Steps to the next row of a volume's statement: false at its end. A failure, a text too long
+// or a headword past its limit throws, told of the volume.
+bool nextRow(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& volume) {
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_DONE)
+        return false;
+    if (step != SQLITE_ROW)
+        failStep(db, step, file, volume);
+    checkHeadword(st, volume);
+    return true;
+}
+
 // A row of the statement as a record: column 0 its headword, column 1 its entry text, NULL kept
 // apart from empty text in both. With `entryBytes` the entry text's bytes are left there for
 // the caller to keep (valid until the next step) and the record owns none; without, the
@@ -458,13 +470,7 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
     // from a null one.
     static const char empty = 0;
     size_t firstInLastBlock = 0;
-    for (;;) {
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            failStep(db, step, name_, volume);
-        checkHeadword(st.get(), volume);
+    while (nextRow(db, st.get(), name_, volume)) {
         std::string_view entry;
         Record r = recordOf(st.get(), entryTexts ? &entry : nullptr);
         if (entryTexts && !r.entryTextNull) {
@@ -570,13 +576,6 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
     sqlite3* db = db_.get();
     uint64_t seed = 0;
     sqlite3_randomness(sizeof seed, &seed);
-    // The key in a column of a row, or null for NULL; an empty blob is a key of no bytes.
-    const auto keyOf = [](sqlite3_stmt* st, int column) -> const void* {
-        if (sqlite3_column_type(st, column) != SQLITE_BLOB)
-            return nullptr;
-        const void* key = sqlite3_column_blob(st, column);
-        return key ? key : "";
-    };
 
     // Every row, read as readVolume() reads it so that it fails where that would: its key is
     // its headword's.
@@ -587,13 +586,7 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
                                          headwordColumn.toStdString(), entryColumn.toStdString(),
                                          volume.toStdString(), rowid)),
                                      name_);
-        for (;;) {
-            const int step = sqlite3_step(st.get());
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW)
-                failStep(db, step, name_, volume);
-            checkHeadword(st.get(), volume);
+        while (nextRow(db, st.get(), name_, volume)) {
             const int keyType = sqlite3_column_type(st.get(), 2);
             if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
                 if (keyType != SQLITE_NULL)
@@ -603,14 +596,15 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
                     reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
                 const std::string_view text(headword, size_t(sqlite3_column_bytes(st.get(), 0)));
                 if (keyType != SQLITE_BLOB ||
-                    !isStoredKeyOf(text,
-                                   std::string_view(static_cast<const char*>(keyOf(st.get(), 2)),
-                                                    size_t(sqlite3_column_bytes(st.get(), 2)))))
+                    !isStoredKeyOf(
+                        text,
+                        std::string_view(static_cast<const char*>(store_sql::keyOf(st.get(), 2)),
+                                         size_t(sqlite3_column_bytes(st.get(), 2)))))
                     return false;
             }
-            rowSum +=
-                store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3), keyOf(st.get(), 2),
-                                     size_t(sqlite3_column_bytes(st.get(), 2)));
+            rowSum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3),
+                                           store_sql::keyOf(st.get(), 2),
+                                           size_t(sqlite3_column_bytes(st.get(), 2)));
             ++rows;
         }
     }
@@ -627,9 +621,9 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
         const int keyType = sqlite3_column_type(st.get(), 0);
         if (keyType != SQLITE_NULL && keyType != SQLITE_BLOB)
             return false;
-        entrySum +=
-            store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1), keyOf(st.get(), 0),
-                                 size_t(sqlite3_column_bytes(st.get(), 0)));
+        entrySum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1),
+                                         store_sql::keyOf(st.get(), 0),
+                                         size_t(sqlite3_column_bytes(st.get(), 0)));
         ++entries;
     }
     return entries == rows && entrySum == rowSum;

@@ -196,4 +196,11 @@ uint64_t entryHash(uint64_t seed, int64_t rowid, const void* key, size_t size) {
     return mix(h + size);
 }
 
+const void* keyOf(sqlite3_stmt* st, int column) {
+    if (sqlite3_column_type(st, column) != SQLITE_BLOB)
+        return nullptr;
+    const void* key = sqlite3_column_blob(st, column);
+    return key ? key : "";
+}
+
 } // namespace store_sql

@@ -6,6 +6,7 @@
 #include <string_view>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The statements that read a dictionary file, and the reading of its column types: one text
 // for the window's store and the query tool's quick look-up, which runs without Qt.
@@ -97,5 +98,8 @@ std::string indexEntries(std::string_view volume, std::string_view rowidName);
 // each check, so that no file can be made to pass it with other entries; `key` is null for a
 // NULL key.
 uint64_t entryHash(uint64_t seed, int64_t rowid, const void* key, size_t size);
+// The key in a column of the statement's row for entryHash(): null for NULL (or anything but a
+// blob), and an empty blob a key of no bytes, never null.
+const void* keyOf(sqlite3_stmt* st, int column);
 
 } // namespace store_sql

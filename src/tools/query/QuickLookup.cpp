@@ -344,18 +344,12 @@ private:
     void checkKeys(const std::string& rowsSql, const std::string& entriesSql) {
         uint64_t seed = 0;
         sqlite3_randomness(sizeof seed, &seed);
-        const auto keyOf = [](sqlite3_stmt* st, int column) -> const void* {
-            if (sqlite3_column_type(st, column) != SQLITE_BLOB)
-                return nullptr;
-            const void* key = sqlite3_column_blob(st, column);
-            return key ? key : "";
-        };
         uint64_t rows = 0, rowSum = 0;
         {
             const Statement st = prepare(rowsSql);
             int step;
             while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-                const void* key = keyOf(st.get(), 2);
+                const void* key = store_sql::keyOf(st.get(), 2);
                 const auto size = size_t(sqlite3_column_bytes(st.get(), 2));
                 // A null headword has a null key; any other its own.
                 if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL
@@ -378,9 +372,9 @@ private:
             if (sqlite3_column_type(st.get(), 0) != SQLITE_BLOB &&
                 sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
                 throw Delegate{};
-            entrySum +=
-                store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1), keyOf(st.get(), 0),
-                                     size_t(sqlite3_column_bytes(st.get(), 0)));
+            entrySum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1),
+                                             store_sql::keyOf(st.get(), 0),
+                                             size_t(sqlite3_column_bytes(st.get(), 0)));
             ++entries;
         }
         if (step != SQLITE_DONE || entries != rows || entrySum != rowSum)
