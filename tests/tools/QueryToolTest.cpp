@@ -459,6 +459,9 @@ TEST(QueryTool, WarnsOnceOfACacheSizeThatIsNoWholeNumber) {
 // found, and nothing is looked for at the root of the file system. /proc is hidden in a mount
 // namespace of the test's own, which needs root.
 TEST(QueryTool, WorksWithoutProc) {
+#ifdef TARVEL_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime reads /proc itself: run by the normal build";
+#endif
     const auto hidden = [](const QStringList& command) {
         QProcess p;
         p.start(QStringLiteral("unshare"),
