@@ -10,9 +10,11 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <dawgdic/dictionary.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -513,6 +515,33 @@ TEST(QueryTool, WorksWithoutProc) {
     EXPECT_EQ(help.status, 0);
     EXPECT_FALSE(help.out.isEmpty());
     EXPECT_FALSE(version.out.contains("\n    /\n"));
+}
+
+// A form index whose guide chains a node's siblings in a circle, as a damaged or crafted file
+// may hold: the walk for near words ends by its budget, with an answer.
+TEST(QueryTool, SuggestEndsOverAFormIndexWithACircleOfSiblings) {
+    const SpellingFixture fixture;
+    QByteArray blob = SpellingFixture::formIndexBlob();
+    // The blob: magic and count, then sections (a length word, the bytes, padding to four): the
+    // DAWG, then its guide (a unit count, then two bytes a unit: first child, next sibling).
+    quint32 dawgBytes = 0;
+    std::memcpy(&dawgBytes, blob.constData() + 8, 4);
+    const qsizetype guideUnits = 12 + qsizetype(dawgBytes + 3) / 4 * 4 + 4 + 4;
+    dawgdic::Dictionary dawg;
+    dawg.Map(blob.constData() + 12);
+    const auto first = static_cast<unsigned char>(blob[guideUnits]); // the root's first child
+    dawgdic::BaseType child = dawg.root();
+    ASSERT_TRUE(dawg.Follow(static_cast<char>(first), &child));
+    blob[guideUnits + 2 * qsizetype(child) + 1] = static_cast<char>(first);
+    execOn(fixture.path(), "UPDATE form_index SET data = x'" + blob.toHex().toStdString() + "'");
+
+    QProcess p;
+    p.start(QStringLiteral(TARVEL_QUERY),
+            {QStringLiteral("suggest"), QStringLiteral("--db"), fixture.path(),
+             QStringLiteral("сабака"), QStringLiteral("карова"), QStringLiteral("пишушего")});
+    ASSERT_TRUE(p.waitForFinished(60000)) << "the walk did not end";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_LE(p.exitCode(), 1) << p.readAllStandardError().toStdString();
 }
 
 TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
