@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/SqliteStore.h"
 
+#include "lookup/CheckedVolumes.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
@@ -423,6 +424,12 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
     : file_(file), name_(shownAs.isEmpty() ? file : shownAs) {
     using namespace sqlite_store;
     db_.reset(openReadOnly(file, name_).release());
+    // The file SQLite opened, which is the file at the name only when no rename came between.
+    if (const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile()) {
+        opened_ = FileIdentity::of(file_);
+        if (opened_ && (opened_->device != opened->device || opened_->inode != opened->inode))
+            opened_.reset();
+    }
     store_sql::limitValues(db_.get());
     statements_ = std::make_unique<Statements>(
         Statements{prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
@@ -543,8 +550,16 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
                 return nullptr;
         }
         const std::string rowid = rowidName(volume);
-        if (rowid.empty() || !keysHold(volume, ogl.column, baza.column, rowid))
+        if (rowid.empty())
             return nullptr;
+        // Checked by an earlier run on this very file, unchanged since: not read again.
+        const std::optional<FileIdentity> same = sameFileAsOpened();
+        if (!same || !checked_volumes::known(*same, volume.toStdString())) {
+            if (!keysHold(volume, ogl.column, baza.column, rowid))
+                return nullptr;
+            if (same)
+                checked_volumes::remember(*same, volume.toStdString());
+        }
         // The rows with the smallest key at or after the text's; their rowids keep the file's
         // order among equal headwords.
         st = prepare(db,
@@ -556,6 +571,12 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
         return nullptr;
     }
     return st.get();
+}
+
+std::optional<FileIdentity> SqliteStore::sameFileAsOpened() const {
+    if (!opened_ || FileIdentity::of(file_) != opened_)
+        return std::nullopt;
+    return opened_;
 }
 
 std::string SqliteStore::rowidName(const QString& volume) {

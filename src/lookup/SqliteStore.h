@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/FileIdentity.h"
 #include "lookup/Record.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,10 @@ public:
     // the index says is taken on trust: at the first look-up in a volume, the volume is read
     // through as readVolume() reads it (so a volume the table cannot open is Unkeyed too), each
     // row's key is checked against its headword and the index against the rows; any doubt
-    // makes the volume Unkeyed. Throws lookup::Error, without the table's prefix, when the file
-    // cannot be read. The statement of a volume is prepared at its first look-up and kept.
+    // makes the volume Unkeyed. A volume found to hold is remembered for the file as it is
+    // (lookup/CheckedVolumes.h), so that a later run on the same file, unchanged, need not read
+    // it again. Throws lookup::Error, without the table's prefix, when the file cannot be read.
+    // The statement of a volume is prepared at its first look-up and kept.
     KeyedFind findKeyed(const QString& volume, const QString& text);
 
 private:
@@ -67,6 +71,9 @@ private:
     std::string rowidName(const QString& volume);
     bool keysHold(const QString& volume, const QString& headwordColumn, const QString& entryColumn,
                   const std::string& rowid);
+    // The identity of the file the connection reads when it is the file at file_ now, unchanged
+    // since the connection was opened; else nothing, and no volume is taken as checked before.
+    std::optional<FileIdentity> sameFileAsOpened() const;
 
     struct Close {
         void operator()(sqlite3* db) const;
@@ -76,6 +83,8 @@ private:
     QString name_; // the file as messages name it
     std::unique_ptr<sqlite3, Close> db_;
     std::unique_ptr<Statements> statements_;
+    // The file the connection opened, as it was then; nothing when that cannot be told.
+    std::optional<FileIdentity> opened_;
 };
 
 // Reading from an SQLite dictionary file with a connection of its own for one call, released

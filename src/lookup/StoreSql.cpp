@@ -33,6 +33,10 @@ bool ownDevice(const char* path, const struct stat& st) {
 // SQLite's every opening of a file: a look at a name and the opening of what it names are one
 // step here, so no rename in between makes SQLite read a pipe, which would wait for a writer
 // for ever, or a device. O_NONBLOCK makes the opening of a pipe itself return at once.
+// While openReadOnly() opens a connection, the first regular file opened is its database.
+thread_local bool capturing = false;
+thread_local std::optional<OpenedFile> captured;
+
 int openOnlyFiles(const char* path, int flags, int mode) {
     const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
     if (fd < 0)
@@ -40,6 +44,8 @@ int openOnlyFiles(const char* path, int flags, int mode) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 &&
         (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || ownDevice(path, st))) {
+        if (capturing && !captured && S_ISREG(st.st_mode))
+            captured = OpenedFile{uint64_t(st.st_dev), uint64_t(st.st_ino)};
         if (!(flags & O_NONBLOCK))
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
@@ -89,8 +95,24 @@ int openReadOnly(std::string_view path, std::string_view options, sqlite3** db) 
         return SQLITE_CANTOPEN;
     }
 #endif
-    return sqlite3_open_v2(uri.c_str(), db,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+#ifndef _WIN32
+    captured.reset();
+    capturing = true;
+#endif
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+#ifndef _WIN32
+    capturing = false;
+#endif
+    return rc;
+}
+
+std::optional<OpenedFile> openedFile() {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    return captured;
+#endif
 }
 
 int guardConnection(sqlite3* db, int busyTimeoutMs) {

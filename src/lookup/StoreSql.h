@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,15 @@ constexpr bool computedOnReading(int64_t hidden) {
 // only when they are regular files or folders: a name that a pipe or a device takes over
 // between a look at it and this opening fails (SQLITE_CANTOPEN) rather than waits.
 int openReadOnly(std::string_view path, std::string_view options, sqlite3** db);
+
+// The device and inode of the file that the last openReadOnly() of this thread opened as its
+// database: the file SQLite reads, which a rename may have put in the place of the one the
+// name named a moment before. Nothing when it opened none (or on systems other than POSIX).
+struct OpenedFile {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+std::optional<OpenedFile> openedFile();
 
 // What every connection that reads a dictionary sets first: a dictionary is data, never code,
 // so no schema-defined function runs on our behalf, no trigger or view either, and the

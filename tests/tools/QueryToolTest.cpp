@@ -544,6 +544,41 @@ TEST(QueryTool, SuggestEndsOverAFormIndexWithACircleOfSiblings) {
     EXPECT_LE(p.exitCode(), 1) << p.readAllStandardError().toStdString();
 }
 
+// A volume whose keys were found to hold is not read again by a later run on the same file,
+// unchanged; a file changed in any way is checked again, and a key that lies is then caught as
+// on the first run: the answer stays the table's.
+TEST(QueryTool, AVolumeCheckedOnceIsCheckedAgainWhenTheFileChanges) {
+    QTemporaryDir cache;
+    const SpellingFixture fixture;
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TARVEL_QUERY), args);
+        p.waitForFinished(60000);
+        return Outcome{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    const QStringList lookup{QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(),
+                             QStringLiteral("точн")};
+    const Outcome first = run(lookup);
+    EXPECT_EQ(first.out, "точность\n  точность …\n");
+    QFile record(cache.path() + QStringLiteral("/tarvel/checked-volumes"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = record.readAll().split('\n');
+    record.close();
+    ASSERT_EQ(lines.size(), 3); // "a", the word's volume, and the end of the last line
+    EXPECT_TRUE(lines[0].endsWith(" a"));
+    EXPECT_EQ(run(lookup).out, first.out);
+
+    // The key of "точность" made to lie: the index would lead past it to "точный".
+    execOn(fixture.path(), "UPDATE t SET key = x'ffff' WHERE ogl = 'точность'");
+    EXPECT_EQ(run(lookup).out, first.out);
+    const Outcome window = run(
+        {QStringLiteral("type"), QStringLiteral("--db"), fixture.path(), QStringLiteral("точн")});
+    EXPECT_TRUE(window.out.contains("\"current\":\"точность\"")) << window.out.toStdString();
+}
+
 TEST(QueryTool, BadArgumentsAndFailuresGiveOneLineAndNonZeroStatus) {
     const struct {
         QStringList args;

@@ -2,6 +2,7 @@
 #include "QuickLookup.h"
 
 #include "Json.h"
+#include "lookup/CheckedVolumes.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Cp1251Bytes.h"
 #include "lookup/FileIdentity.h"
@@ -194,6 +195,14 @@ public:
         sqlite3* raw = nullptr;
         const int rc = store_sql::openReadOnly(path, "mode=ro", &raw);
         db_.reset(raw);
+        // The file SQLite opened, as SqliteStore tells it: the file at the name only when no
+        // rename came between.
+        if (const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile()) {
+            opened_ = lookup::FileIdentity::ofNative(path);
+            if (opened_ && (opened_->device != opened->device || opened_->inode != opened->inode))
+                opened_.reset();
+        }
+        path_ = path;
         // Never the full wait for a lock: a locked file is the full tool's to wait for.
         if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
             throw Delegate{};
@@ -319,8 +328,15 @@ private:
                 const std::string baza = column(volume, "baza");
                 column(volume, "key", "Blob");
                 const std::string rowid = rowidName(volume);
-                checkKeys(store_sql::keyedRows(ogl, baza, volume, rowid),
-                          store_sql::indexEntries(volume, rowid));
+                // Checked by an earlier run on this very file, unchanged since: not read again,
+                // as SqliteStore::findKeyed() does.
+                const bool same = opened_ && lookup::FileIdentity::ofNative(path_) == opened_;
+                if (!same || !checked_volumes::known(*opened_, volume)) {
+                    checkKeys(store_sql::keyedRows(ogl, baza, volume, rowid),
+                              store_sql::indexEntries(volume, rowid));
+                    if (same)
+                        checked_volumes::remember(*opened_, volume);
+                }
                 st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
             } catch (const Delegate&) {
                 sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -386,6 +402,9 @@ private:
     Statement field_;
     Statement rowidName_;
     std::map<std::string, Statement> keyed_;
+    std::string path_;
+    // The file the connection opened, as it was then; nothing when that cannot be told.
+    std::optional<lookup::FileIdentity> opened_;
 };
 
 // --- The command line ----------------------------------------------------------------------

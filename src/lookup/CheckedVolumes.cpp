@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/CheckedVolumes.h"
+
+#ifndef _WIN32
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace checked_volumes {
+
+#ifdef _WIN32
+
+std::optional<std::string> recordFile() {
+    return std::nullopt;
+}
+
+bool known(const lookup::FileIdentity&, std::string_view) {
+    return false;
+}
+
+void remember(const lookup::FileIdentity&, std::string_view) {}
+
+#else
+
+namespace {
+
+// A record larger than this is no record of ours: it is passed over, and written anew.
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+
+std::optional<std::string> absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/')
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> folder() {
+    if (const std::optional<std::string> cache = absoluteVariable("XDG_CACHE_HOME"))
+        return *cache + "/tarvel";
+    if (const std::optional<std::string> home = absoluteVariable("HOME"))
+        return *home + "/.cache/tarvel";
+    return std::nullopt;
+}
+
+// Volume names are a few lowercase ASCII letters and digits.
+bool isVolumeName(std::string_view volume) {
+    if (volume.empty() || volume.size() > 16)
+        return false;
+    for (const char c : volume)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+std::string lineOf(const lookup::FileIdentity& f, std::string_view volume) {
+    std::string line;
+    for (const int64_t n : {int64_t(f.device), int64_t(f.inode), f.size, f.modifiedNs, f.changedNs,
+                            f.logSize, f.logModifiedNs}) {
+        line += std::to_string(n);
+        line += ' ';
+    }
+    line += volume;
+    return line;
+}
+
+// A line as lineOf() writes it, and no other.
+bool isLine(std::string_view line) {
+    int numbers = 0;
+    while (numbers < 7) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos)
+            return false;
+        int64_t n = 0;
+        const std::string_view field = line.substr(0, blank);
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), n);
+        if (error != std::errc() || end != field.data() + field.size() || field.empty())
+            return false;
+        line.remove_prefix(blank + 1);
+        ++numbers;
+    }
+    return isVolumeName(line);
+}
+
+// The lines of the record, each checked; none when there is no record or it is not ours.
+std::vector<std::string> readLines() {
+    std::vector<std::string> lines;
+    const std::optional<std::string> file = recordFile();
+    if (!file)
+        return lines;
+    // Never a wait on a pipe, never a device: only a regular file is read.
+    const int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return lines;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        std::size_t(st.st_size) <= kMaxRecordBytes) {
+        text.resize(std::size_t(st.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break; // a line cut short is no line
+        const std::string_view line(text.data() + at, end - at);
+        if (isLine(line))
+            lines.emplace_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<std::string> recordFile() {
+    const std::optional<std::string> dir = folder();
+    if (!dir)
+        return std::nullopt;
+    return *dir + "/checked-volumes";
+}
+
+bool known(const lookup::FileIdentity& file, std::string_view volume) {
+    if (!isVolumeName(volume))
+        return false;
+    const std::string wanted = lineOf(file, volume);
+    for (const std::string& line : readLines())
+        if (line == wanted)
+            return true;
+    return false;
+}
+
+void remember(const lookup::FileIdentity& file, std::string_view volume) {
+    const std::optional<std::string> dir = folder();
+    const std::optional<std::string> target = recordFile();
+    if (!dir || !target || !isVolumeName(volume))
+        return;
+    const std::string added = lineOf(file, volume);
+    std::vector<std::string> lines = readLines();
+    std::erase(lines, added);
+    lines.push_back(added);
+    const std::size_t from = lines.size() > kMaxEntries ? lines.size() - kMaxEntries : 0;
+    std::string text;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        text += lines[i] + '\n';
+
+    // The folder and its parent, as a cache folder is made; each run writes a whole record of
+    // its own and renames it into place, so that two runs never mix their lines.
+    const std::size_t slash = dir->rfind('/');
+    if (slash > 0)
+        ::mkdir(dir->substr(0, slash).c_str(), 0700);
+    ::mkdir(dir->c_str(), 0700);
+    std::string temporary = *target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+    const bool whole = ::close(fd) == 0 && written == text.size();
+    if (!whole || ::rename(temporary.c_str(), target->c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+#endif
+
+} // namespace checked_volumes

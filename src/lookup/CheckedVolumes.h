@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lookup/FileIdentity.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The volumes whose key index a look-up has found to hold (every row's key its headword's, the
+// index exactly the rows, the volume readable to its last row), remembered between runs for a
+// dictionary file that is the same file, unchanged (lookup::FileIdentity). Checking a volume
+// means reading it whole, which costs a short look-up more than all the rest of it; a file that
+// changes in any way has a new identity and is checked again. Kept by the user, for the user:
+// one small file in the user's cache folder, written whole and renamed into place, read with
+// every line checked; a record that cannot be read or written only means checking again.
+// No Qt: the query tool's quick look-up shares it with the store.
+namespace checked_volumes {
+
+// Where the record is kept: $XDG_CACHE_HOME/tarvel/checked-volumes, or
+// $HOME/.cache/tarvel/checked-volumes; nothing when neither is set to an absolute folder (and
+// on systems other than POSIX ones).
+std::optional<std::string> recordFile();
+
+// Whether an earlier run found `volume` of the file with this identity to hold.
+bool known(const lookup::FileIdentity& file, std::string_view volume);
+
+// Records that `volume` of the file with this identity, as it was before the volume was
+// checked, holds. At most kMaxEntries are kept, the newest.
+void remember(const lookup::FileIdentity& file, std::string_view volume);
+
+inline constexpr std::size_t kMaxEntries = 512;
+
+} // namespace checked_volumes

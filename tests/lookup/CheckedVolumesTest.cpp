@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/CheckedVolumes.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using lookup::FileIdentity;
+
+// The record kept in a folder of the test's own, whatever the user's cache holds.
+class CheckedVolumes : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = qgetenv("XDG_CACHE_HOME");
+        hadCache_ = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/cache")));
+    }
+    void TearDown() override {
+        if (hadCache_)
+            qputenv("XDG_CACHE_HOME", saved_);
+        else
+            qunsetenv("XDG_CACHE_HOME");
+    }
+    QString record() const { return dir_.path() + QStringLiteral("/cache/tarvel/checked-volumes"); }
+
+    QTemporaryDir dir_;
+    QByteArray saved_;
+    bool hadCache_ = false;
+};
+
+TEST_F(CheckedVolumes, RemembersAVolumeOfTheFileAsItWas) {
+    const FileIdentity file{1, 2, 3, 4, 5, -1, 0};
+    EXPECT_EQ(checked_volumes::recordFile(), record().toStdString());
+    EXPECT_FALSE(checked_volumes::known(file, "a"));
+    checked_volumes::remember(file, "a");
+    checked_volumes::remember(file, "n1");
+    checked_volumes::remember(file, "a"); // once
+    EXPECT_TRUE(checked_volumes::known(file, "a"));
+    EXPECT_TRUE(checked_volumes::known(file, "n1"));
+
+    // Any change of the file, its log included, is another file; other volumes are unknown.
+    const struct {
+        const char* what;
+        FileIdentity other;
+        const char* volume;
+    } cases[] = {
+        {"another device", {9, 2, 3, 4, 5, -1, 0}, "a"},
+        {"another inode", {1, 9, 3, 4, 5, -1, 0}, "a"},
+        {"another size", {1, 2, 9, 4, 5, -1, 0}, "a"},
+        {"written", {1, 2, 3, 9, 5, -1, 0}, "a"},
+        {"changed", {1, 2, 3, 4, 9, -1, 0}, "a"},
+        {"a log beside it", {1, 2, 3, 4, 5, 100, 7}, "a"},
+        {"another volume", file, "b"},
+        {"no volume name", file, "a b"},
+        {"no volume name", file, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(checked_volumes::known(c.other, c.volume)) << c.what;
+
+    QFile f(record());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1 2 3 4 5 -1 0 n1\n1 2 3 4 5 -1 0 a\n"));
+}
+
+TEST_F(CheckedVolumes, KeepsTheNewestAndReadsOnlyItsOwnLines) {
+    for (uint64_t i = 0; i < checked_volumes::kMaxEntries + 10; ++i)
+        checked_volumes::remember(FileIdentity{1, i, 3, 4, 5, -1, 0}, "a");
+    EXPECT_FALSE(checked_volumes::known(FileIdentity{1, 0, 3, 4, 5, -1, 0}, "a"));
+    EXPECT_TRUE(checked_volumes::known(FileIdentity{1, 11, 3, 4, 5, -1, 0}, "a"));
+    EXPECT_TRUE(checked_volumes::known(
+        FileIdentity{1, checked_volumes::kMaxEntries + 9, 3, 4, 5, -1, 0}, "a"));
+
+    // A record that is not ours, or lines that are not, are passed over and written anew.
+    const FileIdentity file{1, 2, 3, 4, 5, -1, 0};
+    for (const QByteArray& text :
+         {QByteArray("1 2 3 4 5 -1 0 a"), QByteArray("1 2 3 4 5 -1 0 A\n"),
+          QByteArray("1 2 3 4 5 -1 a\n"), QByteArray("1 2 3 4 5 -1 0 0 a\n"),
+          QByteArray("1 2 3 4 5 -1 0x0 a\n"), QByteArray("1 2 3 4 5 -1 +0 a\n"),
+          QByteArray(70 * 1024, 'x') + "\n1 2 3 4 5 -1 0 a\n"}) {
+        QFile f(record());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        EXPECT_FALSE(checked_volumes::known(file, "a")) << text.left(40).toStdString();
+        checked_volumes::remember(file, "a");
+        EXPECT_TRUE(checked_volumes::known(file, "a"));
+    }
+    // A pipe in its place is never waited on.
+    ASSERT_TRUE(QFile::remove(record()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(record()).constData(), 0600), 0);
+    EXPECT_FALSE(checked_volumes::known(file, "a"));
+    checked_volumes::remember(file, "a"); // renamed over the pipe
+    EXPECT_TRUE(checked_volumes::known(file, "a"));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir_.path() + QStringLiteral("/cache/tarvel"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("checked-volumes")});
+}
+
+TEST_F(CheckedVolumes, NeedsAnAbsoluteCacheOrHomeFolder) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("XDG_CACHE_HOME", "relative/cache");
+    qputenv("HOME", "/home/someone");
+    EXPECT_EQ(checked_volumes::recordFile(),
+              std::string("/home/someone/.cache/tarvel/checked-volumes"));
+    qunsetenv("HOME");
+    EXPECT_EQ(checked_volumes::recordFile(), std::nullopt);
+    const FileIdentity file{1, 2, 3, 4, 5, -1, 0};
+    checked_volumes::remember(file, "a");
+    EXPECT_FALSE(checked_volumes::known(file, "a"));
+    qputenv("HOME", home);
+}
+
+} // namespace
