@@ -116,17 +116,18 @@ TEST_P(DamagedAccessFile, TheToolRunByItselfEndsWithAMessageAndLeavesNothingBehi
 }
 
 // Seeds of the mutator whose files kept the import busy without end (inside libmdb, reading the
-// catalogue's properties) before the import was bounded; and others whose files fail cleanly
-// or still read.
-INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccessFile,
-                         testing::Values(Damage{"fx_jet4_cyr.mdb", 47, true},
-                                         Damage{"fx_jet4_cyr.mdb", 137, true},
-                                         Damage{"fx_jet4_cyr.mdb", 301, true},
-                                         Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30},
-                                         Damage{nullptr, 43}),
-                         [](const testing::TestParamInfo<Damage>& i) {
-                             return std::string(i.param.sample ? "Jet4Sample" : "Volume") + "Seed" +
-                                    std::to_string(i.param.seed);
-                         });
+// catalogue's properties) before the import was bounded; one (6681) whose catalogue makes
+// libmdb read past a buffer while it turns a property's name into text, which the sanitizer
+// build sees as the crash of the reading process and the normal build as a catalogue without
+// volumes; and others whose files fail cleanly or still read.
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, DamagedAccessFile,
+    testing::Values(Damage{"fx_jet4_cyr.mdb", 47, true}, Damage{"fx_jet4_cyr.mdb", 137, true},
+                    Damage{"fx_jet4_cyr.mdb", 301, true}, Damage{"fx_jet4_cyr.mdb", 6681},
+                    Damage{"fx_jet4_cyr.mdb", 181}, Damage{nullptr, 30}, Damage{nullptr, 43}),
+    [](const testing::TestParamInfo<Damage>& i) {
+        return std::string(i.param.sample ? "Jet4Sample" : "Volume") + "Seed" +
+               std::to_string(i.param.seed);
+    });
 
 } // namespace
