@@ -5,13 +5,16 @@
 #include "ui/ThemeColours.h"
 #include "ui_Unit2.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 TForm2* Form2 = nullptr;
@@ -28,11 +31,36 @@ QString mailSubject() {
     return QStringLiteral("Тарвель");
 }
 
+// Screen readers announce the window as a dialog, by its caption, as they do a message box.
+QAccessibleInterface* accessibleDialog(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm2"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+void installAccessibleDialog() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleDialog);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Where `rect` lies partly off the screen area, the place nearest to it inside.
+QRect keptInside(QRect rect, const QRect& area) {
+    rect.moveLeft(std::clamp(rect.left(), area.left(),
+                             std::max(area.left(), area.right() - rect.width() + 1)));
+    rect.moveTop(std::clamp(rect.top(), area.top(),
+                            std::max(area.top(), area.bottom() - rect.height() + 1)));
+    return rect;
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* owner, std::function<void()> focusSearchBox)
     : QWidget(owner, kWindowFlags), ui_(std::make_unique<Ui::TForm2>()),
       focusSearchBox_(std::move(focusSearchBox)) {
+    installAccessibleDialog();
     ui_->setupUi(this);
     // Closing an About window must never end the program, whatever other windows show.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -43,6 +71,15 @@ TForm2::TForm2(QWidget* owner, std::function<void()> focusSearchBox)
     ensurePolished();
     for (QLabel* label : {ui_->Label4, ui_->Label3, ui_->Label2, ui_->Label1, ui_->Label5})
         label->adjustSize();
+    // The form leaves a space between "WWW:" and "E-mail:" and their links; where the font in
+    // use is wider than the form's, the link moves right so that the space stays.
+    for (const auto& [caption, link] :
+         {std::pair{ui_->Label3, ui_->Label1}, std::pair{ui_->Label4, ui_->Label5}}) {
+        const int spaced = caption->x() + caption->fontMetrics().horizontalAdvance(
+                                              caption->text() + QLatin1Char(' '));
+        if (link->x() < spaced)
+            link->move(spaced, link->y());
+    }
     ui_->Label1->installEventFilter(this);
     ui_->Label5->installEventFilter(this);
 
@@ -88,6 +125,16 @@ void TForm2::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the window as it closes any dialog; FormClose runs as for the close button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     // A link acts on the release of the left button over it, as a button does.
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -121,6 +168,14 @@ TForm2* open(QWidget* owner, std::function<void()> focusSearchBox) {
             open += other->isVisible() ? 1 : 0;
     }
     auto* window = new TForm2(owner, std::move(focusSearchBox));
+    // Where the main window stands now, which the user may have moved since it was centred.
+    if (owner && owner->window()->isVisible()) {
+        QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                          owner->window()->frameGeometry());
+        if (const QScreen* screen = owner->window()->screen())
+            place = keptInside(place, screen->availableGeometry());
+        window->setGeometry(place);
+    }
     if (open > 0) {
         constexpr int kStep = 24;
         QRect place = window->geometry().translated(open * kStep, open * kStep);

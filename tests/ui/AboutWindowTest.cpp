@@ -2,6 +2,7 @@
 #include "ui/Desktop.h"
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -64,9 +65,15 @@ private slots:
     void closingReturnsTheFocusToTheSearchBox();
     void linkHandsOverExactlyItsText_data();
     void linkHandsOverExactlyItsText();
+    void opensCentredOnTheMainWindowWhereverItWasMoved_data();
+    void opensCentredOnTheMainWindowWhereverItWasMoved();
+    void linksKeepASpaceAfterTheirCaptions_data();
+    void linksKeepASpaceAfterTheirCaptions();
+    void screenReadersMeetADialogNamedByItsCaption();
     void noControlTakesTheFocus();
     void keysDoNothing_data();
     void keysDoNothing();
+    void escClosesTheWindowAndReturnsToTheSearchBox();
 
 private:
     void showMain();
@@ -112,9 +119,8 @@ void AboutWindowTest::showsTheFormDescription() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!about->isModal());
 
-    const QRect screen = about->screen()->availableGeometry();
-    QVERIFY2((about->geometry().center() - screen.center()).manhattanLength() <= 2,
-             "the About window is not centred on the screen");
+    QVERIFY2((about->geometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2,
+             "the About window is not centred on the main window");
 
     QCOMPARE(label(about, "StaticText1")->text(), QStringLiteral("Freeware"));
     QCOMPARE(label(about, "Label3")->text(), QStringLiteral("WWW:"));
@@ -159,7 +165,15 @@ void AboutWindowTest::controlsSitWhereTheFormPutsThem() {
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QLabel* control = label(about, qPrintable(name));
 
-    QCOMPARE(control->pos(), position);
+    // A link keeps a space after its caption: it moves right by what the font in use takes
+    // more than the form's (linksKeepASpaceAfterTheirCaptions), and never left.
+    if (isLink) {
+        QCOMPARE(control->y(), position.y());
+        QVERIFY2(control->x() >= position.x() && control->x() <= position.x() + 4,
+                 qPrintable(QString::number(control->x())));
+    } else {
+        QCOMPARE(control->pos(), position);
+    }
     // Labels take the size of their captions, and every caption fits into the window whole.
     QVERIFY2(control->geometry().right() < about->width(), qPrintable(control->text()));
     QVERIFY(control->width() >= control->fontMetrics().horizontalAdvance(control->text()));
@@ -279,6 +293,85 @@ void AboutWindowTest::linkHandsOverExactlyItsText() {
         QCOMPARE(clicked->text(), QStringLiteral("tarvel@example.org"));
 }
 
+void AboutWindowTest::opensCentredOnTheMainWindowWhereverItWasMoved_data() {
+    QTest::addColumn<QPoint>("mainAt");
+    QTest::addColumn<bool>("whole");
+    // The main window moved after it was first shown: the About window follows it, and stays
+    // on the screen where centring would put a part of it off the edge.
+    QTest::newRow("top left") << QPoint(0, 0) << true;
+    QTest::newRow("moved right and down") << QPoint(420, 260) << true;
+    QTest::newRow("partly off the left edge") << QPoint(-150, 40) << false;
+    QTest::newRow("partly off the bottom right") << QPoint(700, 520) << false;
+}
+
+void AboutWindowTest::opensCentredOnTheMainWindowWhereverItWasMoved() {
+    QFETCH(QPoint, mainAt);
+    QFETCH(bool, whole);
+    main_->resize(259, 299);
+    showMain();
+    main_->move(mainAt);
+    QTRY_COMPARE(main_->pos(), mainAt);
+
+    TForm2* about = main_->openAbout();
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    const QRect area = about->screen()->availableGeometry();
+    QVERIFY2(area.contains(about->geometry()),
+             qPrintable(QStringLiteral("the About window is off the screen: %1,%2 %3x%4 in %5")
+                            .arg(about->x())
+                            .arg(about->y())
+                            .arg(about->width())
+                            .arg(about->height())
+                            .arg(area.width())));
+    if (whole) {
+        QVERIFY2((about->geometry().center() - main_->frameGeometry().center()).manhattanLength() <=
+                     2,
+                 "the About window is not centred on the main window");
+    } else {
+        QVERIFY(about->frameGeometry().intersects(main_->frameGeometry()));
+    }
+}
+
+void AboutWindowTest::linksKeepASpaceAfterTheirCaptions_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("E-mail:") << "Label4"
+                             << "Label5";
+    QTest::newRow("WWW:") << "Label3"
+                          << "Label1";
+}
+
+void AboutWindowTest::linksKeepASpaceAfterTheirCaptions() {
+    QFETCH(QString, caption);
+    QFETCH(QString, link);
+    showMain();
+    TForm2* about = main_->openAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QLabel* before = label(about, qPrintable(caption));
+    QLabel* address = label(about, qPrintable(link));
+    // The caption with its space, in the font it is drawn in, ends before the address begins,
+    // and the address still fits into the window.
+    QVERIFY(address->geometry().right() < about->width());
+    QVERIFY2(
+        before->x() + before->fontMetrics().horizontalAdvance(before->text() + u' ') <=
+            address->x(),
+        qPrintable(QStringLiteral("%1 ends at %2, the link begins at %3")
+                       .arg(before->text())
+                       .arg(before->x() + before->fontMetrics().horizontalAdvance(before->text()))
+                       .arg(address->x())));
+}
+
+void AboutWindowTest::screenReadersMeetADialogNamedByItsCaption() {
+    showMain();
+    TForm2* about = main_->openAbout();
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("ver. 1.00"));
+    QCOMPARE(window->text(QAccessible::Name), about->windowTitle());
+    QVERIFY(!window->text(QAccessible::Description).isEmpty());
+}
+
 void AboutWindowTest::noControlTakesTheFocus() {
     showMain();
     TForm2* about = main_->openAbout();
@@ -297,7 +390,6 @@ void AboutWindowTest::noControlTakesTheFocus() {
 
 void AboutWindowTest::keysDoNothing_data() {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Esc") << Qt::Key_Escape;
     QTest::newRow("Enter") << Qt::Key_Return;
     QTest::newRow("keypad Enter") << Qt::Key_Enter;
     QTest::newRow("Space") << Qt::Key_Space;
@@ -315,6 +407,22 @@ void AboutWindowTest::keysDoNothing() {
     QCOMPARE(QApplication::activeWindow(), about);
     QVERIFY(opened_.isEmpty());
     QCOMPARE(main_->searchBox->text(), QStringLiteral("Дом"));
+}
+
+void AboutWindowTest::escClosesTheWindowAndReturnsToTheSearchBox() {
+    showMain();
+    main_->list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), main_->list);
+    QPointer<TForm2> about = main_->openAbout();
+    QTRY_COMPARE(QApplication::activeWindow(), about.data());
+    QTest::keyClick(about, Qt::Key_Escape);
+
+    // Closed as by its close button: hidden, not destroyed, the focus back in the search box.
+    QVERIFY(about);
+    QVERIFY(about->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), main_->searchBox);
+    QCOMPARE(main_->searchBox->text(), QStringLiteral("Дом"));
+    QVERIFY(opened_.isEmpty());
 }
 
 QTEST_MAIN(AboutWindowTest)

@@ -14,6 +14,7 @@
 
 #include "SqliteFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -87,7 +88,9 @@ void TranslationsTest::textsFollowTheLocale_data() {
         {"? button's name", "About the program", "О программе"},
         {"entry text's description", "The entry text of the current headword",
          "Статья текущего слова"},
-        {"About window's name", "About Тарвель", "О программе Тарвель"},
+        {"About window's description", "About Тарвель", "О программе Тарвель"},
+        {"About window's web link description", "Link: a click opens the page in the web browser",
+         "Ссылка: щелчок открывает страницу в браузере"},
         {"dictionary message",
          "The dictionary \"x.sqlite\" is locked by another program; try again when it is done",
          "Словарь «x.sqlite» заблокирован другой программой; попробуйте снова, когда она "
@@ -102,6 +105,8 @@ void TranslationsTest::textsFollowTheLocale_data() {
         {"entry text's name", "Статья", "Статья"},
         {"list's name", "Список слов", "Список слов"},
         {"About window's caption", "ver. 1.00", "ver. 1.00"},
+        // A screen reader names the About window by its caption.
+        {"About window's accessible name", "ver. 1.00", "ver. 1.00"},
         {"closed table", "ADOTable1: Cannot perform this operation on a closed dataset",
          "ADOTable1: Cannot perform this operation on a closed dataset"},
     };
@@ -148,7 +153,18 @@ void TranslationsTest::textsFollowTheLocale() {
         seen = form.DBGridEh1->accessibleName();
     } else if (item.startsWith(QLatin1String("About window"))) {
         TForm2 about(&form);
-        seen = item.endsWith(QLatin1String("name")) ? about.accessibleName() : about.windowTitle();
+        const QLabel* link = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(link);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+        QVERIFY(window);
+        if (item.endsWith(QLatin1String("link description")))
+            seen = link->accessibleDescription();
+        else if (item.endsWith(QLatin1String("description")))
+            seen = window->text(QAccessible::Description);
+        else if (item.endsWith(QLatin1String("name")))
+            seen = window->text(QAccessible::Name);
+        else
+            seen = about.windowTitle();
     } else if (item == QLatin1String("dictionary message")) {
         seen = QCoreApplication::translate("lookup", "The dictionary \"%1\" is locked by another "
                                                      "program; try again when it is done")
