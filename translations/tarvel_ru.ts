@@ -378,6 +378,10 @@ The manual page tarvel-dict(1) says more.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>
     </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>неизвестная команда %1</translation>
+    </message>
 </context>
 <context>
     <name>tarvel-query</name>
@@ -438,6 +442,10 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
     <message>
         <source>%1 is a form of %2: %3</source>
         <translation>%1 — форма слова %2: %3</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>неизвестная команда %1</translation>
     </message>
 </context>
 <context>

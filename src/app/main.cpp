@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
 #include "cli/StandardOptions.h"
+#include "cli/Translations.h"
 #include "import/CachedImporter.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
@@ -8,7 +9,6 @@
 #include "ui/Application.h"
 #include "ui/Desktop.h"
 #include "ui/ImportProgress.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
         return 0;
     QApplication app(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
-    ui::translations::install();
+    cli::translations::install();
     // The window opens volume "a" while it is built: read on a second core meanwhile, most of
     // that reading comes off the start.
     std::unique_ptr<lookup::VolumeReadAhead> readAhead =

@@ -43,9 +43,13 @@ QProcessEnvironment bareEnvironment(const QString& home) {
     return env;
 }
 
-Outcome run(const QString& program, const QStringList& args, const QString& home) {
+Outcome run(const QString& program, const QStringList& args, const QString& home,
+            const QStringList& locale = {}) {
     QProcess p;
-    p.setProcessEnvironment(bareEnvironment(home));
+    QProcessEnvironment env = bareEnvironment(home);
+    for (const QString& setting : locale)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString() << " did not finish";
@@ -264,5 +268,133 @@ TEST_F(VersionNamesTheDictionary, WhatItCannotTell) {
                                   QStringLiteral(" (Access file, imported when it is opened)"));
     EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.cache/tarvel")).exists());
 }
+
+// The tools speak Russian where the locale is Russian, as the window does, and English
+// otherwise. LC_ALL comes before LANG; Qt reads both itself, so the test needs no locale
+// generated on the system. The dictionary's own messages keep their words in every locale.
+struct LocaleCase {
+    const char* name;
+    const char* program;
+    QStringList locale;
+    QStringList args;
+    int status;
+    const char* out; // how standard output begins ("" : it is empty)
+    const char* err; // a part of standard error ("" : it is empty)
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolsSpeakTheLocale : public testing::TestWithParam<LocaleCase> {
+protected:
+    QTemporaryDir home;
+};
+
+TEST_P(ToolsSpeakTheLocale, HelpAndErrors) {
+    const LocaleCase& c = GetParam();
+    const QString program = programPath(QString::fromLatin1(c.program));
+    if (program.isEmpty())
+        GTEST_SKIP() << c.program << " is not built here";
+    const Outcome r = run(program, c.args, home.path(), c.locale);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (*c.out)
+        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.out))) << r.out.toStdString();
+    else
+        EXPECT_EQ(r.out, QString()) << r.out.toStdString();
+    if (*c.err)
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+    else
+        EXPECT_EQ(r.err, QString()) << r.err.toStdString();
+}
+
+const QStringList kRussian = {QStringLiteral("LANG=ru_RU.UTF-8")};
+const QStringList kRussianAll = {QStringLiteral("LANG=C.UTF-8"),
+                                 QStringLiteral("LC_ALL=ru_RU.UTF-8")};
+const QStringList kCOverRussian = {QStringLiteral("LANG=ru_RU.UTF-8"), QStringLiteral("LC_ALL=C")};
+const QStringList kEnglish = {QStringLiteral("LANG=en_GB.UTF-8")};
+const QStringList kMissing = {QStringLiteral("lookup"), QStringLiteral("--db"),
+                              QStringLiteral("/nonexistent/spelling.sqlite"),
+                              QStringLiteral("дом")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ToolsSpeakTheLocale,
+    testing::Values(
+        LocaleCase{"query_help_LANG",
+                   "tarvel-query",
+                   kRussian,
+                   {kHelp},
+                   0,
+                   "Использование: tarvel-query КОМАНДА",
+                   ""},
+        LocaleCase{"query_help_LC_ALL",
+                   "tarvel-query",
+                   kRussianAll,
+                   {kHelp},
+                   0,
+                   "Использование: tarvel-query",
+                   ""},
+        LocaleCase{"query_help_C_over_LANG",
+                   "tarvel-query",
+                   kCOverRussian,
+                   {kHelp},
+                   0,
+                   "Usage: tarvel-query COMMAND",
+                   ""},
+        LocaleCase{"query_help_English",
+                   "tarvel-query",
+                   kEnglish,
+                   {kHelp},
+                   0,
+                   "Usage: tarvel-query COMMAND",
+                   ""},
+        LocaleCase{"query_missing_dictionary", "tarvel-query", kRussian, kMissing, 2, "",
+                   "ADOTable1: Файл словаря «/nonexistent/spelling.sqlite» не существует"},
+        LocaleCase{
+            "query_missing_dictionary_English", "tarvel-query", kEnglish, kMissing, 2, "",
+            "ADOTable1: The dictionary file \"/nonexistent/spelling.sqlite\" does not exist"},
+        LocaleCase{"query_unknown_command",
+                   "tarvel-query",
+                   kRussianAll,
+                   {QStringLiteral("frobnicate")},
+                   2,
+                   "",
+                   "tarvel-query: неизвестная команда frobnicate"},
+        LocaleCase{"dict_help_LANG",
+                   "tarvel-dict",
+                   kRussian,
+                   {kHelp},
+                   0,
+                   "Использование: tarvel-dict КОМАНДА",
+                   ""},
+        LocaleCase{"dict_help_LC_ALL",
+                   "tarvel-dict",
+                   kRussianAll,
+                   {kHelp},
+                   0,
+                   "Использование: tarvel-dict",
+                   ""},
+        LocaleCase{"dict_help_C_over_LANG",
+                   "tarvel-dict",
+                   kCOverRussian,
+                   {kHelp},
+                   0,
+                   "Usage: tarvel-dict COMMAND",
+                   ""},
+        LocaleCase{"dict_unknown_command",
+                   "tarvel-dict",
+                   kRussian,
+                   {QStringLiteral("frobnicate")},
+                   2,
+                   "",
+                   "tarvel-dict: неизвестная команда frobnicate"},
+        LocaleCase{"dict_unknown_command_English",
+                   "tarvel-dict",
+                   kEnglish,
+                   {QStringLiteral("frobnicate")},
+                   2,
+                   "",
+                   "tarvel-dict: unknown command frobnicate"}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

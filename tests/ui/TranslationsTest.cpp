@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window speaks Russian under a Russian locale, Qt's own menus included, and English
 // otherwise; the window's own words ("Поиск:", "Тарвель 1.00", ...) are the same in both.
+#include "cli/Translations.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WordGrid.h"
@@ -120,7 +120,7 @@ void TranslationsTest::textsFollowTheLocale() {
     QFETCH(QString, locale);
     QFETCH(QString, item);
     QFETCH(QString, expected);
-    QCOMPARE(ui::translations::install(QLocale(locale)), locale != QLatin1String("C"));
+    QCOMPARE(cli::translations::install(QLocale(locale)), locale != QLatin1String("C"));
 
     TForm1 form(lookup::connectionStringForFile(db_.path()));
     QString seen;
@@ -205,7 +205,7 @@ void TranslationsTest::missingDictionaryNamesTheFilesAndEachFolderOnItsLine_data
 void TranslationsTest::missingDictionaryNamesTheFilesAndEachFolderOnItsLine() {
     QFETCH(QString, locale);
     QFETCH(QString, firstLine);
-    ui::translations::install(QLocale(locale));
+    cli::translations::install(QLocale(locale));
     QString message;
     try {
         lookup::locateDatabase(lookup::ConnectionSetting::parse(

@@ -2,6 +2,7 @@
 // tarvel-dict: makes dictionary stores: `build` from hunspell data, `import` from an Access file.
 #include "DictCommands.h"
 #include "cli/ToolCommandLine.h"
+#include "cli/Translations.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -24,7 +25,12 @@ int run(const QString& command, const QStringList& args) {
         std::cerr << "tarvel-dict: " << e.what() << '\n';
         return 2;
     }
-    std::cerr << "tarvel-dict: unknown command " << command.toStdString() << '\n' << dict::kUsage;
+    std::cerr << "tarvel-dict: "
+              << QCoreApplication::translate("tarvel-dict", "unknown command %1")
+                     .arg(command)
+                     .toStdString()
+              << '\n'
+              << dict::kUsage;
     return 2;
 }
 
@@ -62,6 +68,8 @@ QString help() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Russian for a Russian locale, as in the window; English otherwise.
+    cli::translations::install();
     cli::ToolCommandLine commandLine(QStringLiteral("tarvel-dict"), QString::fromUtf8(dict::kUsage),
                                      help());
     if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))

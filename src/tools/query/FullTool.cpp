@@ -4,6 +4,7 @@
 #include "QueryCommands.h"
 #include "cli/StandardOptions.h"
 #include "cli/ToolCommandLine.h"
+#include "cli/Translations.h"
 #include "import/CachedImporter.h"
 #include "lookup/DatabaseLocator.h"
 
@@ -104,7 +105,12 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv)
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;
     }
-    std::cerr << "tarvel-query: unknown command " << command.toStdString() << '\n' << kUsage;
+    std::cerr << "tarvel-query: "
+              << QCoreApplication::translate("tarvel-query", "unknown command %1")
+                     .arg(command)
+                     .toStdString()
+              << '\n'
+              << kUsage;
     return 2;
 }
 
@@ -116,8 +122,15 @@ int query::fullTool(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
 #else
+    // Translators work only through an application object. An English run goes on without
+    // one, as it needs none; a locale with a translation pays for making it.
     const QStringList arguments = cli::argumentList(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (cli::translations::available())
+        app = std::make_unique<QCoreApplication>(argc, argv);
 #endif
+    if (QCoreApplication::instance())
+        cli::translations::install();
     cli::ToolCommandLine commandLine(QStringLiteral("tarvel-query"), QString::fromUtf8(kUsage),
                                      help());
     if (const auto status = commandLine.parse(arguments, std::cout, std::cerr))

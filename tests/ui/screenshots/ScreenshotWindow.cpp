@@ -5,9 +5,9 @@
 //
 //   tarvel-screenshot-window light|dark [WORD]
 //   tarvel-screenshot-window light|dark --missing    the error box of a missing dictionary
+#include "cli/Translations.h"
 #include "ui/Application.h"
 #include "ui/SearchEdit.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         QApplication::setPalette(darkPalette());
     else
         QApplication::setPalette(QApplication::style()->standardPalette());
-    ui::translations::install();
+    cli::translations::install();
 
     if (args.value(2) == QLatin1String("--missing")) {
         ui::application::setTitle(QStringLiteral("Тарвель"));

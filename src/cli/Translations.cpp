@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Translations.h"
+#include "cli/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace ui::translations {
+namespace cli::translations {
+namespace {
+
+// The program's own translations are compiled into it (resources under /i18n).
+bool loadOwn(QTranslator& translator, const QLocale& locale) {
+    return translator.load(locale, QStringLiteral("tarvel"), QStringLiteral("_"),
+                           QStringLiteral(":/i18n"));
+}
+
+} // namespace
+
+bool available(const QLocale& locale) {
+    QTranslator own;
+    return loadOwn(own, locale);
+}
 
 bool install(const QLocale& locale) {
     auto* qt = new QTranslator(QCoreApplication::instance());
@@ -15,10 +29,8 @@ bool install(const QLocale& locale) {
     else
         delete qt;
 
-    // The program's own translations are compiled into it (resources under /i18n).
     auto* own = new QTranslator(QCoreApplication::instance());
-    if (own->load(locale, QStringLiteral("tarvel"), QStringLiteral("_"),
-                  QStringLiteral(":/i18n"))) {
+    if (loadOwn(*own, locale)) {
         QCoreApplication::installTranslator(own);
         return true;
     }
@@ -26,4 +38,4 @@ bool install(const QLocale& locale) {
     return false;
 }
 
-} // namespace ui::translations
+} // namespace cli::translations
