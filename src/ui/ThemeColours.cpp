@@ -84,21 +84,28 @@ QColor formText(const QPalette& palette) {
 }
 
 CellColours currentCell(const QPalette& palette, bool focused) {
-    const QColor text = palette.color(QPalette::HighlightedText);
+    const QColor themeText = palette.color(QPalette::HighlightedText);
     const QColor base = palette.color(QPalette::Base);
     const QColor theme = palette.color(focused ? QPalette::Highlight : QPalette::Dark);
-    auto reads = [&](const QColor& c) { return contrast(c, text) >= kMinimumContrast; };
+    const double apart = focused ? kCellApartFromBase : kUnfocusedCellContrast;
     const bool darkBase = isDark(palette);
-    auto standsApart = [&](const QColor& c) {
-        return reads(c) && contrast(c, base) >= kCellApartFromBase &&
-               (luminance(c) > luminance(base)) == darkBase;
-    };
-    if (standsApart(theme))
-        return {theme, text};
-    if (auto c = nearestLightness(theme, standsApart))
-        return {*c, text};
+    // The theme's own text colour first; black or white only where no background in the
+    // theme's hue reads with it and stands apart from the list too.
+    const QColor plain = darkBase ? QColor(Qt::black) : QColor(Qt::white);
+    for (const QColor& text : {themeText, plain}) {
+        auto reads = [&](const QColor& c) { return contrast(c, text) >= kMinimumContrast; };
+        auto standsApart = [&](const QColor& c) {
+            return reads(c) && contrast(c, base) >= apart &&
+                   (luminance(c) > luminance(base)) == darkBase;
+        };
+        if (standsApart(theme))
+            return {theme, text};
+        if (auto c = nearestLightness(theme, standsApart))
+            return {*c, text};
+    }
+    auto reads = [&](const QColor& c) { return contrast(c, themeText) >= kMinimumContrast; };
     if (auto c = nearestLightness(theme, reads))
-        return {*c, text};
+        return {*c, themeText};
     return {theme, luminance(theme) < 0.18 ? QColor(Qt::white) : QColor(Qt::black)};
 }
 

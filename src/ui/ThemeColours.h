@@ -33,11 +33,17 @@ QColor textColour(const QColor& designed, const QColor& background, const QPalet
 // The form's text colour (navy) for the text fields and the list, on the palette's base.
 QColor formText(const QPalette& palette);
 
+// The least contrast of the current cell without the focus against the list's background,
+// WCAG's level for what marks the state of a control: the row the search box has found must
+// be seen while the user types elsewhere.
+inline constexpr double kUnfocusedCellContrast = 3.0;
+
 // The current cell of the word list: the highlight colour while the list has the focus, the
 // button-shadow colour while it has not, with the highlighted-text colour on it. Where the
-// theme's pair does not reach the minimum contrast, or the cell would hardly stand apart from
-// the list's background, the background's lightness is changed, in its own hue, as little as
-// does both.
+// theme's pair does not reach the minimum contrast, or the cell would not stand apart from the
+// list's background (by kUnfocusedCellContrast without the focus), the background's lightness
+// is changed, in its own hue, as little as does both; where no lightness does both with the
+// theme's text colour, the text turns black or white.
 struct CellColours {
     QColor background;
     QColor text;

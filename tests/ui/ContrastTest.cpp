@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the main window, and its highlighted current row with and without the focus,
-// reads with a contrast of at least 4.5:1 under light and dark themes, measured from the pixels
-// of the rendered window.
+// reads with a contrast of at least 4.5:1 under light and dark themes, and the current row
+// without the focus stands 3:1 apart from the list, measured from the pixels of the rendered
+// window.
 #include "lookup/ConnectionSetting.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
@@ -43,14 +44,18 @@ QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QCo
     return p;
 }
 
-// The themes: Qt's own light palette, a classic light one, and two dark desktop themes, one
-// whose button-shadow colour is almost the list's background.
+// The themes: Qt's own light palette, a classic light one, a light one whose selection is
+// pale with black letters on it and whose button shadow is almost white, and two dark desktop
+// themes, one whose button-shadow colour is almost the list's background.
 QPalette themePalette(const QString& name) {
     if (name == QLatin1String("Qt light"))
         return QApplication::style()->standardPalette();
     if (name == QLatin1String("classic light"))
         return makePalette(QColor(0xd4d0c8), Qt::white, Qt::black, QColor(0xd4d0c8),
                            QColor(0x0a246a), Qt::white, QColor(0x808080));
+    if (name == QLatin1String("pale light"))
+        return makePalette(QColor(0xf3f3f3), Qt::white, Qt::black, QColor(0xfbfbfb),
+                           QColor(0xcce8ff), Qt::black, QColor(0xf0f0f0));
     if (name == QLatin1String("GTK dark"))
         return makePalette(QColor(0x353535), QColor(0x2d2d2d), QColor(0xeeeeec), QColor(0x383838),
                            QColor(0x15539e), Qt::white, QColor(0x282828));
@@ -122,7 +127,8 @@ void ContrastTest::textsReadUnderTheTheme_data() {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("part");
     const QStringList themes = {QStringLiteral("Qt light"), QStringLiteral("classic light"),
-                                QStringLiteral("GTK dark"), QStringLiteral("Breeze dark")};
+                                QStringLiteral("pale light"), QStringLiteral("GTK dark"),
+                                QStringLiteral("Breeze dark")};
     const QStringList parts = {QStringLiteral("title"),
                                QStringLiteral("search label"),
                                QStringLiteral("search box"),
@@ -182,9 +188,12 @@ void ContrastTest::textsReadUnderTheTheme() {
             QTRY_VERIFY(grid.hasFocus());
         }
         image = ::part(grid.viewport(), currentRect.intersected(grid.viewport()->rect()));
-        // The current row stands apart from the rows around it.
+        // The current row stands apart from the rows around it; without the focus, where it
+        // is all that shows the search box's find, as a control's state must (3:1).
         const QColor base = palette.color(QPalette::Base);
-        QVERIFY2(contrast(QColor(measure(image).background), base) >= 1.5,
+        const double apart =
+            part == QLatin1String("current row") ? ui::theme_colours::kUnfocusedCellContrast : 1.5;
+        QVERIFY2(contrast(QColor(measure(image).background), base) >= apart,
                  qPrintable(QStringLiteral("%1 against the list's %2")
                                 .arg(QColor(measure(image).background).name(), base.name())));
     }
