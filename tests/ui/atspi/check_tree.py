@@ -225,8 +225,13 @@ def run(program, locale, wm_class):
 
         # F1 opens the About window.
         key(0xFFBE)  # F1
-        about = wait_for(lambda: find(app, lambda n: n.name == locale["about"], 1))
-        check(about is not None, f"[{lang}] F1 opens the About window {locale['about']!r}")
+        # A dialog, named by its caption as screen readers name dialogs, and described.
+        about = wait_for(lambda: find(app, named(pyatspi.ROLE_DIALOG, "ver. 1.00"), 1))
+        check(about is not None, f"[{lang}] F1 opens the About window, a dialog 'ver. 1.00'")
+        if about is not None:
+            check(about.description == locale["about"],
+                  f"[{lang}] the About window is described as {locale['about']!r}, "
+                  f"not {about.description!r}")
     finally:
         process.terminate()
         process.wait(timeout=10)
