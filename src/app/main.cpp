@@ -15,6 +15,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -35,12 +36,27 @@ QString help() {
         "tarvel folder of each XDG_DATA_DIRS entry. The manual page tarvel(1) says more.\n");
 }
 
+// Answers --help and --version before the window's application object exists, which would
+// need a display. The translators need an application object of their own: one without a
+// display serves, made only when there is something to answer in a translated language.
+bool answeredStandardOptions(int& argc, char* argv[]) {
+    const QStringList arguments = cli::argumentList(argc, argv);
+    const QString program = QStringLiteral("tarvel");
+    std::ostringstream probe;
+    if (!cli::answerStandardOptions(arguments, program, QString(), probe))
+        return false;
+    std::unique_ptr<QCoreApplication> core;
+    if (cli::translations::available()) {
+        core = std::make_unique<QCoreApplication>(argc, argv);
+        cli::translations::install();
+    }
+    return cli::answerStandardOptions(arguments, program, help(), std::cout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Answered before the application object exists, which would need a display.
-    if (cli::answerStandardOptions(cli::argumentList(argc, argv), QStringLiteral("tarvel"), help(),
-                                   std::cout))
+    if (answeredStandardOptions(argc, argv))
         return 0;
     QApplication app(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.

@@ -11,8 +11,10 @@
 namespace cli {
 namespace {
 
+// lupdate files the texts of a tr() inside namespace cli under the context "cli", so that is
+// the context they are looked up in.
 QString tr(const char* text) {
-    return QCoreApplication::translate("cli::VersionText", text);
+    return QCoreApplication::translate("cli", text);
 }
 
 QString dictionaryLines() {
