@@ -7,14 +7,12 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
-#include <algorithm>
 #include <utility>
 
 TForm2* Form2 = nullptr;
@@ -44,15 +42,6 @@ void installAccessibleDialog() {
         return true;
     }();
     (void)installed;
-}
-
-// Where `rect` lies partly off the screen area, the place nearest to it inside.
-QRect keptInside(QRect rect, const QRect& area) {
-    rect.moveLeft(std::clamp(rect.left(), area.left(),
-                             std::max(area.left(), area.right() - rect.width() + 1)));
-    rect.moveTop(std::clamp(rect.top(), area.top(),
-                            std::max(area.top(), area.bottom() - rect.height() + 1)));
-    return rect;
 }
 
 } // namespace
@@ -125,16 +114,6 @@ void TForm2::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // Esc closes the window as it closes any dialog; FormClose runs as for the close button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     // A link acts on the release of the left button over it, as a button does.
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -168,14 +147,6 @@ TForm2* open(QWidget* owner, std::function<void()> focusSearchBox) {
             open += other->isVisible() ? 1 : 0;
     }
     auto* window = new TForm2(owner, std::move(focusSearchBox));
-    // Where the main window stands now, which the user may have moved since it was centred.
-    if (owner && owner->window()->isVisible()) {
-        QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                          owner->window()->frameGeometry());
-        if (const QScreen* screen = owner->window()->screen())
-            place = keptInside(place, screen->availableGeometry());
-        window->setGeometry(place);
-    }
     if (open > 0) {
         constexpr int kStep = 24;
         QRect place = window->geometry().translated(open * kStep, open * kStep);

@@ -8,7 +8,6 @@
 
 class QCloseEvent;
 class QEvent;
-class QKeyEvent;
 class QObject;
 
 namespace Ui {
@@ -18,7 +17,7 @@ class TForm2;
 // The About window: the version in the caption, the application icon, a notice, "Freeware",
 // and a web link and a mail link. Its layout, fonts and texts, the two addresses included, are
 // the form description Unit2.ui; the class adds the handlers. No control takes the keyboard
-// focus, so Enter and Tab do nothing here; Esc closes the window, as it closes a dialog.
+// focus, so Esc, Enter and Tab do nothing here.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -43,7 +42,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -59,9 +57,8 @@ extern TForm2* Form2;
 namespace about {
 
 // What the main window's "?" button does, on every click: creates a new About window owned by
-// `owner`, stores it in Form2, and shows it modeless, centred on the window of `owner` as it
-// stands now (on the screen without a visible owner) and in front; while other About windows
-// of `owner` are open, offset from the centre by a step for each.
+// `owner`, stores it in Form2, and shows it modeless, centred on the screen and in front;
+// while other About windows of `owner` are open, offset from the centre by a step for each.
 // Closing it runs `focusSearchBox` and hides the window, which lives on, hidden, as long as
 // `owner`.
 TForm2* open(QWidget* owner, std::function<void()> focusSearchBox);

@@ -65,15 +65,12 @@ private slots:
     void closingReturnsTheFocusToTheSearchBox();
     void linkHandsOverExactlyItsText_data();
     void linkHandsOverExactlyItsText();
-    void opensCentredOnTheMainWindowWhereverItWasMoved_data();
-    void opensCentredOnTheMainWindowWhereverItWasMoved();
     void linksKeepASpaceAfterTheirCaptions_data();
     void linksKeepASpaceAfterTheirCaptions();
     void screenReadersMeetADialogNamedByItsCaption();
     void noControlTakesTheFocus();
     void keysDoNothing_data();
     void keysDoNothing();
-    void escClosesTheWindowAndReturnsToTheSearchBox();
 
 private:
     void showMain();
@@ -119,8 +116,9 @@ void AboutWindowTest::showsTheFormDescription() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!about->isModal());
 
-    QVERIFY2((about->geometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2,
-             "the About window is not centred on the main window");
+    const QRect screen = about->screen()->availableGeometry();
+    QVERIFY2((about->geometry().center() - screen.center()).manhattanLength() <= 2,
+             "the About window is not centred on the screen");
 
     QCOMPARE(label(about, "StaticText1")->text(), QStringLiteral("Freeware"));
     QCOMPARE(label(about, "Label3")->text(), QStringLiteral("WWW:"));
@@ -293,44 +291,6 @@ void AboutWindowTest::linkHandsOverExactlyItsText() {
         QCOMPARE(clicked->text(), QStringLiteral("tarvel@example.org"));
 }
 
-void AboutWindowTest::opensCentredOnTheMainWindowWhereverItWasMoved_data() {
-    QTest::addColumn<QPoint>("mainAt");
-    QTest::addColumn<bool>("whole");
-    // The main window moved after it was first shown: the About window follows it, and stays
-    // on the screen where centring would put a part of it off the edge.
-    QTest::newRow("top left") << QPoint(0, 0) << true;
-    QTest::newRow("moved right and down") << QPoint(420, 260) << true;
-    QTest::newRow("partly off the left edge") << QPoint(-150, 40) << false;
-    QTest::newRow("partly off the bottom right") << QPoint(700, 520) << false;
-}
-
-void AboutWindowTest::opensCentredOnTheMainWindowWhereverItWasMoved() {
-    QFETCH(QPoint, mainAt);
-    QFETCH(bool, whole);
-    main_->resize(259, 299);
-    showMain();
-    main_->move(mainAt);
-    QTRY_COMPARE(main_->pos(), mainAt);
-
-    TForm2* about = main_->openAbout();
-    QTRY_COMPARE(QApplication::activeWindow(), about);
-    const QRect area = about->screen()->availableGeometry();
-    QVERIFY2(area.contains(about->geometry()),
-             qPrintable(QStringLiteral("the About window is off the screen: %1,%2 %3x%4 in %5")
-                            .arg(about->x())
-                            .arg(about->y())
-                            .arg(about->width())
-                            .arg(about->height())
-                            .arg(area.width())));
-    if (whole) {
-        QVERIFY2((about->geometry().center() - main_->frameGeometry().center()).manhattanLength() <=
-                     2,
-                 "the About window is not centred on the main window");
-    } else {
-        QVERIFY(about->frameGeometry().intersects(main_->frameGeometry()));
-    }
-}
-
 void AboutWindowTest::linksKeepASpaceAfterTheirCaptions_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("link");
@@ -390,6 +350,7 @@ void AboutWindowTest::noControlTakesTheFocus() {
 
 void AboutWindowTest::keysDoNothing_data() {
     QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Esc") << Qt::Key_Escape;
     QTest::newRow("Enter") << Qt::Key_Return;
     QTest::newRow("keypad Enter") << Qt::Key_Enter;
     QTest::newRow("Space") << Qt::Key_Space;
@@ -407,22 +368,6 @@ void AboutWindowTest::keysDoNothing() {
     QCOMPARE(QApplication::activeWindow(), about);
     QVERIFY(opened_.isEmpty());
     QCOMPARE(main_->searchBox->text(), QStringLiteral("Дом"));
-}
-
-void AboutWindowTest::escClosesTheWindowAndReturnsToTheSearchBox() {
-    showMain();
-    main_->list->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), main_->list);
-    QPointer<TForm2> about = main_->openAbout();
-    QTRY_COMPARE(QApplication::activeWindow(), about.data());
-    QTest::keyClick(about, Qt::Key_Escape);
-
-    // Closed as by its close button: hidden, not destroyed, the focus back in the search box.
-    QVERIFY(about);
-    QVERIFY(about->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), main_->searchBox);
-    QCOMPARE(main_->searchBox->text(), QStringLiteral("Дом"));
-    QVERIFY(opened_.isEmpty());
 }
 
 QTEST_MAIN(AboutWindowTest)
