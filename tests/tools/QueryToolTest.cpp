@@ -515,6 +515,17 @@ TEST(QueryTool, WorksWithoutProc) {
     EXPECT_EQ(help.status, 0);
     EXPECT_FALSE(help.out.isEmpty());
     EXPECT_FALSE(version.out.contains("\n    /\n"));
+#ifdef TARVEL_WINDOW
+    // The window program finds the same dictionary, never one at the root.
+    const QString window = QStringLiteral(TARVEL_WINDOW);
+    QProcess plain;
+    plain.start(window, {QStringLiteral("--version")});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    const Outcome windowVersion = hidden({window, QStringLiteral("--version")});
+    EXPECT_EQ(windowVersion.status, 0) << windowVersion.err.toStdString();
+    EXPECT_EQ(windowVersion.out, plain.readAllStandardOutput());
+    EXPECT_FALSE(windowVersion.out.contains("/spelling.mdb\"")) << windowVersion.out.toStdString();
+#endif
 }
 
 // A form index whose guide chains a node's siblings in a circle, as a damaged or crafted file
