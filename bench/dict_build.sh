@@ -19,11 +19,13 @@ trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
   /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
-# The largest volume by rows, with the bytes of its headwords and entry texts.
+# The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
+# the tables with a headword column, not the indexes and the notes beside them.
 largest=$(sqlite3 "$work/spelling.sqlite" "$(sqlite3 "$work/spelling.sqlite" \
   "SELECT group_concat('SELECT ''' || name || ''', count(*), sum(length(CAST(ogl AS BLOB)) +
      length(CAST(baza AS BLOB))) FROM \"' || name || '\"', ' UNION ALL ')
-   FROM sqlite_schema WHERE type = 'table' AND name NOT IN ('about', 'form_index')") ORDER BY 2 DESC LIMIT 1")
+   FROM sqlite_schema AS s WHERE type = 'table' AND EXISTS
+     (SELECT 1 FROM pragma_table_info(s.name) WHERE name = 'ogl')") ORDER BY 2 DESC LIMIT 1")
 index=$(sqlite3 "$work/spelling.sqlite" "SELECT length(data) FROM form_index")
 
 seconds=$(cut -d' ' -f1 "$work"/time.* | sort -n | sed -n 2p)
