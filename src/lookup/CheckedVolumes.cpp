@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/CheckedVolumes.h"
 
+#include "lookup/StoreSql.h"
+
 #ifndef _WIN32
 #include <charconv>
 #include <cstdlib>
@@ -24,6 +26,15 @@ bool known(const lookup::FileIdentity&, std::string_view) {
 }
 
 void remember(const lookup::FileIdentity&, std::string_view) {}
+
+std::optional<lookup::FileIdentity> ofOpened(const std::string&) {
+    return std::nullopt;
+}
+
+bool holds(const std::optional<lookup::FileIdentity>&, const std::string&, std::string_view,
+           const std::function<bool()>& check) {
+    return check();
+}
 
 #else
 
@@ -176,6 +187,29 @@ void remember(const lookup::FileIdentity& file, std::string_view volume) {
     const bool whole = ::close(fd) == 0 && written == text.size();
     if (!whole || ::rename(temporary.c_str(), target->c_str()) != 0)
         ::unlink(temporary.c_str());
+}
+
+std::optional<lookup::FileIdentity> ofOpened(const std::string& path) {
+    const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile();
+    if (!opened)
+        return std::nullopt;
+    std::optional<lookup::FileIdentity> file = lookup::FileIdentity::ofNative(path);
+    if (!file || file->device != opened->device || file->inode != opened->inode)
+        return std::nullopt;
+    return file;
+}
+
+bool holds(const std::optional<lookup::FileIdentity>& opened, const std::string& path,
+           std::string_view volume, const std::function<bool()>& check) {
+    // Unchanged since the opening: the record of an earlier run speaks of this very content.
+    const bool same = opened && lookup::FileIdentity::ofNative(path) == opened;
+    if (same && known(*opened, volume))
+        return true;
+    if (!check())
+        return false;
+    if (same)
+        remember(*opened, volume);
+    return true;
 }
 
 #endif

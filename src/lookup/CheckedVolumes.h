@@ -3,6 +3,7 @@
 
 #include "lookup/FileIdentity.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,16 @@ bool known(const lookup::FileIdentity& file, std::string_view volume);
 void remember(const lookup::FileIdentity& file, std::string_view volume);
 
 inline constexpr std::size_t kMaxEntries = 512;
+
+// The identity of the file that the last store_sql::openReadOnly() of this thread opened, when
+// the file at `path` is that very file, as it is now (no rename came between the look at the
+// name and the opening); nothing otherwise, and then no volume of it is taken as checked.
+std::optional<lookup::FileIdentity> ofOpened(const std::string& path);
+
+// Whether `volume` of the file opened as `opened` (ofOpened()) holds: known from an earlier run
+// while the file at `path` is still that file, unchanged; else as `check` finds, and a volume
+// found to hold is remembered. What `check` throws goes through.
+bool holds(const std::optional<lookup::FileIdentity>& opened, const std::string& path,
+           std::string_view volume, const std::function<bool()>& check);
 
 } // namespace checked_volumes

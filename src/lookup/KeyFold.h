@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The per-character rule of the look-up key (lookup/Collation.h) for the characters that
 // headwords are written in: Latin and Russian letters, digits and ASCII signs. It needs no
@@ -30,6 +32,24 @@ constexpr char16_t keyOrder(char16_t folded) {
     if (folded >= 0x0436 && folded <= 0x0450)
         return static_cast<char16_t>(folded + 1);
     return folded;
+}
+
+// The stored key of `text` (collation::storedKey: each character's key as two big-endian bytes)
+// when basicFold() folds every character of it; nothing for any other text, whose key needs
+// Unicode's tables.
+inline std::optional<std::string> basicStoredKey(std::u32string_view text) {
+    std::string key(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const std::optional<char16_t> folded =
+            c <= 0xFFFF ? basicFold(static_cast<char16_t>(c)) : std::nullopt;
+        if (!folded)
+            return std::nullopt;
+        const char16_t k = keyOrder(*folded);
+        key[2 * i] = static_cast<char>(k >> 8);
+        key[2 * i + 1] = static_cast<char>(k & 0xFF);
+    }
+    return key;
 }
 
 } // namespace collation

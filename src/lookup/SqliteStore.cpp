@@ -8,8 +8,10 @@
 #include "lookup/KeyFold.h"
 #include "lookup/RegularFile.h"
 #include "lookup/StoreSql.h"
+#include "lookup/Utf8Decode.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -159,37 +161,14 @@ void checkHeadword(sqlite3_stmt* st, const QString& volume) {
 }
 
 // Whether `key` is the stored key (collation::storedKey) of the UTF-8 `headword`. Headwords of
-// ASCII and Russian letters, nearly all, are compared as they are decoded, without a QString:
-// every key of a volume is checked when it is first looked up in.
+// ASCII and Russian letters, nearly all, take the rule that needs no Unicode tables and no
+// QString: every key of a volume is checked when it is first looked up in.
 bool isStoredKeyOf(std::string_view headword, std::string_view key) {
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < headword.size();) {
-        const auto lead = static_cast<unsigned char>(headword[i]);
-        char16_t c = lead;
-        std::size_t length = 1;
-        if (lead >= 0x80) {
-            const auto next =
-                i + 1 < headword.size() ? static_cast<unsigned char>(headword[i + 1]) : 0u;
-            // Two bytes are as far as the Russian letters go; all else is Unicode's.
-            if ((lead & 0xE0) != 0xC0 || (next & 0xC0) != 0x80 || lead < 0xC2)
-                return collation::storedKey(
-                           QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
-                       QByteArrayView(key.data(), qsizetype(key.size()));
-            c = static_cast<char16_t>(((lead & 0x1F) << 6) | (next & 0x3F));
-            length = 2;
-        }
-        const std::optional<char16_t> folded = collation::basicFold(c);
-        if (!folded)
-            return collation::storedKey(
-                       QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
-                   QByteArrayView(key.data(), qsizetype(key.size()));
-        const char16_t k = collation::keyOrder(*folded);
-        if (at + 2 > key.size() || key[at] != char(k >> 8) || key[at + 1] != char(k & 0xFF))
-            return false;
-        at += 2;
-        i += length;
-    }
-    return at == key.size();
+    if (const std::optional<std::u32string> text = utf8::decode(headword))
+        if (const std::optional<std::string> basic = collation::basicStoredKey(*text))
+            return *basic == key;
+    return collation::storedKey(QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
+           QByteArrayView(key.data(), qsizetype(key.size()));
 }
 
 // Steps to the next row of a volume's statement: false at its end. A failure, a text too long
@@ -424,12 +403,7 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
     : file_(file), name_(shownAs.isEmpty() ? file : shownAs) {
     using namespace sqlite_store;
     db_.reset(openReadOnly(file, name_).release());
-    // The file SQLite opened, which is the file at the name only when no rename came between.
-    if (const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile()) {
-        opened_ = FileIdentity::of(file_);
-        if (opened_ && (opened_->device != opened->device || opened_->inode != opened->inode))
-            opened_.reset();
-    }
+    opened_ = checked_volumes::ofOpened(QFile::encodeName(file_).toStdString());
     store_sql::limitValues(db_.get());
     statements_ = std::make_unique<Statements>(
         Statements{prepare(db_.get(), QString::fromLatin1(store_sql::kHasVolume), name_),
@@ -553,13 +527,10 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
         if (rowid.empty())
             return nullptr;
         // Checked by an earlier run on this very file, unchanged since: not read again.
-        const std::optional<FileIdentity> same = sameFileAsOpened();
-        if (!same || !checked_volumes::known(*same, volume.toStdString())) {
-            if (!keysHold(volume, ogl.column, baza.column, rowid))
-                return nullptr;
-            if (same)
-                checked_volumes::remember(*same, volume.toStdString());
-        }
+        if (!checked_volumes::holds(
+                opened_, QFile::encodeName(file_).toStdString(), volume.toStdString(),
+                [&] { return keysHold(volume, ogl.column, baza.column, rowid); }))
+            return nullptr;
         // The rows with the smallest key at or after the text's; their rowids keep the file's
         // order among equal headwords.
         st = prepare(db,
@@ -571,12 +542,6 @@ sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
         return nullptr;
     }
     return st.get();
-}
-
-std::optional<FileIdentity> SqliteStore::sameFileAsOpened() const {
-    if (!opened_ || FileIdentity::of(file_) != opened_)
-        return std::nullopt;
-    return opened_;
 }
 
 std::string SqliteStore::rowidName(const QString& volume) {

@@ -71,9 +71,6 @@ private:
     std::string rowidName(const QString& volume);
     bool keysHold(const QString& volume, const QString& headwordColumn, const QString& entryColumn,
                   const std::string& rowid);
-    // The identity of the file the connection reads when it is the file at file_ now, unchanged
-    // since the connection was opened; else nothing, and no volume is taken as checked before.
-    std::optional<FileIdentity> sameFileAsOpened() const;
 
     struct Close {
         void operator()(sqlite3* db) const;
@@ -83,7 +80,7 @@ private:
     QString name_; // the file as messages name it
     std::unique_ptr<sqlite3, Close> db_;
     std::unique_ptr<Statements> statements_;
-    // The file the connection opened, as it was then; nothing when that cannot be told.
+    // The file the connection opened, as it was then (checked_volumes::ofOpened()).
     std::optional<FileIdentity> opened_;
 };
 

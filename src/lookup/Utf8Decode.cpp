@@ -4,14 +4,16 @@
 namespace utf8 {
 
 std::optional<std::u32string> decode(std::string_view bytes) {
-    std::u32string out;
-    out.reserve(bytes.size());
+    // Written in place, not a character at a time: the key check reads every headword of a
+    // volume through here.
+    std::u32string out(bytes.size(), U'\0');
+    char32_t* next = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
         const unsigned char b = *p++;
         if (b < 0x80) {
-            out.push_back(b);
+            *next++ = b;
             continue;
         }
         int more = 0;
@@ -42,8 +44,9 @@ std::optional<std::u32string> decode(std::string_view bytes) {
         }
         if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             return std::nullopt;
-        out.push_back(c);
+        *next++ = c;
     }
+    out.resize(std::size_t(next - out.data()));
     return out;
 }
 

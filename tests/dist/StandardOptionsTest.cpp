@@ -58,6 +58,20 @@ Outcome run(const QString& program, const QStringList& args, const QString& home
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The status, how standard output begins and a part of standard error ("": the stream is
+// empty).
+void expectAnswer(const Outcome& r, int status, const char* out, const char* err) {
+    EXPECT_EQ(r.status, status) << r.err.toStdString();
+    if (*out)
+        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(out))) << r.out.toStdString();
+    else
+        EXPECT_EQ(r.out, QString()) << r.out.toStdString();
+    if (*err)
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(err))) << r.err.toStdString();
+    else
+        EXPECT_EQ(r.err, QString()) << r.err.toStdString();
+}
+
 struct Case {
     const char* name;
     const char* program;
@@ -81,16 +95,7 @@ TEST_P(StandardOptions, AnswerWithoutDisplay) {
     const QString program = programPath(QString::fromLatin1(c.program));
     if (program.isEmpty())
         GTEST_SKIP() << c.program << " is not built here";
-    const Outcome r = run(program, c.args, home.path());
-    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
-    if (*c.out)
-        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.out))) << r.out.toStdString();
-    else
-        EXPECT_EQ(r.out, QString()) << r.out.toStdString();
-    if (*c.err)
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
-    else
-        EXPECT_EQ(r.err, QString());
+    expectAnswer(run(program, c.args, home.path()), c.status, c.out, c.err);
 }
 
 const QString kDash = QStringLiteral("--");
@@ -296,16 +301,7 @@ TEST_P(ToolsSpeakTheLocale, HelpAndErrors) {
     const QString program = programPath(QString::fromLatin1(c.program));
     if (program.isEmpty())
         GTEST_SKIP() << c.program << " is not built here";
-    const Outcome r = run(program, c.args, home.path(), c.locale);
-    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
-    if (*c.out)
-        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.out))) << r.out.toStdString();
-    else
-        EXPECT_EQ(r.out, QString()) << r.out.toStdString();
-    if (*c.err)
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
-    else
-        EXPECT_EQ(r.err, QString()) << r.err.toStdString();
+    expectAnswer(run(program, c.args, home.path(), c.locale), c.status, c.out, c.err);
 }
 
 const QStringList kRussian = {QStringLiteral("LANG=ru_RU.UTF-8")};

@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include "QuickLookup.h"
+#include "lookup/ProgramFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
             if (const auto answer = quick::lookup({argv + 2, argv + argc}, *env))
                 if (const auto status = quick::deliver(*answer))
                     return *status;
-    const std::optional<std::string> folder = quick::programDirectory();
+    const std::optional<std::string> folder = program_folder::directory();
     if (!folder) {
         std::fprintf(stderr, "tarvel-query: cannot tell the program's folder\n");
         return 2;

@@ -62,18 +62,10 @@ std::u32string textOf(std::string_view utf8) {
 // The stored look-up key of a text (lookup/Collation.h) as big-endian bytes, for text of the
 // characters whose fold needs no Unicode tables; other text is the full tool's.
 std::string storedKey(const std::u32string& text) {
-    std::string key;
-    key.reserve(text.size() * 2);
-    for (const char32_t c : text) {
-        const std::optional<char16_t> folded =
-            c <= 0xFFFF ? collation::basicFold(static_cast<char16_t>(c)) : std::nullopt;
-        if (!folded)
-            throw Delegate{};
-        const char16_t k = collation::keyOrder(*folded);
-        key.push_back(static_cast<char>(k >> 8));
-        key.push_back(static_cast<char>(k & 0xFF));
-    }
-    return key;
+    std::optional<std::string> key = collation::basicStoredKey(text);
+    if (!key)
+        throw Delegate{};
+    return std::move(*key);
 }
 
 // The volume the search flow routes a word to, or nothing where the open volume stays. Only
@@ -195,13 +187,7 @@ public:
         sqlite3* raw = nullptr;
         const int rc = store_sql::openReadOnly(path, "mode=ro", &raw);
         db_.reset(raw);
-        // The file SQLite opened, as SqliteStore tells it: the file at the name only when no
-        // rename came between.
-        if (const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile()) {
-            opened_ = lookup::FileIdentity::ofNative(path);
-            if (opened_ && (opened_->device != opened->device || opened_->inode != opened->inode))
-                opened_.reset();
-        }
+        opened_ = checked_volumes::ofOpened(path);
         path_ = path;
         // Never the full wait for a lock: a locked file is the full tool's to wait for.
         if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
@@ -330,13 +316,11 @@ private:
                 const std::string rowid = rowidName(volume);
                 // Checked by an earlier run on this very file, unchanged since: not read again,
                 // as SqliteStore::findKeyed() does.
-                const bool same = opened_ && lookup::FileIdentity::ofNative(path_) == opened_;
-                if (!same || !checked_volumes::known(*opened_, volume)) {
+                checked_volumes::holds(opened_, path_, volume, [&] {
                     checkKeys(store_sql::keyedRows(ogl, baza, volume, rowid),
                               store_sql::indexEntries(volume, rowid));
-                    if (same)
-                        checked_volumes::remember(*opened_, volume);
-                }
+                    return true;
+                });
                 st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
             } catch (const Delegate&) {
                 sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -403,7 +387,7 @@ private:
     Statement rowidName_;
     std::map<std::string, Statement> keyed_;
     std::string path_;
-    // The file the connection opened, as it was then; nothing when that cannot be told.
+    // The file the connection opened, as it was then (checked_volumes::ofOpened()).
     std::optional<lookup::FileIdentity> opened_;
 };
 
@@ -476,13 +460,9 @@ void print(Answer& answer, bool json, const std::string& word, const Row& row) {
 
 } // namespace
 
-std::optional<std::string> programDirectory() {
-    return program_folder::directory();
-}
-
 std::optional<Environment> Environment::current() {
     Environment env;
-    std::optional<std::string> dir = programDirectory();
+    std::optional<std::string> dir = program_folder::directory();
     if (!dir)
         return std::nullopt;
     env.executableDirectory = std::move(*dir);

@@ -14,9 +14,6 @@
 // had not run. What this answers is byte for byte what the full tool would print.
 namespace quick {
 
-// The running program's folder, links resolved; nothing when it cannot be told.
-std::optional<std::string> programDirectory();
-
 // What the dictionary's search depends on in the process's surroundings.
 struct Environment {
     std::string executableDirectory; // the program's folder, links resolved
