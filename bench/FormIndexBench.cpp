@@ -2,7 +2,7 @@
 // The form index of the default dictionary: its size and the time find() takes to give a
 // form's readings, against the goals of 25 MB and 5 µs.
 #include "lookup/Cp1251.h"
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 
 #include <QFile>
 
@@ -22,7 +22,7 @@ int main() {
         return 0;
     }
     const auto loadStart = std::chrono::steady_clock::now();
-    const lookup::FormIndex index = lookup::FormIndex::load(file);
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file);
     const double loadMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
             .count();

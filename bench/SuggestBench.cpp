@@ -15,9 +15,9 @@
 // The data carry no word frequencies, so the suggestions rank by price and then alphabetically.
 #include "FormIndexWriter.h"
 #include "lookup/Cp1251.h"
-#include "lookup/FormIndex.h"
-#include "lookup/SearchBudget.h"
-#include "lookup/Suggester.h"
+#include "lexicon/FormIndex.h"
+#include "lexicon/SearchBudget.h"
+#include "lexicon/Suggester.h"
 
 #include <QFile>
 #include <QStringList>
@@ -62,7 +62,7 @@ double quantile(std::vector<double> v, double q) {
 }
 
 // Up to `limit` keys of the DAWG, depth first.
-void collectKeys(const lookup::FormIndex& forms, dawgdic::BaseType index, std::string& key,
+void collectKeys(const lexicon::FormIndex& forms, dawgdic::BaseType index, std::string& key,
                  std::vector<std::string>& out, std::size_t limit) {
     if (out.size() >= limit || key.size() > 40)
         return;
@@ -132,7 +132,7 @@ template <typename Work> double slowestMs(Work&& work) {
     return slowest;
 }
 
-void hostileInput(const lookup::Suggester& suggester) {
+void hostileInput(const lexicon::Suggester& suggester) {
     constexpr double kLimitMs = 100;
     // The longest text the search box keeps, of the letter that has the most ё-spellings.
     const QString longWord(32767, u'е');
@@ -155,8 +155,8 @@ void hostileInput(const lookup::Suggester& suggester) {
     for (int f = 0; f < 65535; ++f)
         pairs.emplace_back(paradigm, quint16(f));
     w.addForm(cp1251::encode(QStringLiteral("кота")), pairs);
-    const lookup::Suggester crafted(lookup::HeadwordIndex(),
-                                    lookup::FormIndex::fromBlob(w.finish()));
+    const lexicon::Suggester crafted(lexicon::HeadwordIndex(),
+                                     lexicon::FormIndex::fromBlob(w.finish()));
     const double t = slowestMs([&] {
         (void)crafted.suggest(QStringLiteral("кота"), true);
         (void)crafted.suggest(QStringLiteral("кто"), true);
@@ -171,7 +171,7 @@ void hostileInput(const lookup::Suggester& suggester) {
 int main() {
     QString dictionary = qEnvironmentVariable("TARVEL_BENCH_DICTIONARY");
     if (dictionary.isEmpty())
-        dictionary = lookup::defaultDictionaryFile();
+        dictionary = lexicon::defaultDictionaryFile();
     if (dictionary.isEmpty()) {
         std::printf("skipped: no default dictionary (build it, or set TARVEL_BENCH_DICTIONARY)\n");
         return 0;
@@ -183,8 +183,8 @@ int main() {
     }
 
     const auto loadStart = Clock::now();
-    const lookup::Suggester suggester =
-        lookup::Suggester::load(dictionary, lookup::defaultDictionaryFile());
+    const lexicon::Suggester suggester =
+        lexicon::Suggester::load(dictionary, lexicon::defaultDictionaryFile());
     const double loadMs = ms(Clock::now() - loadStart);
     std::printf("dictionary: %s\n", qPrintable(dictionary));
     std::printf("indexes loaded in %.0f ms: %lld headwords, %lld forms\n", loadMs,
@@ -221,8 +221,8 @@ int main() {
     for (const Pair& p : set) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
-        lookup::SearchBudget budget;
-        const std::vector<lookup::Suggestion> lines = suggester.suggest(p.typed, true, &budget);
+        lexicon::SearchBudget budget;
+        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed, true, &budget);
         mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);
@@ -232,7 +232,7 @@ int main() {
             cpuTimes.push_back(cpu);
         }
         std::vector<QStringList> offered;
-        for (const lookup::Suggestion& s : lines)
+        for (const lexicon::Suggestion& s : lines)
             offered.push_back({s.word, s.headword});
         const int r = rank(offered, p.meant);
         oursFirst += r == 0;
@@ -252,8 +252,8 @@ int main() {
     std::printf("search budget: at most %llu steps taken by a word of the set, %.3f of the %llu "
                 "steps a word may take\n",
                 static_cast<unsigned long long>(mostSteps),
-                double(mostSteps) / double(lookup::SearchBudget::kDefaultSteps),
-                static_cast<unsigned long long>(lookup::SearchBudget::kDefaultSteps));
+                double(mostSteps) / double(lexicon::SearchBudget::kDefaultSteps),
+                static_cast<unsigned long long>(lexicon::SearchBudget::kDefaultSteps));
     hostileInput(suggester);
 
     const double n = double(set.size());

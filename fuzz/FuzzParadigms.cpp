@@ -4,7 +4,7 @@
 #include "InputError.h"
 #include "ParadigmTable.h"
 #include "lookup/Error.h"
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const dict::InputError&) {
     }
     try {
-        const lookup::FormIndex index = lookup::FormIndex::fromBlob(bytes);
+        const lexicon::FormIndex index = lexicon::FormIndex::fromBlob(bytes);
         for (const char16_t* form : {u"книга", u"а", u"ёж", u"простой"})
             (void)index.find(form);
         for (int value = 0; value < 8; ++value)

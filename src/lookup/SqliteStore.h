@@ -109,7 +109,7 @@ QString readNotice(const QString& file);
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
 
-// A stored index (lookup/FormIndex.h, lookup/HeadwordIndex.h): the one blob of its small
+// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the one blob of its small
 // table (`form_index`, `headword_index`), or an empty array when the file has none. Throws
 // lookup::Error when the file cannot be read.
 QByteArray readIndexBlob(const QString& file, const char* table);

@@ -6,7 +6,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
-#include "lookup/SuggestionService.h"
+#include "lexicon/SuggestionService.h"
 #include "lookup/VolumeCache.h"
 #include "ui/MissTint.h"
 #include "ui/SuggestionPopup.h"
@@ -35,27 +35,27 @@ QString SpellingAssistant::missDescription() {
     return QStringLiteral("нет в словаре");
 }
 
-void SpellingAssistant::setSuggester(std::function<lookup::Suggester()> load) {
+void SpellingAssistant::setSuggester(std::function<lexicon::Suggester()> load) {
     service_.reset();
     load_ = std::move(load);
 }
 
-lookup::SuggestionService& SpellingAssistant::service() {
+lexicon::SuggestionService& SpellingAssistant::service() {
     if (!service_) {
-        std::function<lookup::Suggester()> load = load_;
+        std::function<lexicon::Suggester()> load = load_;
         if (!load) {
             // The file the table reads (an Access dictionary's copy was made when the table
             // opened) and the default dictionary, found here: the service's thread gets only
             // their names.
             const QString file = lookup::sqliteFileFor(lookup::locateDatabase(
                 lookup::ConnectionSetting::parse(table_.ConnectionString())));
-            const QString fallback = lookup::defaultDictionaryFile();
-            load = [file, fallback] { return lookup::Suggester::load(file, fallback); };
+            const QString fallback = lexicon::defaultDictionaryFile();
+            load = [file, fallback] { return lexicon::Suggester::load(file, fallback); };
         }
-        service_ = std::make_unique<lookup::SuggestionService>(std::move(load));
-        connect(service_.get(), &lookup::SuggestionService::ready, this,
+        service_ = std::make_unique<lexicon::SuggestionService>(std::move(load));
+        connect(service_.get(), &lexicon::SuggestionService::ready, this,
                 &SpellingAssistant::onReady);
-        connect(service_.get(), &lookup::SuggestionService::loaded, this,
+        connect(service_.get(), &lexicon::SuggestionService::loaded, this,
                 &SpellingAssistant::onLoaded);
     }
     return *service_;
@@ -96,12 +96,12 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
 }
 
 void SpellingAssistant::onReady(quint64 serial, const QString& text,
-                                const std::vector<lookup::Suggestion>& lines) {
+                                const std::vector<lexicon::Suggestion>& lines) {
     if (serial != serial_)
         return;
     lines_ = lines;
     QStringList shown;
-    for (const lookup::Suggestion& s : lines_)
+    for (const lexicon::Suggestion& s : lines_)
         shown << s.display(text);
     popup_->showLines(shown, box_);
     fresh_ = !shown.isEmpty();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/Suggester.h"
+#include "lexicon/Suggester.h"
 
 #include <QObject>
 #include <QPalette>
@@ -15,8 +15,10 @@ class QLineEdit;
 
 namespace lookup {
 class DictionaryTable;
-class SuggestionService;
 } // namespace lookup
+namespace lexicon {
+class SuggestionService;
+} // namespace lexicon
 
 namespace ui {
 
@@ -45,11 +47,11 @@ public:
 
     bool missShown() const { return miss_; }
     SuggestionPopup* popup() const { return popup_; }
-    const std::vector<lookup::Suggestion>& lines() const { return lines_; }
+    const std::vector<lexicon::Suggestion>& lines() const { return lines_; }
 
     // Replaces how the suggestions are made (tests give a fixed index); by default they come
     // from the dictionary file the table reads.
-    void setSuggester(std::function<lookup::Suggester()> load);
+    void setSuggester(std::function<lexicon::Suggester()> load);
 
 signals:
     // The popup shows fresh lines for the present text (or has closed for lack of them).
@@ -61,23 +63,24 @@ protected:
 private:
     void onTextChanged(const QString& text);
     void onLoaded(qint64 memoryBytes);
-    void onReady(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
+    void onReady(quint64 serial, const QString& text,
+                 const std::vector<lexicon::Suggestion>& lines);
     void choose(int row);
     void closePopup();
     void setMiss(bool miss);
-    lookup::SuggestionService& service();
+    lexicon::SuggestionService& service();
 
     QLineEdit& box_;
     lookup::DictionaryTable& table_;
     SuggestionPopup* popup_;
-    std::function<lookup::Suggester()> load_; // empty: from the table's dictionary
-    std::unique_ptr<lookup::SuggestionService> service_;
+    std::function<lexicon::Suggester()> load_; // empty: from the table's dictionary
+    std::unique_ptr<lexicon::SuggestionService> service_;
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
     bool miss_ = false;
     QPalette plainPalette_;
     QString plainDescription_;
-    std::vector<lookup::Suggestion> lines_;
+    std::vector<lexicon::Suggestion> lines_;
 };
 
 } // namespace ui

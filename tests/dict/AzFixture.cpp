@@ -2,7 +2,7 @@
 #include "AzFixture.h"
 
 #include "lookup/Cp1251.h"
-#include "lookup/StoredBlob.h"
+#include "lexicon/StoredBlob.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +65,8 @@ QByteArray AzFixture::wordsDawg(const std::vector<Key>& keys) {
     for (const std::string& k : raw)
         builder.Insert(k.data(), dawgdic::SizeType(k.size()), 0);
     // words.dawg is the dictionary followed by its guide, as dawgdic writes them.
-    const lookup::stored_blob::DawgBytes dawg =
-        lookup::stored_blob::finishDawg(builder, "words.dawg: the DAWG cannot be built");
+    const lexicon::stored_blob::DawgBytes dawg =
+        lexicon::stored_blob::finishDawg(builder, "words.dawg: the DAWG cannot be built");
     const std::string bytes = dawg.dawg + dawg.guide;
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }

@@ -4,7 +4,7 @@
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 
 #include <QTemporaryDir>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using lookup::FormIndex;
-using lookup::FormReading;
+using lexicon::FormIndex;
+using lexicon::FormReading;
 
 std::string cp(const char* utf8) {
     return cp1251::encode(QString::fromUtf8(utf8));
@@ -173,7 +173,7 @@ TEST(FormIndex, AFormOfTensOfThousandsOfReadingsGivesABoundedFew) {
         for (std::size_t i = 1; i < found.size(); ++i)
             EXPECT_EQ(found[i].labels, QStringLiteral("l%1").arg(i));
         // A budget spent on the way ends the reading with what it has.
-        lookup::SearchBudget budget(10);
+        lexicon::SearchBudget budget(10);
         EXPECT_LE(index.find(u"кота", &budget).size(), 10u);
         EXPECT_TRUE(budget.exhausted() || c.forms <= 10);
     }

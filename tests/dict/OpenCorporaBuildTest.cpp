@@ -2,7 +2,7 @@
 #include "AzFixture.h"
 #include "BuildCommand.h"
 #include "lookup/ChooseVolume.h"
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 #include "lookup/SqliteStore.h"
 
 #include <QDir>
@@ -177,10 +177,10 @@ TEST_F(OpenCorporaBuildTest, EntriesShowEveryLexemeInGrammaticalOrder) {
 
 TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
     ASSERT_EQ(build({dicts(), out()}), 0) << errors;
-    const lookup::FormIndex index = lookup::FormIndex::load(out());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(out());
     const auto headwords = [&](const char16_t* form) {
         QStringList h;
-        for (const lookup::FormReading& r : index.find(form))
+        for (const lexicon::FormReading& r : index.find(form))
             h << r.headword;
         return h.join(u' ').toStdString();
     };
@@ -192,7 +192,7 @@ TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
     EXPECT_EQ(headwords(u"книг"), "книга книга");
     EXPECT_EQ(headwords(u"ежа"), "ёж");
     EXPECT_EQ(headwords(u"ежу"), "");
-    const std::vector<lookup::FormReading> r = index.find(u"идущего");
+    const std::vector<lexicon::FormReading> r = index.find(u"идущего");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].labels.toStdString(), "прич. действ. наст., род. ед. м. р.");
 }

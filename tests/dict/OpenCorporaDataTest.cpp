@@ -9,7 +9,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
 #include "lookup/DictionaryTable.h"
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
@@ -161,7 +161,7 @@ TEST_F(OpenCorporaDataTest, NoFormHasAVowelAfterYoAfterASoftSign) {
             const QRegularExpressionMatch m = broken.match(text);
             EXPECT_FALSE(m.hasMatch()) << r.headword.toStdString() << ": " << text.toStdString();
         }
-    const lookup::FormIndex index = lookup::FormIndex::load(file());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
     dawgdic::Completer completer(index.dawg(), index.guide());
     completer.Start(index.dawg().root());
     // ь ё and one of а е о у, in Windows-1251 bytes, as the index keeps its forms.
@@ -183,7 +183,7 @@ TEST_F(OpenCorporaDataTest, ShareOfFormsHunspellAccepts) {
     const QString aff = QStringLiteral(TARVEL_HUNSPELL_AFF);
     if (!QFile::exists(dic) || !QFile::exists(aff))
         GTEST_SKIP() << "no hunspell data at " << dic.toStdString();
-    const lookup::FormIndex index = lookup::FormIndex::load(file());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
     std::vector<std::string> forms;
     dawgdic::Completer completer(index.dawg(), index.guide());
     completer.Start(index.dawg().root());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
-#include "lookup/Suggester.h"
+#include "lexicon/Suggester.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/MissTint.h"
@@ -260,7 +260,7 @@ void SpellingTest::staleAnswersAreDropped() {
     QTest::qWait(200);
     QCOMPARE(shown.count(), 1);
     QCOMPARE(spelling().lines().size(), std::size_t(1));
-    QCOMPARE(spelling().lines()[0].kind, lookup::Suggestion::Kind::Near);
+    QCOMPARE(spelling().lines()[0].kind, lexicon::Suggestion::Kind::Near);
     QCOMPARE(popup().item(0)->text(), QStringLiteral("пишущего → писать"));
 }
 
@@ -268,12 +268,12 @@ void SpellingTest::theIndexesComeOutOfTheVolumeCachesMemory() {
     QVERIFY(open());
     lookup::VolumeCache& cache = form_->ADOTable1->volumeCache();
     const int64_t budget = cache.limit();
-    const int64_t indexes = lookup::Suggester::load(db_->path()).memoryBytes();
+    const int64_t indexes = lexicon::Suggester::load(db_->path()).memoryBytes();
     QVERIFY(indexes > 0);
     QVERIFY(typeAndWait(QStringLiteral("сабака")));
     QCOMPARE(cache.limit(), budget - indexes);
     // Loaded again (another dictionary, say), they are taken from the same budget, not twice.
-    spelling().setSuggester([file = db_->path()] { return lookup::Suggester::load(file); });
+    spelling().setSuggester([file = db_->path()] { return lexicon::Suggester::load(file); });
     form_->EFam->clear();
     QVERIFY(typeAndWait(QStringLiteral("пишущего")));
     QCOMPARE(cache.limit(), budget - indexes);

@@ -10,7 +10,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
-#include "lookup/Suggester.h"
+#include "lexicon/Suggester.h"
 #include "lookup/VisibleRows.h"
 
 #include <QCoreApplication>
@@ -149,12 +149,12 @@ struct FormHit {
     QString labels;
 };
 
-std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lookup::FormIndex& forms,
+std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lexicon::FormIndex& forms,
                                   const QString& word) {
     QString reached;
     QStringList labels;
     QSet<QString> known; // the labels gathered, for keeping each once in linear time
-    for (const lookup::FormReading& r : forms.find(word)) {
+    for (const lexicon::FormReading& r : forms.find(word)) {
         if (!reached.isEmpty()) {
             if (r.headword.compare(reached, Qt::CaseInsensitive) == 0 &&
                 !known.contains(r.labels)) {
@@ -181,24 +181,24 @@ std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lookup::
 }
 
 // The form index for the table's dictionary, or the default dictionary's when it has none.
-lookup::FormIndex loadForms(const lookup::DictionaryTable& table) {
+lexicon::FormIndex loadForms(const lookup::DictionaryTable& table) {
     const QString file = dictionaryFile(table);
-    lookup::FormIndex forms = lookup::FormIndex::load(file);
-    const QString fallback = lookup::defaultDictionaryFile();
+    lexicon::FormIndex forms = lexicon::FormIndex::load(file);
+    const QString fallback = lexicon::defaultDictionaryFile();
     if (forms.empty() && !fallback.isEmpty()) {
         try {
-            forms = lookup::FormIndex::load(fallback);
+            forms = lexicon::FormIndex::load(fallback);
         } catch (const lookup::Error&) {
         }
     }
     return forms;
 }
 
-const char* kindName(lookup::Suggestion::Kind kind) {
+const char* kindName(lexicon::Suggestion::Kind kind) {
     switch (kind) {
-    case lookup::Suggestion::Kind::Form: return "form";
-    case lookup::Suggestion::Kind::Yo: return "yo";
-    case lookup::Suggestion::Kind::Near: break;
+    case lexicon::Suggestion::Kind::Form: return "form";
+    case lexicon::Suggestion::Kind::Yo: return "yo";
+    case lexicon::Suggestion::Kind::Near: break;
     }
     return "near";
 }
@@ -282,7 +282,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     configure(table, o);
     int status = 0;
     bool first = true;
-    std::optional<lookup::FormIndex> forms;
+    std::optional<lexicon::FormIndex> forms;
     // Most words are answered by a point read of the file's key index; the rest, and files
     // without keys, by the table as in the window.
     PointLookup point;
@@ -326,7 +326,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     // A form index that cannot be read is told once; the words go on with what the table
     // answers, as in the window, which then only offers no forms.
     bool formsDamaged = false;
-    const auto formsOf = [&]() -> const lookup::FormIndex& {
+    const auto formsOf = [&]() -> const lexicon::FormIndex& {
         if (!forms) {
             try {
                 forms = loadForms(table);
@@ -397,17 +397,17 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
         table.setActive(true);
         // Indexes that cannot be read are told once; the words then get what is left, as in
         // the window, which only offers nothing.
-        lookup::Suggester suggester;
+        lexicon::Suggester suggester;
         bool damaged = false;
         try {
             suggester =
-                lookup::Suggester::load(dictionaryFile(table), lookup::defaultDictionaryFile());
+                lexicon::Suggester::load(dictionaryFile(table), lexicon::defaultDictionaryFile());
         } catch (const lookup::Error& e) {
             err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
             damaged = true;
             try {
-                suggester = lookup::Suggester(lookup::HeadwordIndex::load(dictionaryFile(table)),
-                                              lookup::FormIndex());
+                suggester = lexicon::Suggester(lexicon::HeadwordIndex::load(dictionaryFile(table)),
+                                               lexicon::FormIndex());
             } catch (const lookup::Error&) {
             }
         }
@@ -418,7 +418,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             const QString word = lookup::search_flow::composed(typed);
             // What the window offers: the look-up of the text decides whether it is a miss.
             const bool miss = word.isEmpty() || !lookup::search_flow::lookUp(table, word);
-            const std::vector<lookup::Suggestion> lines = suggester.suggest(word, miss);
+            const std::vector<lexicon::Suggestion> lines = suggester.suggest(word, miss);
             if (lines.empty())
                 status = damaged ? 2 : std::max(status, 1);
             // Made whole before any of it is written, as a record of lookup.
@@ -427,7 +427,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 record = "{\"word\":" + jsonString(word) +
                          ",\"miss\":" + (miss ? "true" : "false") + ",\"suggestions\":[";
                 for (std::size_t i = 0; i < lines.size(); ++i) {
-                    const lookup::Suggestion& s = lines[i];
+                    const lexicon::Suggestion& s = lines[i];
                     record += std::string(i ? "," : "") +
                               "{\"text\":" + jsonString(s.display(word)) + ",\"kind\":\"" +
                               kindName(s.kind) + "\",\"word\":" + jsonString(s.word) +
@@ -445,7 +445,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             }
             if (!first)
                 record += '\n';
-            for (const lookup::Suggestion& s : lines)
+            for (const lexicon::Suggestion& s : lines)
                 record += s.display(word).toStdString() + '\n';
             out << record;
             first = false;

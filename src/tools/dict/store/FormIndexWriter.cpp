@@ -2,8 +2,8 @@
 #include "FormIndexWriter.h"
 
 #include "StoreWriter.h"
-#include "lookup/FormIndexFormat.h"
-#include "lookup/StoredBlob.h"
+#include "lexicon/FormIndexFormat.h"
+#include "lexicon/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 
@@ -11,15 +11,15 @@
 
 namespace {
 
-using lookup::stored_blob::putSection;
-using lookup::stored_blob::putWord;
+using lexicon::stored_blob::putSection;
+using lexicon::stored_blob::putWord;
 
 std::string words(const std::vector<quint32>& w, bool withCount) {
-    return lookup::stored_blob::wordBytes(w, withCount);
+    return lexicon::stored_blob::wordBytes(w, withCount);
 }
 
 std::string pool(const std::vector<std::string>& strings) {
-    return lookup::stored_blob::poolBytes(strings);
+    return lexicon::stored_blob::poolBytes(strings);
 }
 
 } // namespace
@@ -88,8 +88,8 @@ void FormIndexWriter::addSpelling(std::string lemma, quint32 paradigm, const QSt
 }
 
 QByteArray FormIndexWriter::finish() {
-    const lookup::stored_blob::DawgBytes dawg =
-        lookup::stored_blob::finishDawg(*dawg_, "form index: the DAWG cannot be built");
+    const lexicon::stored_blob::DawgBytes dawg =
+        lexicon::stored_blob::finishDawg(*dawg_, "form index: the DAWG cannot be built");
 
     std::vector<quint32> setSection{quint32(setStart_.size() - 1)};
     setSection.insert(setSection.end(), setStart_.begin(), setStart_.end());

@@ -16,8 +16,8 @@ namespace dawgdic {
 class DawgBuilder;
 }
 
-// Builds the stored form of the form index that lookup::FormIndex reads (see
-// lookup/FormIndexFormat.h). Text given as std::string is Windows-1251 bytes, lowercased.
+// Builds the stored form of the form index that lexicon::FormIndex reads (see
+// lexicon/FormIndexFormat.h). Text given as std::string is Windows-1251 bytes, lowercased.
 class FormIndexWriter {
 public:
     struct Form {

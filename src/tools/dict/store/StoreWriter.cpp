@@ -3,7 +3,7 @@
 
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
-#include "lookup/HeadwordIndex.h"
+#include "lexicon/HeadwordIndex.h"
 #include "lookup/StoreSql.h"
 
 #include <QDir>
@@ -309,7 +309,7 @@ void StoreWriter::commit() {
     // Every headword in one index beside the volumes, so that a reader finds a word by its
     // whole spelling, or near it, without a pass over every volume.
     if (!headwords_.empty()) {
-        const QByteArray index = lookup::HeadwordIndex::build(headwords_).blob();
+        const QByteArray index = lexicon::HeadwordIndex::build(headwords_).blob();
         headwords_ = {};
         exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
         execBlob("INSERT INTO headword_index(data) VALUES(?1)", index);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/FuzzyWalk.h"
+#include "lexicon/FuzzyWalk.h"
 
-#include "lookup/TypoCost.h"
+#include "lexicon/TypoCost.h"
 
 #include <dawgdic/dictionary.h>
 #include <dawgdic/guide.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace lookup {
+namespace lexicon {
 namespace {
 
 using typo_cost::kMaxCost;
@@ -161,4 +161,4 @@ std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic
         .run(std::min(maxCost, kMaxCost));
 }
 
-} // namespace lookup
+} // namespace lexicon

@@ -15,13 +15,13 @@ class Dictionary;
 class Guide;
 } // namespace dawgdic
 
-namespace lookup {
+namespace lexicon {
 
 // Every headword of a dictionary, all volumes together, for finding a word by its whole
 // spelling and near it. The keys are the lowercased headwords in Windows-1251 bytes, in a
 // dawgdic DAWG; the value of a key names the headwords that lowercase to it ("Орёл", "орёл").
 //
-// The index lives in one blob (lookup/HeadwordIndexFormat.h), read in place: the dictionary
+// The index lives in one blob (lexicon/HeadwordIndexFormat.h), read in place: the dictionary
 // file keeps it beside the volumes (table `headword_index`), so that loading it is one read,
 // not a pass over every volume and a build; a file without one has it built from its
 // headwords. Copies share the data, which never changes once built.
@@ -70,4 +70,4 @@ private:
 // character of the text has no byte in the code page.
 std::string dawgKey(QStringView text);
 
-} // namespace lookup
+} // namespace lexicon

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/SuggestionService.h"
+#include "lexicon/SuggestionService.h"
 
 #include "lookup/Error.h"
 
-namespace lookup {
+namespace lexicon {
 
 SuggestionService::SuggestionService(std::function<Suggester()> load, QObject* parent)
     : QObject(parent), load_(std::move(load)) {}
@@ -47,7 +47,7 @@ void SuggestionService::run() {
         if (!suggester) {
             try {
                 suggester = load_();
-            } catch (const Error&) {
+            } catch (const lookup::Error&) {
                 suggester.emplace();
             } catch (const std::bad_alloc&) {
                 suggester.emplace();
@@ -76,4 +76,4 @@ void SuggestionService::run() {
     }
 }
 
-} // namespace lookup
+} // namespace lexicon

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/Suggester.h"
+#include "lexicon/Suggester.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace lookup {
+namespace lexicon {
 
 // Computes suggestions on a thread of its own, so that no keystroke waits for them. Only the
 // newest request counts: one that is overtaken before its turn is never computed, and every
@@ -36,7 +36,7 @@ public:
 signals:
     // The indexes are loaded and hold `memoryBytes`; sent once, before the first answer.
     void loaded(qint64 memoryBytes);
-    void ready(quint64 serial, const QString& text, const std::vector<lookup::Suggestion>& lines);
+    void ready(quint64 serial, const QString& text, const std::vector<lexicon::Suggestion>& lines);
 
 private:
     struct Request {
@@ -57,4 +57,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace lookup
+} // namespace lexicon

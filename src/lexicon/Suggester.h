@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/FormIndex.h"
-#include "lookup/HeadwordIndex.h"
-#include "lookup/SearchBudget.h"
+#include "lexicon/FormIndex.h"
+#include "lexicon/HeadwordIndex.h"
+#include "lexicon/SearchBudget.h"
 
 #include <QString>
 
 #include <vector>
 
-namespace lookup {
+namespace lexicon {
 
 // One line of the suggestions offered beside a typed text.
 struct Suggestion {
@@ -22,7 +22,7 @@ struct Suggestion {
     QString word;     // the spelling offered: the form, the ё-spelling or the near word
     QString headword; // what the search box gets when the line is chosen
     QString labels;   // the grammatical labels when `word` is a form of `headword`, else empty
-    int cost = 0;     // the price of the edits from the text (lookup/TypoCost.h); 0 for Form
+    int cost = 0;     // the price of the edits from the text (lexicon/TypoCost.h); 0 for Form
 
     // The line as the user sees it: "пишущего → писать, прич. действ. наст., род. ед.",
     // "еж → ёж", "собака", "пишушего → писать".
@@ -87,4 +87,4 @@ private:
 // The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.
 QString defaultDictionaryFile();
 
-} // namespace lookup
+} // namespace lexicon

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/Suggester.h"
+#include "lexicon/Suggester.h"
 
 #include "lookup/Collation.h"
 #include "lookup/Cp1251.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
-#include "lookup/FuzzyWalk.h"
+#include "lexicon/FuzzyWalk.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace lookup {
+namespace lexicon {
 namespace {
 
 QString lowered(const QString& text) {
@@ -54,7 +54,7 @@ Suggester Suggester::load(const QString& dictionaryFile, const QString& fallback
             QFileInfo(dictionaryFile).canonicalFilePath()) {
         try {
             forms = FormIndex::load(fallbackFile);
-        } catch (const Error&) {
+        } catch (const lookup::Error&) {
             // Suggestions then go without forms; the user's dictionary itself works.
         }
     }
@@ -177,7 +177,7 @@ std::vector<Suggestion> Suggester::suggest(const QString& typed, bool miss,
                                            SearchBudget* given) const {
     if (typed.size() > kMaxWordLength)
         return {};
-    const QString text = search_flow::composed(typed);
+    const QString text = lookup::search_flow::composed(typed);
     const QString lower = lowered(text);
     if (lower.isEmpty())
         return {};
@@ -206,12 +206,13 @@ std::vector<Suggestion> Suggester::suggest(const QString& typed, bool miss,
 }
 
 QString defaultDictionaryFile() {
-    for (const QString& dir : databaseSearchDirectories()) {
+    for (const QString& dir : lookup::databaseSearchDirectories()) {
         const QString file = QDir(dir).filePath(QStringLiteral("spelling.sqlite"));
-        if (QFileInfo(file).isFile() && detectStoreFormat(file) == StoreFormat::Sqlite)
+        if (QFileInfo(file).isFile() &&
+            lookup::detectStoreFormat(file) == lookup::StoreFormat::Sqlite)
             return file;
     }
     return {};
 }
 
-} // namespace lookup
+} // namespace lexicon

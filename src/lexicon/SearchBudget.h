@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace lookup {
+namespace lexicon {
 
 // The work one typed word may cause in the suggestion indexes: steps of a walk over a DAWG,
 // readings gathered from a form's set. The indexes come from a file, and a damaged or crafted
@@ -48,4 +48,4 @@ private:
     bool spent_ = false;
 };
 
-} // namespace lookup
+} // namespace lexicon

@@ -20,7 +20,7 @@ class Guide;
 // headword index): little-endian words and sections read in place, every length and every id
 // checked against what the blob holds, since a damaged file must fail with a message, never
 // read outside the blob.
-namespace lookup::stored_blob {
+namespace lexicon::stored_blob {
 
 // What is wrong with a blob; the reader turns it into a message naming the file.
 struct Damaged {
@@ -94,4 +94,4 @@ struct DawgBytes {
 };
 DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
 
-} // namespace lookup::stored_blob
+} // namespace lexicon::stored_blob

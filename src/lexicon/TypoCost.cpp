@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/TypoCost.h"
+#include "lexicon/TypoCost.h"
 
 #include "lookup/Cp1251.h"
 

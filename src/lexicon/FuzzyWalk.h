@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/SearchBudget.h"
-#include "lookup/TypoCost.h"
+#include "lexicon/SearchBudget.h"
+#include "lexicon/TypoCost.h"
 
 #include <string>
 #include <string_view>
@@ -13,10 +13,10 @@ class Dictionary;
 class Guide;
 } // namespace dawgdic
 
-namespace lookup {
+namespace lexicon {
 
 // A key of a DAWG near the typed text, with its value and the price of the edits between them
-// (lookup/TypoCost.h).
+// (lexicon/TypoCost.h).
 struct FuzzyMatch {
     std::string key;
     int value = 0;
@@ -37,4 +37,4 @@ std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic
 
 inline constexpr std::size_t kMaxTyped = 40;
 
-} // namespace lookup
+} // namespace lexicon

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/FormIndex.h"
+#include "lexicon/FormIndex.h"
 
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
-#include "lookup/FormIndexFormat.h"
+#include "lexicon/FormIndexFormat.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/StoredBlob.h"
+#include "lexicon/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
@@ -19,7 +19,7 @@
 #include <cstring>
 #include <span>
 
-namespace lookup {
+namespace lexicon {
 
 using namespace stored_blob;
 
@@ -62,11 +62,12 @@ FormIndex::FormIndex() : FormIndex(FormIndex::fromBlob({})) {}
 FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
 FormIndex FormIndex::load(const QString& file) {
-    QByteArray blob = sqlite_store::readIndexBlob(file, form_index::kTable);
+    QByteArray blob = lookup::sqlite_store::readIndexBlob(file, form_index::kTable);
     try {
         return fromBlob(std::move(blob));
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    } catch (const lookup::Error& e) {
+        throw lookup::Error(
+            QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
     }
 }
 
@@ -136,7 +137,7 @@ FormIndex FormIndex::fromBlob(QByteArray stored) {
                 throw Damaged{"its form index has damaged sets"};
         }
     } catch (const Damaged& e) {
-        throw Error(QString::fromUtf8(e.what));
+        throw lookup::Error(QString::fromUtf8(e.what));
     }
     return FormIndex(std::move(d));
 }
@@ -227,4 +228,4 @@ std::vector<FormReading> FormIndex::readings(std::string_view key, int value,
     return out;
 }
 
-} // namespace lookup
+} // namespace lexicon

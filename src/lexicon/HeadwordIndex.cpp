@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/HeadwordIndex.h"
+#include "lexicon/HeadwordIndex.h"
 
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
-#include "lookup/HeadwordIndexFormat.h"
+#include "lexicon/HeadwordIndexFormat.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/StoredBlob.h"
+#include "lexicon/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary.h>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace lookup {
+namespace lexicon {
 
 using namespace stored_blob;
 
@@ -114,19 +114,20 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
             !r.atEnd())
             throw Damaged{"its headword index has damaged groups"};
     } catch (const Damaged& e) {
-        throw Error(QString::fromUtf8(e.what));
+        throw lookup::Error(QString::fromUtf8(e.what));
     }
     return HeadwordIndex(std::move(d));
 }
 
 HeadwordIndex HeadwordIndex::load(const QString& file) {
-    QByteArray blob = sqlite_store::readIndexBlob(file, headword_index::kTable);
+    QByteArray blob = lookup::sqlite_store::readIndexBlob(file, headword_index::kTable);
     if (blob.isEmpty())
-        return build(sqlite_store::readHeadwords(file));
+        return build(lookup::sqlite_store::readHeadwords(file));
     try {
         return fromBlob(std::move(blob));
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    } catch (const lookup::Error& e) {
+        throw lookup::Error(
+            QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
     }
 }
 
@@ -176,4 +177,4 @@ const dawgdic::Guide& HeadwordIndex::guide() const {
     return data_->guide;
 }
 
-} // namespace lookup
+} // namespace lexicon

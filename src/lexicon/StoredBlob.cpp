@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/StoredBlob.h"
+#include "lexicon/StoredBlob.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace lookup::stored_blob {
+namespace lexicon::stored_blob {
 
 quint32 Reader::word() {
     if (end_ - p_ < 4)
@@ -161,4 +161,4 @@ DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure) {
     return {dawgBytes.str(), guideBytes.str()};
 }
 
-} // namespace lookup::stored_blob
+} // namespace lexicon::stored_blob

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
-#include "lookup/FormIndex.h"
-#include "lookup/FuzzyWalk.h"
-#include "lookup/HeadwordIndex.h"
-#include "lookup/SearchBudget.h"
+#include "lexicon/FormIndex.h"
+#include "lexicon/FuzzyWalk.h"
+#include "lexicon/HeadwordIndex.h"
+#include "lexicon/SearchBudget.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/Suggester.h"
-#include "lookup/SuggestionService.h"
-#include "lookup/TypoCost.h"
+#include "lexicon/Suggester.h"
+#include "lexicon/SuggestionService.h"
+#include "lexicon/TypoCost.h"
 
 #include "DamagedCopies.h"
 #include "SpellingFixture.h"
@@ -29,15 +29,15 @@
 
 namespace {
 
-using lookup::Suggestion;
-using Kind = lookup::Suggestion::Kind;
+using lexicon::Suggestion;
+using Kind = lexicon::Suggestion::Kind;
 
 unsigned char b(char16_t ch) {
     return cp1251::fromUnicode(ch);
 }
 
 std::string key(const char* utf8) {
-    return lookup::dawgKey(QString::fromUtf8(utf8));
+    return lexicon::dawgKey(QString::fromUtf8(utf8));
 }
 
 TEST(TypoCost, TypicalSlipsCostLessThanOtherEdits) {
@@ -69,15 +69,15 @@ TEST(TypoCost, TypicalSlipsCostLessThanOtherEdits) {
 }
 
 TEST(FuzzyWalk, FindsKeysWithinTwoEditsCheapestFirst) {
-    const lookup::HeadwordIndex index = lookup::HeadwordIndex::build(
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
         {QStringLiteral("собака"), QStringLiteral("сабля"), QStringLiteral("молоко"),
          QStringLiteral("корова"), QStringLiteral("кров"), QStringLiteral("учиться"),
          QStringLiteral("касса"), QStringLiteral("кот"), QStringLiteral("код"),
          QStringLiteral("кит")});
     auto walk = [&](const char* typed) {
         std::vector<std::pair<QString, int>> out;
-        for (const lookup::FuzzyMatch& m :
-             lookup::fuzzyWalk(index.dawg(), index.guide(), key(typed)))
+        for (const lexicon::FuzzyMatch& m :
+             lexicon::fuzzyWalk(index.dawg(), index.guide(), key(typed)))
             out.emplace_back(cp1251::decode(m.key), m.cost);
         return out;
     };
@@ -96,15 +96,15 @@ TEST(FuzzyWalk, FindsKeysWithinTwoEditsCheapestFirst) {
                               {QStringLiteral("код"), kEdit},
                               {QStringLiteral("кров"), 2 * kEdit}}));
     EXPECT_EQ(walk(""), P{});
-    EXPECT_EQ(walk(std::string(lookup::kMaxTyped + 1, 'a').c_str()), P{});
+    EXPECT_EQ(walk(std::string(lexicon::kMaxTyped + 1, 'a').c_str()), P{});
 }
 
 // A damaged guide that chains a node's siblings in a circle, and a budget that runs out: every
 // walk ends, with what it found by then.
 TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
-    const lookup::HeadwordIndex index =
-        lookup::HeadwordIndex::build({QStringLiteral("собака"), QStringLiteral("сабля"),
-                                      QStringLiteral("кот"), QStringLiteral("кит")});
+    const lexicon::HeadwordIndex index =
+        lexicon::HeadwordIndex::build({QStringLiteral("собака"), QStringLiteral("сабля"),
+                                       QStringLiteral("кот"), QStringLiteral("кит")});
     const dawgdic::Guide& sound = index.guide();
     std::vector<dawgdic::GuideUnit> units(sound.units(), sound.units() + sound.size());
     // The root's first child names itself as its next sibling.
@@ -115,28 +115,29 @@ TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
     dawgdic::Guide circular;
     circular.Map(units.data(), dawgdic::SizeType(units.size()));
 
-    lookup::SearchBudget budget(100'000);
-    (void)lookup::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, typo_cost::kMaxCost,
-                            &budget);
+    lexicon::SearchBudget budget(100'000);
+    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, typo_cost::kMaxCost,
+                             &budget);
     EXPECT_TRUE(budget.exhausted());
     // The default budget ends it too.
-    (void)lookup::fuzzyWalk(index.dawg(), circular, key("кат"));
+    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("кат"));
 
     // On the sound guide a few steps find less than enough do.
-    lookup::SearchBudget few(3);
-    EXPECT_TRUE(lookup::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &few)
-                    .empty());
+    lexicon::SearchBudget few(3);
+    EXPECT_TRUE(
+        lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &few)
+            .empty());
     EXPECT_TRUE(few.exhausted());
-    lookup::SearchBudget enough;
+    lexicon::SearchBudget enough;
     EXPECT_EQ(
-        lookup::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &enough)
+        lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &enough)
             .size(),
         1u);
     EXPECT_FALSE(enough.exhausted());
 }
 
 TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
-    const lookup::HeadwordIndex index = lookup::HeadwordIndex::build(
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
         {QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
          QStringLiteral("ёж"), QStringLiteral("日本")});
     EXPECT_EQ(index.size(), 2);
@@ -144,7 +145,7 @@ TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
     EXPECT_EQ(index.find(u"ёж"), QStringList{QStringLiteral("ёж")});
     EXPECT_EQ(index.find(u"еж"), QStringList{});
     EXPECT_EQ(index.find(u"日本"), QStringList{});
-    EXPECT_TRUE(lookup::HeadwordIndex().find(u"ёж").isEmpty());
+    EXPECT_TRUE(lexicon::HeadwordIndex().find(u"ёж").isEmpty());
 }
 
 // The index a dictionary file keeps is the index built from its headwords; a file without one
@@ -157,17 +158,17 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
     ASSERT_FALSE(lookup::sqlite_store::readIndexBlob(stored.path(), "headword_index").isEmpty());
     EXPECT_TRUE(lookup::sqlite_store::readIndexBlob(plain.path(), "headword_index").isEmpty());
 
-    const lookup::HeadwordIndex fromFile = lookup::HeadwordIndex::load(stored.path());
-    EXPECT_EQ(fromFile.blob(), lookup::HeadwordIndex::build(SpellingFixture::headwords()).blob());
+    const lexicon::HeadwordIndex fromFile = lexicon::HeadwordIndex::load(stored.path());
+    EXPECT_EQ(fromFile.blob(), lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob());
     EXPECT_EQ(fromFile.find(u"москва"), QStringList{QStringLiteral("Москва")});
-    const lookup::HeadwordIndex built = lookup::HeadwordIndex::load(plain.path());
+    const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::load(plain.path());
     EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("Аист"), QStringLiteral("аист")}));
     EXPECT_EQ(built.size(), 2);
 
     plain.exec({"CREATE TABLE headword_index(data BLOB NOT NULL)",
                 "INSERT INTO headword_index VALUES(x'5448493100000000')"});
     try {
-        lookup::HeadwordIndex::load(plain.path());
+        lexicon::HeadwordIndex::load(plain.path());
         ADD_FAILURE() << "a damaged index was loaded";
     } catch (const lookup::Error& e) {
         EXPECT_TRUE(e.message().contains(plain.path())) << e.message().toStdString();
@@ -177,21 +178,21 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
 // Every cut and every flipped byte of a stored index either loads into an index whose
 // look-ups stay inside it or fails with lookup::Error; the sanitizer build checks "inside".
 TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
-    const QByteArray blob = lookup::HeadwordIndex::build(SpellingFixture::headwords()).blob();
+    const QByteArray blob = lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob();
     const auto probe = [](const QByteArray& damaged) {
         try {
-            const lookup::HeadwordIndex index = lookup::HeadwordIndex::fromBlob(damaged);
+            const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::fromBlob(damaged);
             for (const char16_t* word : {u"москва", u"ёж", u"точный", u"кот"})
                 (void)index.find(word);
             for (int value = -1; value < 20; ++value)
                 (void)index.headwords("abc", value);
-            (void)lookup::fuzzyWalk(index.dawg(), index.guide(), key("сабака"));
+            (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"));
         } catch (const lookup::Error&) {
         }
     };
     forEachDamagedCopy(blob, probe);
-    EXPECT_THROW(lookup::HeadwordIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
-    EXPECT_THROW(lookup::HeadwordIndex::fromBlob(QByteArray("THI2") + blob.mid(4)), lookup::Error);
+    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
+    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob(QByteArray("THI2") + blob.mid(4)), lookup::Error);
 }
 
 TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
@@ -211,10 +212,10 @@ TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
 
 class SuggesterTest : public ::testing::Test {
 protected:
-    static const lookup::Suggester& suggester() {
-        static const lookup::Suggester s(
-            lookup::HeadwordIndex::build(SpellingFixture::headwords()),
-            lookup::FormIndex::fromBlob(SpellingFixture::formIndexBlob()));
+    static const lexicon::Suggester& suggester() {
+        static const lexicon::Suggester s(
+            lexicon::HeadwordIndex::build(SpellingFixture::headwords()),
+            lexicon::FormIndex::fromBlob(SpellingFixture::formIndexBlob()));
         return s;
     }
     static QStringList shown(const QString& text, bool miss) {
@@ -259,14 +260,14 @@ TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsInThatOrder) {
 // A text longer than any word is offered nothing at once (its ё-spellings alone were a search
 // a letter); a search called off from another thread ends at its next step.
 TEST_F(SuggesterTest, BoundsItsWorkAndStopsWhenCalledOff) {
-    for (const qsizetype length : {lookup::Suggester::kMaxWordLength + 1, qsizetype(65535)})
+    for (const qsizetype length : {lexicon::Suggester::kMaxWordLength + 1, qsizetype(65535)})
         EXPECT_TRUE(suggester().suggest(QString(length, u'е'), true).empty()) << length;
 
     std::atomic<bool> calledOff{true};
-    lookup::SearchBudget stopped(lookup::SearchBudget::kDefaultSteps, &calledOff);
+    lexicon::SearchBudget stopped(lexicon::SearchBudget::kDefaultSteps, &calledOff);
     EXPECT_TRUE(suggester().suggest(QStringLiteral("сабака"), true, &stopped).empty());
     calledOff = false;
-    lookup::SearchBudget going(lookup::SearchBudget::kDefaultSteps, &calledOff);
+    lexicon::SearchBudget going(lexicon::SearchBudget::kDefaultSteps, &calledOff);
     EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), true, &going).size(), 1u);
     // "е" with a combining diaeresis is "ё".
     EXPECT_EQ(shown(QString::fromUtf16(u"е\u0308жа"), true), shown(QStringLiteral("ёжа"), true));
@@ -283,9 +284,9 @@ TEST(Suggester, ShowsAtMostSevenLinesEachHeadwordOnce) {
     std::vector<QString> words;
     for (const char16_t c : std::u16string_view(u"абвгдежзиклмнопрстуфхцчшщэюя"))
         words.push_back(QStringLiteral("ко") + QChar(c));
-    const lookup::Suggester s(lookup::HeadwordIndex::build(words), lookup::FormIndex());
+    const lexicon::Suggester s(lexicon::HeadwordIndex::build(words), lexicon::FormIndex());
     const std::vector<Suggestion> lines = s.suggest(QStringLiteral("коё"), true);
-    EXPECT_EQ(lines.size(), std::size_t(lookup::Suggester::kMaxLines));
+    EXPECT_EQ(lines.size(), std::size_t(lexicon::Suggester::kMaxLines));
     QStringList seen;
     for (const Suggestion& l : lines) {
         EXPECT_FALSE(seen.contains(l.headword));
@@ -297,9 +298,9 @@ TEST(Suggester, LoadsTheFormIndexOfTheDefaultDictionaryWhenTheFileHasNone) {
     SpellingFixture withForms;
     SqliteFixture plain;
     plain.volume("p", {"писать"});
-    const lookup::Suggester own = lookup::Suggester::load(plain.path());
+    const lexicon::Suggester own = lexicon::Suggester::load(plain.path());
     EXPECT_TRUE(own.forms().empty());
-    const lookup::Suggester borrowed = lookup::Suggester::load(plain.path(), withForms.path());
+    const lexicon::Suggester borrowed = lexicon::Suggester::load(plain.path(), withForms.path());
     ASSERT_FALSE(borrowed.forms().empty());
     // Only the user's headwords are offered.
     const auto lines = borrowed.suggest(QStringLiteral("пишущего"), true);
@@ -311,14 +312,14 @@ TEST(Suggester, LoadsTheFormIndexOfTheDefaultDictionaryWhenTheFileHasNone) {
 TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
-    lookup::SuggestionService service([] {
+    lexicon::SuggestionService service([] {
         // A slow load, during which the requests below overtake each other.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return lookup::Suggester(lookup::HeadwordIndex::build(SpellingFixture::headwords()),
-                                 lookup::FormIndex());
+        return lexicon::Suggester(lexicon::HeadwordIndex::build(SpellingFixture::headwords()),
+                                  lexicon::FormIndex());
     });
     std::vector<std::pair<quint64, QString>> answers;
-    QObject::connect(&service, &lookup::SuggestionService::ready,
+    QObject::connect(&service, &lexicon::SuggestionService::ready,
                      [&](quint64 serial, const QString& text, const std::vector<Suggestion>&) {
                          answers.emplace_back(serial, text);
                      });

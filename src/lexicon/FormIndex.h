@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/SearchBudget.h"
+#include "lexicon/SearchBudget.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,7 +15,7 @@ class Dictionary;
 class Guide;
 } // namespace dawgdic
 
-namespace lookup {
+namespace lexicon {
 
 // One reading of a word form: the headword (lemma, spelt as in the volumes) and the form's
 // grammatical labels in Russian abbreviations ("прич. действ. наст., род. ед.").
@@ -81,4 +81,4 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
-} // namespace lookup
+} // namespace lexicon
