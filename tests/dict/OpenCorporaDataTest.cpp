@@ -49,7 +49,11 @@ protected:
         const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
         std::ostringstream progress;
         std::ostringstream errors;
-        EXPECT_EQ(dict::runBuild({kDicts, out}, progress, errors), 0) << errors.str();
+        EXPECT_EQ(dict::runBuild({QStringLiteral("--frequency"),
+                                  QStringLiteral(TARVEL_FREQUENCY_DIR), kDicts, out},
+                                 progress, errors),
+                  0)
+            << errors.str();
         return out;
     }
 

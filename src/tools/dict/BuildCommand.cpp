@@ -5,6 +5,7 @@
 #include "AzPackage.h"
 #include "DictCommands.h"
 #include "DictionaryBuilder.h"
+#include "FrequencyTable.h"
 #include "HunspellDictionary.h"
 #include "HunspellRuNotice.h"
 #include "InputError.h"
@@ -40,7 +41,8 @@ struct Arguments {
     QString dic = QString::fromLatin1(kDefaultDic);
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
-    QString notice; // empty: the hunspell-ru notice
+    QString notice;    // empty: the hunspell-ru notice
+    QString frequency; // the folder of the frequency tables (data/frequency), or empty
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -53,6 +55,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--notice needs a file name"};
             a.notice = args[++i];
+        } else if (args[i] == QStringLiteral("--frequency")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--frequency needs a folder"};
+            a.frequency = args[++i];
         } else if (args[i] == QStringLiteral("--force")) {
             a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
@@ -194,8 +200,16 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         for (const char* name : {"meta.json", "suffixes.json", "gramtab-opencorpora-int.json",
                                  "grammemes.json", "paradigms.array", "words.dawg"})
             inputs << QDir(folder).filePath(QString::fromLatin1(name));
+        // The tagged corpus' figures of how a form is read, where the package has them.
+        const QString corpus = QDir(folder).filePath(QStringLiteral("p_t_given_w.intdawg"));
+        const bool withCorpus = QFileInfo::exists(corpus);
+        if (withCorpus)
+            inputs << corpus;
         if (!a.notice.isEmpty())
             inputs << a.notice;
+        if (!a.frequency.isEmpty())
+            for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
+                inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
@@ -206,8 +220,10 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                 ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
                 : readNotice(a.notice);
 
+        const FrequencyTable frequency =
+            a.frequency.isEmpty() ? FrequencyTable() : FrequencyTable::read(a.frequency);
         out << "reading lexemes and building the form index" << std::flush;
-        OpenCorporaBuilder builder(package);
+        OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString());
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;

@@ -5,6 +5,7 @@
 #include "FormIndexWriter.h"
 #include "InputError.h"
 #include "Placement.h"
+#include "ReadingFigures.h"
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
 
@@ -47,7 +48,8 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) {
     return lemma;
 }
 
-OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package)
+OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
+                                       const QString& corpusFile)
     : package_(package), layout_(package.tags()) {
     const ParadigmTable& paradigms = package.paradigms();
     const std::vector<std::string>& endings = package.endings();
@@ -66,6 +68,7 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package)
                              index.affix(prefixes[paradigms.prefix(p, f)])});
         index.addParadigm(forms);
     }
+    addReadingFigures(index, package, labelOf, frequency, corpusFile);
 
     std::string current;
     std::vector<std::pair<quint32, quint16>> readings;

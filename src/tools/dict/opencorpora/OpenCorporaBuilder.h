@@ -17,6 +17,7 @@ class StoreWriter;
 namespace dict {
 
 class AzPackage;
+class FrequencyTable;
 
 struct OpenCorporaSummary {
     std::array<int, kVolumeNames.size()> rows{}; // per volume, in the order of kVolumeNames
@@ -36,7 +37,11 @@ struct OpenCorporaSummary {
 class OpenCorporaBuilder {
 public:
     // Reads every form of the package; throws InputError when a form does not fit its paradigm.
-    explicit OpenCorporaBuilder(const AzPackage& package);
+    // The form index gets the figures of how likely each reading is from `frequency` and from
+    // the tagged corpus' figures in `corpusFile` (the package's p_t_given_w.intdawg), where
+    // given.
+    explicit OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
+                                const QString& corpusFile = QString());
     ~OpenCorporaBuilder();
 
     // The headword of a lemma of the data, with the capitals its tag asks for: proper nouns
