@@ -23,7 +23,9 @@ class ArrayBytes final : public IndexBytes {
 public:
     explicit ArrayBytes(QByteArray blob)
         : blob_(std::move(blob)),
-          view_(std::string_view(blob_.constData(), std::size_t(blob_.size()))) {}
+          view_(std::string_view(blob_.constData(), std::size_t(blob_.size()))) {
+        setMemory(view_.bytes());
+    }
     std::uint64_t size() const override { return view_.size(); }
     void read(std::uint64_t at, std::size_t n, void* out) const override { view_.read(at, n, out); }
     const QByteArray& blob() const { return blob_; }

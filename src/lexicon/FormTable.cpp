@@ -170,16 +170,17 @@ std::uint16_t FormTable::item(const Paradigm& p, std::uint32_t i) const {
 }
 
 std::string FormTable::headword(std::string_view lemma, std::uint32_t paradigm) const {
+    std::string scratch;
     std::uint64_t lo = 0, hi = spellKeys_.size();
     while (lo < hi) {
         const std::uint64_t mid = (lo + hi) / 2;
-        const std::string k = spellKeys_.at(mid);
+        const std::string_view k = spellKeys_.view(mid, scratch);
         if (k < lemma || (k == lemma && spellParas_.at(mid, kDamagedHeadwords) < paradigm))
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo < spellKeys_.size() && spellKeys_.at(lo) == lemma &&
+    if (lo < spellKeys_.size() && spellKeys_.view(lo, scratch) == lemma &&
         spellParas_.at(lo, kDamagedHeadwords) == paradigm)
         return spellings_.at(lo);
     return cp1251::toUtf8(lemma);
@@ -191,23 +192,27 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
     if (value < 0 || std::uint64_t(value) + 1 >= setStart_.offsets.size())
         return out;
     const auto [begin, end] = setStart_.range(std::uint64_t(value), setPairs_.size(), kDamagedSets);
-    // Readings kept, for keeping each once in time linear in the set: a few are compared
-    // directly, as nearly every form has; past that a hash set takes over.
+    // A reading is its headword and its label (the id names the text): kept once each, in time
+    // linear in the set; a few are compared directly, as nearly every form has, and past that a
+    // set of their hashes takes over (64 bits: no two of a few hundred readings share one).
     constexpr std::size_t kCompared = 16;
-    std::unordered_set<std::string> seen;
-    const auto same = [](const RawReading& a, const RawReading& b) {
-        return a.headword == b.headword && a.labels == b.labels;
+    std::unordered_set<std::uint64_t> seen;
+    const auto idOf = [](const RawReading& r) {
+        return std::hash<std::string>{}(r.headword) * 0x9E3779B97F4A7C15ull ^ r.label;
     };
     const auto isNew = [&](const RawReading& r) {
         if (out.size() < kCompared)
-            return std::none_of(out.begin(), out.end(),
-                                [&](const RawReading& kept) { return same(kept, r); });
+            return std::none_of(out.begin(), out.end(), [&](const RawReading& kept) {
+                return kept.label == r.label && kept.headword == r.headword;
+            });
         if (seen.empty())
             for (const RawReading& kept : out)
-                seen.insert(kept.headword + '\0' + kept.labels);
-        return !seen.contains(r.headword + '\0' + r.labels);
+                seen.insert(idOf(kept));
+        return seen.insert(idOf(r)).second;
     };
     const std::uint64_t paradigmCount = paradigmStart_.count();
+    std::string endingScratch, prefixScratch, scratch;
+    RawReading last;
     for (std::uint32_t i = begin; i < end && out.size() < kMaxReadings && budget.spend(); ++i) {
         const std::uint32_t pair = setPairs_.at(i, kDamagedSets);
         const std::uint32_t p = pair >> 16;
@@ -217,24 +222,32 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
         const Paradigm par = paradigm(p);
         if (f >= par.forms)
             throw Damaged{kDamagedSets};
-        const std::string ending = affixes_.at(item(par, f));
-        const std::string prefix = affixes_.at(item(par, 2 * par.forms + f));
+        const std::string_view ending = affixes_.view(item(par, f), endingScratch);
+        const std::string_view prefix = affixes_.view(item(par, 2 * par.forms + f), prefixScratch);
         if (key.size() < prefix.size() + ending.size() || !key.starts_with(prefix) ||
             !key.ends_with(ending))
             continue; // not a key of this value: nothing to rebuild
         const std::string_view stem =
             key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
         RawReading r;
-        r.lemma = affixes_.at(item(par, 2 * par.forms));
+        r.lemma = affixes_.view(item(par, 2 * par.forms), scratch);
         r.lemma.append(stem);
-        r.lemma.append(affixes_.at(item(par, 0)));
+        r.lemma.append(affixes_.view(item(par, 0), scratch));
         r.paradigm = p;
         r.label = item(par, par.forms + f);
-        r.labels = labels_.at(r.label);
-        r.headword = headword(r.lemma, p);
+        // The readings of one lexeme come together (an indeclinable noun has a dozen): its
+        // headword is looked up once.
+        if (!out.empty() && out.back().paradigm == p && out.back().lemma == r.lemma)
+            r.headword = out.back().headword;
+        else if (!last.headword.empty() && last.paradigm == p && last.lemma == r.lemma)
+            r.headword = last.headword;
+        else
+            r.headword = headword(r.lemma, p);
+        last.paradigm = p;
+        last.lemma = r.lemma;
+        last.headword = r.headword;
         if (isNew(r)) {
-            if (!seen.empty())
-                seen.insert(r.headword + '\0' + r.labels);
+            r.labels = labels_.at(r.label);
             out.push_back(std::move(r));
         }
     }
@@ -261,21 +274,22 @@ double FormTable::lemmaFrequency(std::string_view lemma, form_index::WordClass k
     return v ? *v / 100.0 : 0;
 }
 
-bool FormTable::corpusKnows(std::string_view key) const {
+std::optional<std::uint32_t> FormTable::corpusNode(std::string_view key) const {
     if (!hasFigures())
-        return false;
+        return std::nullopt;
     std::uint32_t index = Dawg::kRoot;
-    return figures_.follow(key, index) && figures_.follow(form_index::kSeparator, index);
+    if (!figures_.follow(key, index) || !figures_.follow(form_index::kSeparator, index))
+        return std::nullopt;
+    return index;
 }
 
-double FormTable::labelShare(std::string_view key, std::uint16_t label) const {
-    if (!hasFigures())
+double FormTable::labelShare(std::uint32_t corpusNode, std::uint16_t label) const {
+    std::string id;
+    form_index::appendLabelId(id, label);
+    std::uint32_t index = corpusNode;
+    if (!figures_.follow(id, index) || !figures_.hasValue(index))
         return 0;
-    std::string k(key);
-    k.push_back(form_index::kSeparator);
-    form_index::appendLabelId(k, label);
-    const std::optional<int> v = figures_.find(k);
-    return v ? *v / 1e6 : 0;
+    return figures_.value(index) / 1e6;
 }
 
 form_index::WordClass FormTable::lemmaClass(std::uint32_t paradigm) const {

@@ -60,9 +60,10 @@ public:
     // Instances per million words of the form and of the lemma of this class (ё read as е).
     double formFrequency(std::string_view key) const;
     double lemmaFrequency(std::string_view lemma, form_index::WordClass kind) const;
-    // P(label | form) from the tagged corpus, when the corpus knows the form.
-    bool corpusKnows(std::string_view key) const;
-    double labelShare(std::string_view key, std::uint16_t label) const;
+    // P(label | form) from the tagged corpus, when the corpus knows the form: the node of the
+    // figures' DAWG under which its shares lie, from which labelShare() reads each label's.
+    std::optional<std::uint32_t> corpusNode(std::string_view key) const;
+    double labelShare(std::uint32_t corpusNode, std::uint16_t label) const;
     // The class of a paradigm's lemma.
     form_index::WordClass lemmaClass(std::uint32_t paradigm) const;
 

@@ -7,30 +7,20 @@ namespace lexicon {
 
 using stored_blob::Damaged;
 
-std::uint32_t IndexBytes::word(std::uint64_t at) const {
-    unsigned char b[4];
-    read(at, 4, b);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
-}
-
-std::uint16_t IndexBytes::half(std::uint64_t at) const {
-    unsigned char b[2];
-    read(at, 2, b);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-
-unsigned char IndexBytes::byte(std::uint64_t at) const {
-    unsigned char b;
-    read(at, 1, &b);
-    return b;
-}
-
 std::string IndexBytes::text(std::uint64_t at, std::size_t n) const {
     std::string s(n, '\0');
     if (n > 0)
         read(at, n, s.data());
     return s;
+}
+
+std::string_view IndexBytes::view(std::uint64_t at, std::size_t n, std::string& scratch) const {
+    if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at)
+        return memory_.substr(at, n);
+    scratch.resize(n);
+    if (n > 0)
+        read(at, n, scratch.data());
+    return scratch;
 }
 
 void MemoryBytes::read(std::uint64_t at, std::size_t n, void* out) const {
@@ -130,6 +120,11 @@ std::string Pool::at(std::uint64_t i) const {
     return bytes_->text(textAt_ + begin, end - begin);
 }
 
+std::string_view Pool::view(std::uint64_t i, std::string& scratch) const {
+    const auto [begin, end] = offsets_.range(i, textSize_, what_);
+    return bytes_->view(textAt_ + begin, end - begin, scratch);
+}
+
 void Pool::check() const {
     offsets_.check(textSize_, what_);
 }
@@ -156,41 +151,6 @@ Dawg Dawg::of(const IndexBytes& bytes, Section dawg, Section guide, const char* 
     if (d.unit(kRoot) & (1u << 31))
         throw Damaged{damagedDawg};
     return d;
-}
-
-std::uint32_t Dawg::unit(std::uint32_t i) const {
-    if (i >= units_)
-        throw Damaged{what_};
-    return bytes_->word(unitsAt_ + 4 * std::uint64_t(i));
-}
-
-namespace {
-constexpr std::uint32_t offsetOf(std::uint32_t base) {
-    return (base >> 10) << ((base & (1u << 9)) >> 6);
-}
-} // namespace
-
-bool Dawg::follow(unsigned char label, std::uint32_t& index) const {
-    const std::uint32_t next = index ^ offsetOf(unit(index)) ^ label;
-    if ((unit(next) & ((1u << 31) | 0xFF)) != label)
-        return false;
-    index = next;
-    return true;
-}
-
-bool Dawg::follow(std::string_view key, std::uint32_t& index) const {
-    for (const char c : key)
-        if (!follow(static_cast<unsigned char>(c), index))
-            return false;
-    return true;
-}
-
-bool Dawg::hasValue(std::uint32_t index) const {
-    return (unit(index) >> 8) & 1;
-}
-
-int Dawg::value(std::uint32_t index) const {
-    return static_cast<int>(unit(index ^ offsetOf(unit(index))) & ~(1u << 31));
 }
 
 std::optional<int> Dawg::find(std::string_view key) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,17 +31,47 @@ public:
     // Copies `n` bytes from `at` to `out`; throws Damaged ("cut short") past the end.
     virtual void read(std::uint64_t at, std::size_t n, void* out) const = 0;
 
-    // The little-endian word, half-word or byte at `at`.
-    std::uint32_t word(std::uint64_t at) const;
-    std::uint16_t half(std::uint64_t at) const;
-    unsigned char byte(std::uint64_t at) const;
+    // The little-endian word, half-word or byte at `at`. Bytes in memory are read in place:
+    // the resolver reads a few hundred of them a word, within microseconds.
+    std::uint32_t word(std::uint64_t at) const {
+        std::uint32_t w;
+        fetch(at, 4, &w);
+        return w;
+    }
+    std::uint16_t half(std::uint64_t at) const {
+        std::uint16_t h;
+        fetch(at, 2, &h);
+        return h;
+    }
+    unsigned char byte(std::uint64_t at) const {
+        unsigned char b;
+        fetch(at, 1, &b);
+        return b;
+    }
     std::string text(std::uint64_t at, std::size_t n) const;
+    // The bytes [at, at + n): in place where they are in memory, else read into `scratch`.
+    std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const;
+
+protected:
+    // Subclasses whose bytes lie in memory say where, for the reads in place.
+    void setMemory(std::string_view bytes) { memory_ = bytes; }
+
+private:
+    void fetch(std::uint64_t at, std::size_t n, void* out) const {
+        if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at) {
+            std::memcpy(out, memory_.data() + at, n);
+            return;
+        }
+        read(at, n, out);
+    }
+
+    std::string_view memory_;
 };
 
 // Bytes held in memory by their owner, which outlives this view.
 class MemoryBytes final : public IndexBytes {
 public:
-    explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
+    explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) { setMemory(bytes_); }
     std::uint64_t size() const override { return bytes_.size(); }
     void read(std::uint64_t at, std::size_t n, void* out) const override;
     std::string_view bytes() const { return bytes_; }
@@ -52,7 +83,9 @@ private:
 // Memory bytes that own their copy.
 class OwnedBytes final : public IndexBytes {
 public:
-    explicit OwnedBytes(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {}
+    explicit OwnedBytes(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {
+        setMemory(bytes_);
+    }
     std::uint64_t size() const override { return view_.size(); }
     void read(std::uint64_t at, std::size_t n, void* out) const override { view_.read(at, n, out); }
     std::string_view bytes() const { return bytes_; }
@@ -124,6 +157,8 @@ public:
     static Pool of(const IndexBytes& bytes, Section s, const char* what);
     std::uint64_t size() const { return offsets_.count(); }
     std::string at(std::uint64_t i) const;
+    // String `i`, in place where the bytes are in memory, else read into `scratch`.
+    std::string_view view(std::uint64_t i, std::string& scratch) const;
     void check() const;
 
 private:
@@ -149,10 +184,23 @@ public:
     bool hasGuide() const { return guideAt_ != 0; }
 
     // Follows the transition of `label` from `index`; false when there is none.
-    bool follow(unsigned char label, std::uint32_t& index) const;
-    bool follow(std::string_view key, std::uint32_t& index) const;
-    bool hasValue(std::uint32_t index) const;
-    int value(std::uint32_t index) const;
+    bool follow(unsigned char label, std::uint32_t& index) const {
+        const std::uint32_t next = index ^ offsetOf(unit(index)) ^ label;
+        if ((unit(next) & ((1u << 31) | 0xFF)) != label)
+            return false;
+        index = next;
+        return true;
+    }
+    bool follow(std::string_view key, std::uint32_t& index) const {
+        for (const char c : key)
+            if (!follow(static_cast<unsigned char>(c), index))
+                return false;
+        return true;
+    }
+    bool hasValue(std::uint32_t index) const { return (unit(index) >> 8) & 1; }
+    int value(std::uint32_t index) const {
+        return static_cast<int>(unit(index ^ offsetOf(unit(index))) & ~(1u << 31));
+    }
     // The value of `key`, when it is a key.
     std::optional<int> find(std::string_view key) const;
     // The labels of the first child of `index` and of the next sibling of `index`; 0 for none.
@@ -164,7 +212,14 @@ public:
     void check() const;
 
 private:
-    std::uint32_t unit(std::uint32_t i) const;
+    std::uint32_t unit(std::uint32_t i) const {
+        if (i >= units_)
+            throw stored_blob::Damaged{what_};
+        return bytes_->word(unitsAt_ + 4 * std::uint64_t(i));
+    }
+    static constexpr std::uint32_t offsetOf(std::uint32_t base) {
+        return (base >> 10) << ((base & (1u << 9)) >> 6);
+    }
 
     const IndexBytes* bytes_ = nullptr;
     std::uint64_t unitsAt_ = 0;

@@ -4,8 +4,6 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 namespace lexicon {
 namespace {
@@ -122,55 +120,64 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
     if (!value)
         return lines;
     const std::vector<RawReading> readings = forms_.readings(key, *value, budget);
-    // Per headword: its labels, how likely the corpus reads the form as it, and how common
-    // its lemmas are.
+    // Per headword, beside its line: how likely the corpus reads the form as it, and how common
+    // its lemmas are. A form has a few readings, so they are gathered by comparison.
     struct Gathered {
-        std::size_t line;
-        std::set<std::uint16_t> labelIds;
-        std::set<std::pair<std::string, form_index::WordClass>> lemmas;
+        std::vector<std::uint16_t> labelIds;
+        std::vector<std::pair<std::string_view, form_index::WordClass>> lemmas;
         double share = 0;
         double lemmaFrequency = 0;
         bool abbreviation = true;
     };
-    std::map<std::string, Gathered> byHeadword;
-    const bool corpus = forms_.corpusKnows(key);
+    std::vector<Gathered> gathered;
+    const std::optional<std::uint32_t> corpus = forms_.corpusNode(key);
     const std::string spelling = cp1251::toUtf8(key);
     for (const RawReading& r : readings) {
-        const std::string headword = inDictionary(r.headword);
+        // The dictionary's own index holds only its own headwords, spelt as it spells them.
+        std::string headword = formsAreOwn_ ? r.headword : inDictionary(r.headword);
         if (headword.empty())
             continue;
-        auto [at, fresh] = byHeadword.try_emplace(headword, Gathered{lines.size(), {}, {}});
-        Gathered& g = at->second;
-        if (fresh)
-            lines.push_back({headword, {}, spelling, false, 0});
-        FormOf& line = lines[g.line];
-        if (std::find(line.labels.begin(), line.labels.end(), r.labels) == line.labels.end())
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at].headword != headword)
+            ++at;
+        if (at == lines.size()) {
+            lines.push_back({std::move(headword), {}, spelling, false, 0});
+            gathered.emplace_back();
+        }
+        FormOf& line = lines[at];
+        Gathered& g = gathered[at];
+        if (std::find(g.labelIds.begin(), g.labelIds.end(), r.label) == g.labelIds.end()) {
+            g.labelIds.push_back(r.label);
             line.labels.push_back(r.labels);
-        if (g.labelIds.insert(r.label).second && corpus)
-            g.share += forms_.labelShare(key, r.label);
+            if (corpus)
+                g.share += forms_.labelShare(*corpus, r.label);
+        }
         const form_index::WordClass kind = forms_.lemmaClass(r.paradigm);
-        if (g.lemmas.insert({r.lemma, kind}).second)
+        const std::pair<std::string_view, form_index::WordClass> lemma{r.lemma, kind};
+        if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end()) {
+            g.lemmas.push_back(lemma);
             g.lemmaFrequency += forms_.lemmaFrequency(r.lemma, kind);
+        }
         if (r.labels.find(kAbbreviation) == std::string::npos)
             g.abbreviation = false;
     }
     double allLemmas = 0;
     double mostCommon = 0;
-    for (const auto& [headword, g] : byHeadword) {
+    for (const Gathered& g : gathered) {
         allLemmas += g.lemmaFrequency;
         mostCommon = std::max(mostCommon, g.lemmaFrequency);
     }
     // How likely the spelling itself is, to weigh it against the other spellings the text may
     // stand for (моем against моём): its commonest lemma.
     const double weight = 1 + mostCommon;
-    for (const auto& [headword, g] : byHeadword) {
-        FormOf& line = lines[g.line];
-        line.abbreviation = g.abbreviation;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Gathered& g = gathered[i];
+        lines[i].abbreviation = g.abbreviation;
         // The corpus tells how the form is read; where it does not know the form, how common
         // the lemmas are does. A reading the corpus never saw still keeps the order of its
         // lemma's frequency among the others.
         const double lemmaShare = allLemmas > 0 ? g.lemmaFrequency / allLemmas : 0;
-        line.likelihood = weight * (corpus ? g.share + 1e-6 * lemmaShare : lemmaShare);
+        lines[i].likelihood = weight * (corpus ? g.share + 1e-6 * lemmaShare : lemmaShare);
     }
     return lines;
 }
@@ -196,20 +203,20 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
     // its likelihood summed over the spellings.
     std::vector<FormOf> forms;
-    std::map<std::string, std::size_t> lineOf;
     forEachYoSpelling(forms_.dawg(), key, budget, [&](std::string_view s, int) {
         for (FormOf& f : formsOf(s, budget)) {
-            const auto [at, fresh] = lineOf.try_emplace(f.headword, forms.size());
-            if (fresh) {
+            const auto kept = std::find_if(forms.begin(), forms.end(), [&](const FormOf& k) {
+                return k.headword == f.headword;
+            });
+            if (kept == forms.end()) {
                 forms.push_back(std::move(f));
                 continue;
             }
-            FormOf& kept = forms[at->second];
-            kept.likelihood += f.likelihood;
-            kept.abbreviation = kept.abbreviation && f.abbreviation;
+            kept->likelihood += f.likelihood;
+            kept->abbreviation = kept->abbreviation && f.abbreviation;
             for (std::string& l : f.labels)
-                if (std::find(kept.labels.begin(), kept.labels.end(), l) == kept.labels.end())
-                    kept.labels.push_back(std::move(l));
+                if (std::find(kept->labels.begin(), kept->labels.end(), l) == kept->labels.end())
+                    kept->labels.push_back(std::move(l));
         }
     });
     std::stable_sort(forms.begin(), forms.end(), [](const FormOf& a, const FormOf& b) {
