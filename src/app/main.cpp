@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
+#include "FontConfigWarmUp.h"
 #include "cli/StandardOptions.h"
 #include "cli/Translations.h"
 #include "import/CachedImporter.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
+#include "lookup/FreedMemory.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -85,9 +87,12 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    lookup::freed_memory::useOneHeap();
     if (answeredStandardOptions(argc, argv))
         return 0;
+    FontConfigWarmUp fonts;
     const std::unique_ptr<QApplication> app = makeApplication(argc, argv);
+    fonts.wait();
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     cli::translations::install();
     // The window opens volume "a" while it is built: read on a second core meanwhile, most of
