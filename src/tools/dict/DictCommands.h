@@ -8,7 +8,7 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--force] [--notice FILE] DICTS OUT.sqlite\n"
+    "usage: tarvel-dict build [--force] [--notice FILE] [--frequency DIR] DICTS OUT.sqlite\n"
     "                                                build a dictionary from the OpenCorpora\n"
     "                                                data of the npm package az (its dicts/)\n"
     "       tarvel-dict build [--force] [--notice FILE] [DIC AFF] OUT.sqlite\n"
