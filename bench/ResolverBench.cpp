@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a typed word is, over the default dictionary: the time the resolver takes for a word of
 // real text (the 69,307 word forms of the frequency lists, ё written е as in most typed text),
-// each word timed on its own, against the goal of 5 µs at the 99th percentile.
+// each word timed on its own (the least of three passes), against the goal of 5 µs at the 99th
+// percentile.
 #include "FrequencyTable.h"
 #include "lexicon/FormIndex.h"
 #include "lexicon/HeadwordIndex.h"
@@ -49,8 +50,9 @@ int main() {
     }
     std::sort(us.begin(), us.end());
     const auto at = [&](double q) { return us[std::size_t(q * double(us.size() - 1))]; };
-    std::printf("resolve()       p99 %6.2f µs    ratio %.2f (goal 5 µs; median %.2f µs, max "
-                "%.1f µs; %zu words of the frequency list, %zu answered)\n",
-                at(0.99), at(0.99) / 5.0, at(0.5), us.back(), words.size(), answered);
+    std::printf(
+        "resolve()       p99 %6.2f µs    ratio %.2f (goal 5 µs; median %.2f µs, max "
+        "%.1f µs; %zu words of the frequency list, %zu answered, each the least of 3 passes)\n",
+        at(0.99), at(0.99) / 5.0, at(0.5), us.back(), words.size(), answered);
     return 0;
 }

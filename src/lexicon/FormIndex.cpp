@@ -18,31 +18,15 @@ using namespace stored_blob;
 
 namespace {
 
-// The bytes of an index that a QByteArray holds.
-class ArrayBytes final : public IndexBytes {
-public:
-    explicit ArrayBytes(QByteArray blob)
-        : blob_(std::move(blob)),
-          view_(std::string_view(blob_.constData(), std::size_t(blob_.size()))) {
-        setMemory(view_.bytes());
-    }
-    std::uint64_t size() const override { return view_.size(); }
-    void read(std::uint64_t at, std::size_t n, void* out) const override { view_.read(at, n, out); }
-    const QByteArray& blob() const { return blob_; }
-
-private:
-    QByteArray blob_;
-    MemoryBytes view_;
-};
-
-std::span<const unsigned char> sectionBytes(const QByteArray& blob, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(blob.constData()) + s.at, std::size_t(s.size)};
+std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
+    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
+            std::size_t(s.size)};
 }
 
 } // namespace
 
 struct FormIndex::Data {
-    std::shared_ptr<const ArrayBytes> bytes;
+    std::shared_ptr<const OwnedBytes> bytes;
     FormTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     dawgdic::Dictionary dawg;
@@ -72,14 +56,15 @@ FormIndex FormIndex::fromBlob(QByteArray stored) {
         if (stored.isEmpty()) {
             d->table = FormTable();
         } else {
-            d->bytes = std::make_shared<const ArrayBytes>(readableInPlace(std::move(stored)));
+            d->bytes = std::make_shared<const OwnedBytes>(
+                std::string_view(stored.constData(), std::size_t(stored.size())));
             d->table = FormTable(d->bytes);
             d->table.check();
         }
         // The walks of the suggestions read the DAWG through dawgdic.
         if (d->bytes)
-            mapDawg(sectionBytes(d->bytes->blob(), d->table.dawgSection()),
-                    sectionBytes(d->bytes->blob(), d->table.guideSection()), d->dawg, d->guide,
+            mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
+                    sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
                     "its form index has a damaged DAWG", "its form index has a damaged guide");
         else
             emptyDawg(d->dawg, d->guide);
@@ -98,7 +83,7 @@ qsizetype FormIndex::formCount() const {
 }
 
 qsizetype FormIndex::byteSize() const {
-    return data_->bytes ? data_->bytes->blob().size() : 0;
+    return data_->bytes ? qsizetype(data_->bytes->size()) : 0;
 }
 
 const FormTable& FormIndex::table() const {

@@ -22,31 +22,15 @@ using namespace stored_blob;
 
 namespace {
 
-// The bytes of an index that a QByteArray holds.
-class ArrayBytes final : public IndexBytes {
-public:
-    explicit ArrayBytes(QByteArray blob)
-        : blob_(std::move(blob)),
-          view_(std::string_view(blob_.constData(), std::size_t(blob_.size()))) {
-        setMemory(view_.bytes());
-    }
-    std::uint64_t size() const override { return view_.size(); }
-    void read(std::uint64_t at, std::size_t n, void* out) const override { view_.read(at, n, out); }
-    const QByteArray& blob() const { return blob_; }
-
-private:
-    QByteArray blob_;
-    MemoryBytes view_;
-};
-
-std::span<const unsigned char> sectionBytes(const QByteArray& blob, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(blob.constData()) + s.at, std::size_t(s.size)};
+std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
+    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
+            std::size_t(s.size)};
 }
 
 } // namespace
 
 struct HeadwordIndex::Data {
-    std::shared_ptr<const ArrayBytes> bytes;
+    std::shared_ptr<const OwnedBytes> bytes;
     HeadwordTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     dawgdic::Dictionary dawg;
@@ -125,11 +109,12 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
 HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
     auto d = std::make_shared<Data>();
     try {
-        d->bytes = std::make_shared<const ArrayBytes>(readableInPlace(std::move(stored)));
+        d->bytes = std::make_shared<const OwnedBytes>(
+            std::string_view(stored.constData(), std::size_t(stored.size())));
         d->table = HeadwordTable(d->bytes);
         d->table.check();
-        mapDawg(sectionBytes(d->bytes->blob(), d->table.dawgSection()),
-                sectionBytes(d->bytes->blob(), d->table.guideSection()), d->dawg, d->guide,
+        mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
+                sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
                 "its headword index has a damaged DAWG", "its headword index has a damaged guide");
     } catch (const Damaged& e) {
         throw lookup::Error(QString::fromUtf8(e.what));
@@ -150,11 +135,12 @@ HeadwordIndex HeadwordIndex::load(const QString& file) {
 }
 
 QByteArray HeadwordIndex::blob() const {
-    return data_->bytes->blob();
+    const std::string_view b = data_->bytes->bytes();
+    return QByteArray(b.data(), qsizetype(b.size()));
 }
 
 qsizetype HeadwordIndex::byteSize() const {
-    return data_->bytes->blob().size();
+    return qsizetype(data_->bytes->size());
 }
 
 const HeadwordTable& HeadwordIndex::table() const {

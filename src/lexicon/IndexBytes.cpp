@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/IndexBytes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#endif
 
 namespace lexicon {
 
@@ -27,6 +33,55 @@ void MemoryBytes::read(std::uint64_t at, std::size_t n, void* out) const {
     if (at > bytes_.size() || n > bytes_.size() - at)
         throw Damaged{"an index is cut short"};
     std::memcpy(out, bytes_.data() + at, n);
+}
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+} // namespace
+
+OwnedBytes::OwnedBytes(std::string_view bytes) : size_(bytes.size()) {
+#if defined(MADV_HUGEPAGE)
+    if (bytes.size() >= kLargePage) {
+        // Mapped whole large pages, aligned to one, so that the system can give it large pages.
+        const std::size_t length = (bytes.size() + kLargePage - 1) / kLargePage * kLargePage;
+        void* p = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            auto* base = static_cast<char*>(p);
+            const std::size_t skip =
+                (kLargePage - reinterpret_cast<std::uintptr_t>(base) % kLargePage) % kLargePage;
+            if (skip > 0)
+                ::munmap(base, skip);
+            ::munmap(base + skip + length, kLargePage - skip);
+            data_ = base + skip;
+            mapped_ = length;
+            ::madvise(data_, length, MADV_HUGEPAGE);
+        }
+    }
+#endif
+    if (!data_)
+        data_ = new char[std::max<std::size_t>(bytes.size(), 1)];
+    if (!bytes.empty())
+        std::memcpy(data_, bytes.data(), bytes.size());
+    setMemory({data_, size_});
+}
+
+OwnedBytes::~OwnedBytes() {
+#if defined(MADV_HUGEPAGE)
+    if (mapped_ > 0) {
+        ::munmap(data_, mapped_);
+        return;
+    }
+#endif
+    delete[] data_;
+}
+
+void OwnedBytes::read(std::uint64_t at, std::size_t n, void* out) const {
+    if (at > size_ || n > size_ - at)
+        throw Damaged{"an index is cut short"};
+    std::memcpy(out, data_ + at, n);
 }
 
 namespace index_layout {

@@ -80,19 +80,24 @@ private:
     std::string_view bytes_;
 };
 
-// Memory bytes that own their copy.
+// Memory bytes that own their copy. An index of megabytes is kept in memory that the system
+// may back with large pages: the walks of its DAWG jump all over it, and each jump to another
+// small page costs a lookup of the page that dwarfs the read itself.
 class OwnedBytes final : public IndexBytes {
 public:
-    explicit OwnedBytes(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {
-        setMemory(bytes_);
-    }
-    std::uint64_t size() const override { return view_.size(); }
-    void read(std::uint64_t at, std::size_t n, void* out) const override { view_.read(at, n, out); }
-    std::string_view bytes() const { return bytes_; }
+    explicit OwnedBytes(std::string_view bytes);
+    ~OwnedBytes() override;
+    OwnedBytes(const OwnedBytes&) = delete;
+    OwnedBytes& operator=(const OwnedBytes&) = delete;
+
+    std::uint64_t size() const override { return size_; }
+    void read(std::uint64_t at, std::size_t n, void* out) const override;
+    std::string_view bytes() const { return {data_, size_}; }
 
 private:
-    std::string bytes_;
-    MemoryBytes view_;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0; // bytes mapped for it; 0 where it was allocated otherwise
 };
 
 namespace index_layout {

@@ -116,22 +116,23 @@ std::string Resolver::inDictionary(std::string_view headword) const {
 }
 
 std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget) const {
-    std::vector<FormOf> lines;
     const std::optional<int> value = forms_->find(key);
-    if (!value)
-        return lines;
-    const std::vector<RawReading> readings = forms_->readings(key, *value, budget);
-    // Per headword, beside its line: how likely the corpus reads the form as it, and how common
-    // its lemmas are. A form has a few readings, so they are gathered by comparison.
+    return value ? formsOf(key, *value, budget, false) : std::vector<FormOf>();
+}
+
+std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBudget& budget,
+                                      bool weigh) const {
+    std::vector<FormOf> lines;
+    const std::vector<RawReading> readings = forms_->readings(key, value, budget);
+    // Per headword, beside its line: its labels and lemmas, for the figures of how likely the
+    // corpus reads the form as it and how common its lemmas are. A form has a few readings, so
+    // they are gathered by comparison.
     struct Gathered {
         std::vector<std::uint16_t> labelIds;
         std::vector<std::pair<std::string_view, form_index::WordClass>> lemmas;
-        double share = 0;
-        double lemmaFrequency = 0;
         bool abbreviation = true;
     };
     std::vector<Gathered> gathered;
-    const std::optional<std::uint32_t> corpus = forms_->corpusNode(key);
     const std::string spelling = cp1251::toUtf8(key);
     for (const RawReading& r : readings) {
         // The dictionary's own index holds only its own headwords, spelt as it spells them.
@@ -145,40 +146,46 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
             lines.push_back({std::move(headword), {}, spelling, false, 0});
             gathered.emplace_back();
         }
-        FormOf& line = lines[at];
         Gathered& g = gathered[at];
         if (std::find(g.labelIds.begin(), g.labelIds.end(), r.label) == g.labelIds.end()) {
             g.labelIds.push_back(r.label);
-            line.labels.push_back(r.labels);
-            if (corpus)
-                g.share += forms_->labelShare(*corpus, r.label);
+            lines[at].labels.push_back(r.labels);
         }
-        const form_index::WordClass kind = forms_->lemmaClass(r.paradigm);
-        const std::pair<std::string_view, form_index::WordClass> lemma{r.lemma, kind};
-        if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end()) {
+        const std::pair<std::string_view, form_index::WordClass> lemma{
+            r.lemma, forms_->lemmaClass(r.paradigm)};
+        if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end())
             g.lemmas.push_back(lemma);
-            g.lemmaFrequency += forms_->lemmaFrequency(r.lemma, kind);
-        }
         if (r.labels.find(kAbbreviation) == std::string::npos)
             g.abbreviation = false;
     }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].abbreviation = gathered[i].abbreviation;
+    // One headword needs no ranking, unless its spelling is weighed against others the text
+    // stands for: the figures are read only then.
+    if (lines.size() < 2 && !weigh)
+        return lines;
+    const std::optional<std::uint32_t> corpus = forms_->corpusNode(key);
+    std::vector<double> shares(lines.size()), lemmaFrequencies(lines.size());
     double allLemmas = 0;
     double mostCommon = 0;
-    for (const Gathered& g : gathered) {
-        allLemmas += g.lemmaFrequency;
-        mostCommon = std::max(mostCommon, g.lemmaFrequency);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (corpus)
+            for (const std::uint16_t label : gathered[i].labelIds)
+                shares[i] += forms_->labelShare(*corpus, label);
+        for (const auto& [lemma, kind] : gathered[i].lemmas)
+            lemmaFrequencies[i] += forms_->lemmaFrequency(lemma, kind);
+        allLemmas += lemmaFrequencies[i];
+        mostCommon = std::max(mostCommon, lemmaFrequencies[i]);
     }
     // How likely the spelling itself is, to weigh it against the other spellings the text may
     // stand for (моем against моём): its commonest lemma.
     const double weight = 1 + mostCommon;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Gathered& g = gathered[i];
-        lines[i].abbreviation = g.abbreviation;
         // The corpus tells how the form is read; where it does not know the form, how common
         // the lemmas are does. A reading the corpus never saw still keeps the order of its
         // lemma's frequency among the others.
-        const double lemmaShare = allLemmas > 0 ? g.lemmaFrequency / allLemmas : 0;
-        lines[i].likelihood = weight * (corpus ? g.share + 1e-6 * lemmaShare : lemmaShare);
+        const double lemmaShare = allLemmas > 0 ? lemmaFrequencies[i] / allLemmas : 0;
+        lines[i].likelihood = weight * (corpus ? shares[i] + 1e-6 * lemmaShare : lemmaShare);
     }
     return lines;
 }
@@ -203,9 +210,12 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
 
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
     // its likelihood summed over the spellings.
+    std::vector<std::pair<std::string, int>> spellings;
+    forEachYoSpelling(forms_->dawg(), key, budget,
+                      [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
     std::vector<FormOf> forms;
-    forEachYoSpelling(forms_->dawg(), key, budget, [&](std::string_view s, int) {
-        for (FormOf& f : formsOf(s, budget)) {
+    for (const auto& [s, value] : spellings) {
+        for (FormOf& f : formsOf(s, value, budget, spellings.size() > 1)) {
             const auto kept = std::find_if(forms.begin(), forms.end(), [&](const FormOf& k) {
                 return k.headword == f.headword;
             });
@@ -219,7 +229,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
                 if (std::find(kept->labels.begin(), kept->labels.end(), l) == kept->labels.end())
                     kept->labels.push_back(std::move(l));
         }
-    });
+    }
     std::stable_sort(forms.begin(), forms.end(), [](const FormOf& a, const FormOf& b) {
         if (a.abbreviation != b.abbreviation)
             return b.abbreviation;

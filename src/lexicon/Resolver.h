@@ -72,6 +72,10 @@ public:
     // The readings of one lowercased Windows-1251 spelling of a form, grouped by headword and
     // ranked; what resolve() does for each spelling the text may stand for.
     std::vector<FormOf> formsOf(std::string_view key, SearchBudget& budget) const;
+    // The same for a key of the form index and its value. The figures are read where they rank
+    // something: two headwords or more, or a spelling to `weigh` against others.
+    std::vector<FormOf> formsOf(std::string_view key, int value, SearchBudget& budget,
+                                bool weigh) const;
 
 private:
     const HeadwordTable* headwords_;
