@@ -109,9 +109,9 @@ QString readNotice(const QString& file);
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
 
-// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the one blob of its small
-// table (`form_index`, `headword_index`), or an empty array when the file has none. Throws
-// lookup::Error when the file cannot be read.
+// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the blobs of the rows of its
+// small table (`form_index`, `headword_index`) joined in rowid order, or an empty array when
+// the file has none. Throws lookup::Error when the file cannot be read.
 QByteArray readIndexBlob(const QString& file, const char* table);
 
 // How long an opening waits for another program's write lock before it fails.

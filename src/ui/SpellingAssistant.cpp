@@ -8,7 +8,9 @@
 #include "lookup/SearchFlow.h"
 #include "lexicon/SuggestionService.h"
 #include "lookup/VolumeCache.h"
+#include "ui/Announcement.h"
 #include "ui/MissTint.h"
+#include "ui/SearchEdit.h"
 #include "ui/SuggestionPopup.h"
 
 #include <QKeyEvent>
@@ -18,7 +20,8 @@ namespace ui {
 
 SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
                                      QWidget& window)
-    : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)) {
+    : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)),
+      announcement_(new Announcement(&window)) {
     setObjectName(QStringLiteral("SpellingAssistant"));
     // Connected after the window's own handler, so the flow has moved the table when this runs.
     connect(&box_, &QLineEdit::textChanged, this, &SpellingAssistant::onTextChanged);
@@ -72,8 +75,8 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     const QString text = lookup::search_flow::composed(typed);
     ++serial_;
     fresh_ = false;
-    if (popup_->isVisible())
-        popup_->setCurrentRow(-1);
+    if (popup_->isOpen())
+        popup_->clearChoice();
     bool found = false;
     if (text.isEmpty() || !table_.Active()) {
         // An empty box ends the miss; a closed table has reported its own failure.
@@ -141,6 +144,18 @@ void SpellingAssistant::setMiss(bool miss) {
         box_.setPalette(plainPalette_);
         box_.setAccessibleDescription(plainDescription_);
     }
+    announceMiss(miss);
+}
+
+void SpellingAssistant::announceMiss(bool miss) {
+    // Screen readers hear the miss as it begins: the box's text reads as misspelt, and an alert
+    // says so (the description above changes too, which a reader presents for the focused box).
+    if (auto* edit = qobject_cast<SearchEdit*>(&box_))
+        edit->setInvalidEntry(miss);
+    if (miss)
+        announcement_->announce(missDescription());
+    else
+        announcement_->withdraw();
 }
 
 bool SpellingAssistant::eventFilter(QObject* watched, QEvent* event) {

@@ -16,10 +16,12 @@ namespace {
 using dict::FrequencyTable;
 
 TEST(FrequencyTable, FindsALemmaByItsPartOfSpeechAndReadsYoAsYe) {
-    const FrequencyTable t = FrequencyTable::parse(
-        QStringLiteral("lemmas.tsv.gz"),
-        frequency_fixture::gzip("весь\tadjpron\t8604.72\nвесь\tnoun\t1.90\nеж\tnoun\t3.5\n"),
-        QStringLiteral("forms.tsv.gz"), frequency_fixture::gzip("идет\t120.25\nпишу\t23.78"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    frequency_fixture::write(dir.path(),
+                             "весь\tadjpron\t8604.72\nвесь\tnoun\t1.90\nеж\tnoun\t3.5\n",
+                             "идет\t120.25\nпишу\t23.78");
+    const FrequencyTable t = FrequencyTable::read(dir.path());
     const struct {
         const char* text;
         const char* pos; // nullptr: a word form
@@ -31,12 +33,11 @@ TEST(FrequencyTable, FindsALemmaByItsPartOfSpeechAndReadsYoAsYe) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + (c.pos ? c.pos : "(form)"));
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_DOUBLE_EQ(c.pos ? t.lemma(text, c.pos) : t.form(text), c.ipm);
+        EXPECT_DOUBLE_EQ(c.pos ? t.lemma(c.text, c.pos) : t.form(c.text), c.ipm);
     }
     ASSERT_EQ(t.lemmas().size(), 3u);
-    EXPECT_EQ(t.lemmas()[2].lemma.toStdString(), "еж");
-    EXPECT_EQ(t.lemmas()[2].pos.toStdString(), "noun");
+    EXPECT_EQ(t.lemmas()[2].lemma, "еж");
+    EXPECT_EQ(t.lemmas()[2].pos, "noun");
     EXPECT_EQ(t.forms().size(), 2u);
 }
 
@@ -59,29 +60,26 @@ TEST(FrequencyTable, BadInputNamesTheFileAndTheFault) {
         {"missing file", [&] { QFile::remove(dir.filePath(QStringLiteral("forms.tsv.gz"))); },
          "forms.tsv.gz: no such file"},
         {"no gzip", [&] { put("lemmas.tsv.gz", "весь\tadjpron\t8604.72\n"); },
-         "lemmas.tsv.gz: not a gzip file, or damaged"},
+         "lemmas.tsv.gz: is not a complete gzip file"},
         {"cut short", [&] { put("forms.tsv.gz", forms.left(forms.size() - 6)); },
-         "forms.tsv.gz: cut short"},
+         "forms.tsv.gz: is not a complete gzip file"},
         {"bytes after the data", [&] { put("forms.tsv.gz", forms + "x"); },
-         "forms.tsv.gz: has bytes after its gzip data"},
+         "forms.tsv.gz: is not a complete gzip file"},
         {"a field missing",
          [&] { put("lemmas.tsv.gz", frequency_fixture::gzip("весь\tadjpron\t1\nмочь\t3.5\n")); },
-         "lemmas.tsv.gz:2: expected 3 fields separated by tabs"},
-        {"an empty field", [&] { put("forms.tsv.gz", frequency_fixture::gzip("\t23.78\n")); },
-         "forms.tsv.gz:1: expected 2 fields separated by tabs"},
-        {"a part of speech the list has not",
-         [&] { put("lemmas.tsv.gz", frequency_fixture::gzip("весь\tpronoun\t1\n")); },
-         "lemmas.tsv.gz:1: \"pronoun\" is no part of speech of the list"},
+         "lemmas.tsv.gz:2: not \"lemma TAB pos TAB ipm\""},
+        {"an empty form", [&] { put("forms.tsv.gz", frequency_fixture::gzip("\t23.78\n")); },
+         "forms.tsv.gz:1: not \"form TAB ipm\""},
         {"a negative figure", [&] { put("forms.tsv.gz", frequency_fixture::gzip("пишу\t-2\n")); },
-         "forms.tsv.gz:1: \"-2\" is no positive number"},
+         "forms.tsv.gz:1: the figure is not a positive number"},
         {"a zero figure", [&] { put("forms.tsv.gz", frequency_fixture::gzip("пишу\t0.00\n")); },
-         "forms.tsv.gz:1: \"0.00\" is no positive number"},
-        {"a figure with an exponent",
+         "forms.tsv.gz:1: the figure is not a positive number"},
+        {"a figure past any double",
          [&] { put("forms.tsv.gz", frequency_fixture::gzip("пишу\t1e400\n")); },
-         "forms.tsv.gz:1: \"1e400\" is no positive number"},
-        {"not UTF-8",
-         [&] { put("forms.tsv.gz", frequency_fixture::gzip("\xEF\xE8\xF8\xF3\t1\n")); },
-         "forms.tsv.gz:1: not valid UTF-8"},
+         "forms.tsv.gz:1: the figure is not a positive number"},
+        {"a figure with text after it",
+         [&] { put("lemmas.tsv.gz", frequency_fixture::gzip("весь\tadjpron\t12 ipm\n")); },
+         "lemmas.tsv.gz:1: the figure is not a positive number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,14 +97,14 @@ TEST(FrequencyTable, BadInputNamesTheFileAndTheFault) {
     }
 }
 
-// The tables the project keeps: both read, and the figures the homonyms of the default
-// dictionary are ordered by are there.
+// The tables the project keeps: both read, with the figures that order the homonyms of the
+// default dictionary.
 TEST(FrequencyTable, ReadsTheProjectsTables) {
     const FrequencyTable t = FrequencyTable::read(QStringLiteral(TARVEL_FREQUENCY_DIR));
     EXPECT_GT(t.lemmas().size(), 30'000u);
     EXPECT_GT(t.forms().size(), 60'000u);
-    EXPECT_GT(t.lemma(QStringLiteral("весь"), "adjpron"), t.lemma(QStringLiteral("весь"), "noun"));
-    EXPECT_GT(t.form(QStringLiteral("пишу")), t.form(QStringLiteral("писаю")));
+    EXPECT_GT(t.lemma("весь", "adjpron"), t.lemma("весь", "noun"));
+    EXPECT_GT(t.form("пишу"), t.form("писаю"));
 }
 
 } // namespace

@@ -236,8 +236,8 @@ protected:
         if (f.open(QIODevice::WriteOnly))
             f.write(kCapitals);
         f.close();
-        return build({QStringLiteral("--frequencies"), lists, QStringLiteral("--capitals"),
-                      capitals, dicts(), output});
+        return build({QStringLiteral("--frequency"), lists, QStringLiteral("--capitals"), capitals,
+                      dicts(), output});
     }
 
     int build(const QStringList& args) {
@@ -365,7 +365,7 @@ TEST_F(OpenCorporaBuildTest, TheFormIndexKeepsMarkedFormsWithTheirLabels) {
         {u"наихороший", "хороший", "прил. превосх., им. ед. м. р., ошибочн."},
         {u"наилучший", "хороший", "прил. превосх., им. ед. м. р."},
         {u"суть", "быть", "гл., 3 л. мн. наст., устар."},
-        {u"госта", "ГОСТ", "сущ., род. ед."},
+        {u"госта", "ГОСТ", "сущ., род. ед., сокр."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());

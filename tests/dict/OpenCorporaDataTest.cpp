@@ -53,7 +53,7 @@ protected:
         std::ostringstream progress;
         std::ostringstream errors;
         EXPECT_EQ(
-            dict::runBuild({QStringLiteral("--frequencies"), QStringLiteral(TARVEL_FREQUENCY_DIR),
+            dict::runBuild({QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
                             QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
                             kDicts, out},
                            progress, errors),
@@ -262,8 +262,8 @@ TEST_F(OpenCorporaDataTest, TheFormIndexLabelsWrongAndArchaicForms) {
     } cases[] = {
         {u"наихороший", "хороший", "прил. превосх., им. ед. м. р., ошибочн."},
         {u"суть", "быть", "гл., 3 л. мн. наст., устар."},
-        {u"днк", "ДНК", "сущ., им. ед."},
-        {u"спидом", "СПИД", "сущ., тв. ед."},
+        {u"днк", "ДНК", "сущ., им. ед., сокр."},
+        {u"спидом", "СПИД", "сущ., тв. ед., сокр."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());

@@ -141,7 +141,7 @@ TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
         {QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
          QStringLiteral("ёж"), QStringLiteral("日本")});
     EXPECT_EQ(index.size(), 2);
-    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("Орёл"), QStringLiteral("орёл")}));
+    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("орёл"), QStringLiteral("Орёл")}));
     EXPECT_EQ(index.find(u"ёж"), QStringList{QStringLiteral("ёж")});
     EXPECT_EQ(index.find(u"еж"), QStringList{});
     EXPECT_EQ(index.find(u"日本"), QStringList{});
@@ -162,7 +162,7 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
     EXPECT_EQ(fromFile.blob(), lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob());
     EXPECT_EQ(fromFile.find(u"москва"), QStringList{QStringLiteral("Москва")});
     const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::load(plain.path());
-    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("Аист"), QStringLiteral("аист")}));
+    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("аист"), QStringLiteral("Аист")}));
     EXPECT_EQ(built.size(), 2);
 
     plain.exec({"CREATE TABLE headword_index(data BLOB NOT NULL)",

@@ -4,6 +4,7 @@
 #include "lexicon/Suggester.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Application.h"
+#include "ui/EntryMemo.h"
 #include "ui/MissTint.h"
 #include "ui/SearchEdit.h"
 #include "ui/SpellingAssistant.h"
@@ -14,6 +15,7 @@
 #include "SpellingFixture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +48,10 @@ private slots:
     void theTintIsReadableInLightAndDarkSchemes_data();
     void theTintIsReadableInLightAndDarkSchemes();
     void thePopupOpensOnAMissWithoutTakingTheFocusOrMovingTheList();
+    void theEntryOfAFoundTextStaysInSight_data();
+    void theEntryOfAFoundTextStaysInSight();
+    void thePopupFollowsTheWindow();
+    void theLineUnderTheMouseIsHighlighted();
     void keysChooseASuggestion_data();
     void keysChooseASuggestion();
     void aClickEntersASuggestion();
@@ -165,10 +171,78 @@ void SpellingTest::thePopupOpensOnAMissWithoutTakingTheFocusOrMovingTheList() {
     QVERIFY(form_->EFam->hasFocus());
     QCOMPARE(QApplication::focusWidget(), form_->EFam);
     QCOMPARE(form_->DBGridEh1->geometry(), gridGeometry);
-    // Under the box, inside the window.
-    QVERIFY(popup().geometry().top() > form_->EFam->geometry().bottom());
-    QVERIFY(form_->rect().contains(popup().geometry()));
+    // A window of its own beside the main window, its first line level with the box.
+    QVERIFY(popup().isWindow());
+    QVERIFY(!popup().geometry().intersects(form_->frameGeometry()));
+    QCOMPARE(popup().geometry().top(), form_->EFam->mapToGlobal(QPoint(0, 0)).y());
     QCOMPARE(currentHeadword(*form_), QStringLiteral("сабля"));
+}
+
+void SpellingTest::theEntryOfAFoundTextStaysInSight_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("centred on the screen") << "centre";
+    QTest::newRow("at the screen's right edge") << "right";
+    QTest::newRow("at the screen's left edge") << "left";
+}
+
+void SpellingTest::theEntryOfAFoundTextStaysInSight() {
+    // "точно" begins the headword "точность" and is a form of "точный": the list moves to
+    // "точность", whose entry must stay readable beside the popup that offers "точный".
+    QFETCH(QString, where);
+    form_ = std::make_unique<TForm1>(lookup::connectionStringForFile(db_->path()));
+    const QRect screen = form_->screen()->availableGeometry();
+    const QSize frame = form_->frameGeometry().size();
+    if (where == QLatin1String("right"))
+        form_->move(screen.right() - frame.width() + 1, screen.top() + 40);
+    else if (where == QLatin1String("left"))
+        form_->move(screen.left(), screen.top() + 40);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(typeAndWait(QStringLiteral("точно")));
+    QVERIFY(!spelling().missShown());
+    QCOMPARE(currentHeadword(*form_), QStringLiteral("точность"));
+    QVERIFY(popup().isVisible());
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
+    const QRect shown = popup().frameGeometry();
+    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    QVERIFY(!shown.intersects(global(form_->DBMemo1)));
+    QVERIFY(!shown.intersects(global(form_->DBGridEh1)));
+    QVERIFY(screen.contains(shown));
+    QVERIFY(form_->DBMemo1->toPlainText().startsWith(QStringLiteral("точность")));
+}
+
+void SpellingTest::thePopupFollowsTheWindow() {
+    QVERIFY(open());
+    QVERIFY(typeAndWait(QStringLiteral("сабака")));
+    const QPoint offset = popup().pos() - form_->pos();
+    form_->move(form_->pos() + QPoint(-30, 20));
+    QTRY_COMPARE(popup().pos() - form_->pos(), offset);
+    // Away with the window, back with it, the lines unchanged.
+    form_->showMinimized();
+    QTRY_VERIFY(!popup().isVisible());
+    form_->showNormal();
+    QTRY_VERIFY(popup().isVisible());
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("собака"));
+}
+
+void SpellingTest::theLineUnderTheMouseIsHighlighted() {
+    QVERIFY(open());
+    QVERIFY(typeAndWait(QStringLiteral("сабака")));
+    const QRect line = popup().visualItemRect(popup().item(0));
+    auto shade = [this, &line] {
+        // The background beside the text, at the line's right end.
+        return popup().viewport()->grab().toImage().pixelColor(line.right() - 2, line.center().y());
+    };
+    const QColor plain = shade();
+    QTest::mouseMove(popup().viewport(), line.center());
+    QTRY_COMPARE(popup().hovered(), 0);
+    QVERIFY(shade() != plain);
+    // Hovering chooses nothing: Enter still empties the box as always.
+    QCOMPARE(popup().chosen(), -1);
+    QTest::mouseMove(popup().viewport(), QPoint(line.center().x(), line.bottom() + 4));
+    QTRY_COMPARE(popup().hovered(), -1);
+    QCOMPARE(shade(), plain);
 }
 
 void SpellingTest::keysChooseASuggestion_data() {

@@ -44,9 +44,9 @@ struct Arguments {
     QString dic = QString::fromLatin1(kDefaultDic);
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
-    QString notice;      // empty: the hunspell-ru notice
-    QString frequencies; // the folder of the frequency lists, or empty: none (OpenCorpora only)
-    QString capitals;    // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
+    QString notice;    // empty: the hunspell-ru notice
+    QString frequency; // the folder of the frequency tables (data/frequency), or empty
+    QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -59,10 +59,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--notice needs a file name"};
             a.notice = args[++i];
-        } else if (args[i] == QStringLiteral("--frequencies")) {
+        } else if (args[i] == QStringLiteral("--frequency")) {
             if (i + 1 >= args.size())
-                throw UsageError{"--frequencies needs a folder"};
-            a.frequencies = args[++i];
+                throw UsageError{"--frequency needs a folder"};
+            a.frequency = args[++i];
         } else if (args[i] == QStringLiteral("--capitals")) {
             if (i + 1 >= args.size())
                 throw UsageError{"--capitals needs a file name"};
@@ -89,8 +89,8 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
-    if (a.package.isEmpty() && (!a.frequencies.isEmpty() || !a.capitals.isEmpty()))
-        throw UsageError{"--frequencies and --capitals go with the OpenCorpora data (DICTS)"};
+    if (a.package.isEmpty() && (!a.frequency.isEmpty() || !a.capitals.isEmpty()))
+        throw UsageError{"--frequency and --capitals go with the OpenCorpora data (DICTS)"};
     return a;
 }
 
@@ -210,19 +210,24 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         for (const char* name : {"meta.json", "suffixes.json", "gramtab-opencorpora-int.json",
                                  "grammemes.json", "paradigms.array", "words.dawg"})
             inputs << QDir(folder).filePath(QString::fromLatin1(name));
+        // The tagged corpus' figures of how a form is read, where the package has them.
+        const QString corpus = QDir(folder).filePath(QStringLiteral("p_t_given_w.intdawg"));
+        const bool withCorpus = QFileInfo::exists(corpus);
+        if (withCorpus)
+            inputs << corpus;
         if (!a.notice.isEmpty())
             inputs << a.notice;
-        if (!a.frequencies.isEmpty())
+        if (!a.frequency.isEmpty())
             for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
-                inputs << QDir(a.frequencies).filePath(QString::fromLatin1(name));
+                inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
         if (!a.capitals.isEmpty())
             inputs << a.capitals;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
-        FrequencyTable frequencies;
-        if (!a.frequencies.isEmpty()) {
-            out << "reading the frequency lists in " << a.frequencies.toStdString() << std::flush;
-            frequencies = FrequencyTable::read(a.frequencies);
-            out << ": " << frequencies.lemmas().size() << " lemmas, " << frequencies.forms().size()
+        FrequencyTable frequency;
+        if (!a.frequency.isEmpty()) {
+            out << "reading the frequency lists in " << a.frequency.toStdString() << std::flush;
+            frequency = FrequencyTable::read(a.frequency);
+            out << ": " << frequency.lemmas().size() << " lemmas, " << frequency.forms().size()
                 << " word forms\n";
         }
         CapitalSpellings capitals;
@@ -243,12 +248,13 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             a.notice.isEmpty()
                 ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
                 : readNotice(a.notice);
-        if (!a.frequencies.isEmpty())
+        if (!a.frequency.isEmpty())
             notice +=
                 QString::fromUtf8(kFrequencyNotice.data(), qsizetype(kFrequencyNotice.size()));
 
         out << "reading lexemes and building the form index" << std::flush;
-        OpenCorporaBuilder builder(package, frequencies, std::move(capitals));
+        OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
+                                   std::move(capitals));
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
@@ -266,7 +272,7 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                            "letters. It is licensed under CC BY-SA 3.0, as the original is.")
                 .arg(package.version())
                 .arg(kVolumeNames.size());
-        if (!a.frequencies.isEmpty())
+        if (!a.frequency.isEmpty())
             changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
                                       "occur in modern Russian, by Serge Sharoff's frequency "
                                       "lists.");

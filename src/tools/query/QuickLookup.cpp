@@ -68,6 +68,14 @@ std::string storedKey(const std::u32string& text) {
     return std::move(*key);
 }
 
+// collation::compareExact() of two headwords that storedKey() takes.
+int exactOrder(const std::string& a, const std::string& b) {
+    const std::optional<int> order = collation::basicCompareExact(textOf(a), textOf(b));
+    if (!order)
+        throw Delegate{};
+    return *order;
+}
+
 // The volume the search flow routes a word to, or nothing where the open volume stays. Only
 // words of the characters storedKey() takes come here, and each is one byte of Windows-1251.
 std::optional<std::string_view> routeOf(const std::u32string& word) {
@@ -240,10 +248,11 @@ public:
                 row.entry = std::string(textColumn(st, 1));
                 textOf(*row.entry);
             }
-            // Headwords of the characters taken here compare in UTF-8 as in UTF-16.
+            // Among equal keys the list's order: the exact text (a small letter before its
+            // capital), then the file's order.
             const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
-            if (!best || row.headword < best->headword ||
-                (row.headword == best->headword && rowid < bestRowid)) {
+            const int order = best ? exactOrder(row.headword, best->headword) : -1;
+            if (order < 0 || (order == 0 && rowid < bestRowid)) {
                 best = std::move(row);
                 bestRowid = rowid;
             }

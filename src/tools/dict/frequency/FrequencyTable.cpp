@@ -8,147 +8,108 @@
 
 #include <zlib.h>
 
-#include <cmath>
-#include <cstring>
+#include <charconv>
 
 namespace dict {
-
 namespace {
 
-// Far above the unpacked size of either list (under 2 MB): a damaged or hostile file must not
-// unpack into all of memory.
-constexpr size_t kMaxUnpacked = 64 * 1024 * 1024;
-
-QByteArray gunzip(const QString& file, const QByteArray& packed) {
+// The bytes of a gzip file, uncompressed whole.
+QByteArray gunzip(const QString& path) {
+    const QByteArray packed = readInput(path);
     z_stream z{};
-    // 16 + MAX_WBITS: a gzip header and trailer (with its checksum), not a bare zlib stream.
+    // 16 + MAX_WBITS: a gzip header and trailer, whose checksum zlib checks.
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        throw InputError(file, 0, QStringLiteral("cannot be unpacked (zlib fails to start)"));
-    QByteArray out;
+        throw InputError(path, 0, QStringLiteral("cannot be uncompressed"));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
     z.avail_in = uInt(packed.size());
+    QByteArray out;
+    char buffer[1 << 16];
     int rc = Z_OK;
-    char buffer[64 * 1024];
-    while (rc != Z_STREAM_END) {
+    while (rc == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(buffer);
         z.avail_out = sizeof buffer;
         rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            inflateEnd(&z);
-            throw InputError(file, 0,
-                             rc == Z_BUF_ERROR ? QStringLiteral("cut short")
-                                               : QStringLiteral("not a gzip file, or damaged"));
-        }
         out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
-        if (size_t(out.size()) > kMaxUnpacked) {
-            inflateEnd(&z);
-            throw InputError(file, 0, QStringLiteral("unpacks to more than 64 MiB"));
-        }
+        // Far more than the tables hold: a file that says otherwise is not one of them.
+        if (out.size() > (qsizetype(64) << 20))
+            rc = Z_DATA_ERROR;
     }
-    const bool trailing = z.avail_in != 0;
     inflateEnd(&z);
-    if (trailing)
-        throw InputError(file, 0, QStringLiteral("has bytes after its gzip data"));
+    if (rc != Z_STREAM_END || z.avail_in != 0)
+        throw InputError(path, 0, QStringLiteral("is not a complete gzip file"));
     return out;
 }
 
-// A figure of the lists: a positive decimal number such as "9808.61".
-double figure(std::string_view text, const QString& file, int line) {
-    bool ok = !text.empty() && text.size() < 32;
-    for (const char c : text)
-        ok = ok && ((c >= '0' && c <= '9') || c == '.');
-    const double value = ok ? QByteArray(text.data(), qsizetype(text.size())).toDouble(&ok) : 0;
-    if (!ok || !(value > 0) || !std::isfinite(value))
-        throw InputError(file, line,
-                         QStringLiteral("\"%1\" is no positive number")
-                             .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-    return value;
-}
-
-// The tab-separated fields of a line, exactly `count` of them, none empty.
-std::vector<std::string_view> fields(std::string_view line, size_t count, const QString& file,
-                                     int number) {
-    std::vector<std::string_view> out;
-    for (size_t start = 0;;) {
-        const size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> f;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', at);
+        f.push_back(line.substr(at, tab == std::string_view::npos ? tab : tab - at));
         if (tab == std::string_view::npos)
-            break;
-        start = tab + 1;
+            return f;
+        at = tab + 1;
     }
-    bool empty = false;
-    for (const std::string_view f : out)
-        empty = empty || f.empty();
-    if (out.size() != count || empty)
-        throw InputError(file, number,
-                         QStringLiteral("expected %1 fields separated by tabs").arg(count));
-    return out;
 }
 
-QString text(std::string_view field, const QString& file, int line) {
-    const QString s = QString::fromUtf8(field.data(), qsizetype(field.size()));
-    if (s.contains(QChar::ReplacementCharacter))
-        throw InputError(file, line, QStringLiteral("not valid UTF-8"));
-    return s;
-}
-
-QString key(const QString& lemma, const char* pos) {
-    return FrequencyTable::listSpelling(lemma) + u'\t' + QLatin1String(pos);
+double number(std::string_view text, const InputFile& file) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0))
+        throw InputError(file.path(), file.lineNumber(),
+                         QStringLiteral("the figure is not a positive number"));
+    return value;
 }
 
 } // namespace
 
-QString FrequencyTable::listSpelling(const QString& text) {
-    QString s = text.toLower();
-    s.replace(u'ё', u'е');
-    return s;
+std::string listSpelling(std::string_view word) {
+    return QString::fromUtf8(word.data(), qsizetype(word.size()))
+        .toLower()
+        .replace(u'ё', u'е')
+        .toStdString();
 }
 
 FrequencyTable FrequencyTable::read(const QString& folder) {
-    const QDir dir(folder);
-    const QString lemmas = dir.filePath(QStringLiteral("lemmas.tsv.gz"));
-    const QString forms = dir.filePath(QStringLiteral("forms.tsv.gz"));
-    return parse(lemmas, readInput(lemmas), forms, readInput(forms));
-}
-
-FrequencyTable FrequencyTable::parse(const QString& lemmasFile, const QByteArray& lemmasGz,
-                                     const QString& formsFile, const QByteArray& formsGz) {
     FrequencyTable t;
-    InputFile lemmas(lemmasFile, gunzip(lemmasFile, lemmasGz));
-    for (std::string_view line; lemmas.next(line);) {
-        const int n = lemmas.lineNumber();
-        const std::vector<std::string_view> f = fields(line, 3, lemmasFile, n);
-        const char* pos = nullptr;
-        for (const char* p : kPartsOfSpeech)
-            if (f[1] == p)
-                pos = p;
-        if (!pos)
-            throw InputError(lemmasFile, n,
-                             QStringLiteral("\"%1\" is no part of speech of the list")
-                                 .arg(text(f[1], lemmasFile, n)));
-        t.lemmas_.push_back(
-            {text(f[0], lemmasFile, n), QLatin1String(pos), figure(f[2], lemmasFile, n)});
-        // A spelling listed twice (once е stands for ё) counts once, with its larger figure.
-        double& ipm = t.lemmaIpm_[key(t.lemmas_.back().lemma, pos)];
-        ipm = std::max(ipm, t.lemmas_.back().ipm);
+    const QDir dir(folder);
+    {
+        InputFile file(dir.filePath(QStringLiteral("lemmas.tsv.gz")),
+                       gunzip(dir.filePath(QStringLiteral("lemmas.tsv.gz"))));
+        std::string_view line;
+        while (file.next(line)) {
+            const std::vector<std::string_view> f = fields(line);
+            if (f.size() != 3 || f[0].empty() || f[1].empty())
+                throw InputError(file.path(), file.lineNumber(),
+                                 QStringLiteral("not \"lemma TAB pos TAB ipm\""));
+            Lemma l{listSpelling(f[0]), std::string(f[1]), number(f[2], file)};
+            t.lemmaIpm_[l.lemma + '\t' + l.pos] += l.ipm;
+            t.lemmas_.push_back(std::move(l));
+        }
     }
-    InputFile forms(formsFile, gunzip(formsFile, formsGz));
-    for (std::string_view line; forms.next(line);) {
-        const int n = forms.lineNumber();
-        const std::vector<std::string_view> f = fields(line, 2, formsFile, n);
-        t.forms_.push_back({text(f[0], formsFile, n), figure(f[1], formsFile, n)});
-        double& ipm = t.formIpm_[listSpelling(t.forms_.back().form)];
-        ipm = std::max(ipm, t.forms_.back().ipm);
+    InputFile file(dir.filePath(QStringLiteral("forms.tsv.gz")),
+                   gunzip(dir.filePath(QStringLiteral("forms.tsv.gz"))));
+    std::string_view line;
+    while (file.next(line)) {
+        const std::vector<std::string_view> f = fields(line);
+        if (f.size() != 2 || f[0].empty())
+            throw InputError(file.path(), file.lineNumber(),
+                             QStringLiteral("not \"form TAB ipm\""));
+        Form form{listSpelling(f[0]), number(f[1], file)};
+        t.formIpm_[form.form] += form.ipm;
+        t.forms_.push_back(std::move(form));
     }
     return t;
 }
 
-double FrequencyTable::lemma(const QString& lemma, const char* pos) const {
-    return lemmaIpm_.value(key(lemma, pos), 0.0);
+double FrequencyTable::lemma(std::string_view lemma, std::string_view pos) const {
+    const auto it = lemmaIpm_.find(listSpelling(lemma) + '\t' + std::string(pos));
+    return it == lemmaIpm_.end() ? 0 : it->second;
 }
 
-double FrequencyTable::form(const QString& form) const {
-    return formIpm_.value(listSpelling(form), 0.0);
+double FrequencyTable::form(std::string_view form) const {
+    const auto it = formIpm_.find(listSpelling(form));
+    return it == formIpm_.end() ? 0 : it->second;
 }
 
 } // namespace dict

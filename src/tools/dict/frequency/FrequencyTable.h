@@ -1,64 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
 #include <QString>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dict {
 
-// The frequency lists of modern Russian as the project keeps them (data/frequency/, see
-// SOURCE.md there): lemmas.tsv.gz ("lemma TAB part of speech TAB ipm") and forms.tsv.gz
-// ("word form TAB ipm"), gzip files of UTF-8 lines, figures in instances per million words.
-// The lists write е for ё, so every look-up compares ё as е; they are lowercase, and so is
-// every look-up.
+// How common lemmas and word forms of modern Russian are, in instances per million words: the
+// tables of data/frequency (lemmas.tsv.gz: "lemma TAB pos TAB ipm"; forms.tsv.gz: "form TAB
+// ipm"; see SOURCE.md there). The lists write ё as е, and so are they asked.
 class FrequencyTable {
 public:
-    // The parts of speech of the lemma list.
-    static constexpr const char* kPartsOfSpeech[] = {"noun", "verb", "adj", "adv",  "adjpron",
-                                                     "pron", "card", "ord", "prep", "misc"};
+    // No figures: every word is unlisted.
+    FrequencyTable() = default;
+    // Reads both tables in `folder`. Throws InputError naming the file for one that is missing,
+    // not gzip or cut short, and the line for one that is not of its form.
+    static FrequencyTable read(const QString& folder);
 
     struct Lemma {
-        QString lemma;
-        QString pos; // one of kPartsOfSpeech
-        double ipm;
+        std::string lemma; // UTF-8, lowercase, е for ё
+        std::string pos;   // noun, verb, adj, adv, adjpron, pron, card, ord, prep, misc
+        double ipm = 0;
     };
     struct Form {
-        QString form;
-        double ipm;
+        std::string form;
+        double ipm = 0;
     };
-
-    // An empty table: every figure is 0.
-    FrequencyTable() = default;
-
-    // Reads lemmas.tsv.gz and forms.tsv.gz from `folder`. Throws InputError naming the file
-    // (and line) for a file that is missing, no gzip or cut short, a line without its fields,
-    // a part of speech the list does not use, or a figure that is no positive number.
-    static FrequencyTable read(const QString& folder);
-    // The same over the bytes of the two files, reported under their names.
-    static FrequencyTable parse(const QString& lemmasFile, const QByteArray& lemmasGz,
-                                const QString& formsFile, const QByteArray& formsGz);
-
-    // How often the lemma occurs with this part of speech (one of kPartsOfSpeech); 0 when the
-    // list does not have it.
-    double lemma(const QString& lemma, const char* pos) const;
-    // How often the word form occurs; 0 when the list does not have it.
-    double form(const QString& form) const;
-
-    // Every line of each list, in the order of its file.
     const std::vector<Lemma>& lemmas() const { return lemmas_; }
     const std::vector<Form>& forms() const { return forms_; }
 
-    // The text as the lists write it: lowercase, е for ё.
-    static QString listSpelling(const QString& text);
+    // The figure of a lemma with its part of speech, and of a form (UTF-8, any case, ё or е);
+    // 0 for one the lists do not have.
+    double lemma(std::string_view lemma, std::string_view pos) const;
+    double form(std::string_view form) const;
+
+    bool empty() const { return lemmas_.empty() && forms_.empty(); }
 
 private:
     std::vector<Lemma> lemmas_;
     std::vector<Form> forms_;
-    QHash<QString, double> lemmaIpm_; // "lemma TAB pos"
-    QHash<QString, double> formIpm_;
+    std::unordered_map<std::string, double> lemmaIpm_; // "lemma\tpos"
+    std::unordered_map<std::string, double> formIpm_;
 };
+
+// A word as the lists write it: lowercase, е for ё (UTF-8).
+std::string listSpelling(std::string_view word);
 
 } // namespace dict

@@ -2,6 +2,7 @@
 #include "HomonymOrder.h"
 
 #include "FrequencyTable.h"
+#include "ReadingFigures.h"
 #include "Tag.h"
 
 #include <QSet>
@@ -14,30 +15,14 @@ namespace dict {
 HomonymOrder::HomonymOrder(const FrequencyTable& table) : table_(table) {}
 
 const char* HomonymOrder::partOfSpeech(const Tag& lemma) {
-    const QString& pos = lemma.pos();
-    if (pos == u"NOUN")
-        return "noun";
-    if (pos == u"VERB" || pos == u"INFN")
-        return "verb";
-    if (pos == u"ADJF" || pos == u"ADJS") {
-        if (lemma.has("Apro"))
-            return "adjpron";
-        return lemma.has("Anum") ? "ord" : "adj";
-    }
-    // A participle or a gerund that is a lexeme of its own is used as an adjective or adverb,
-    // and the list counts it so.
-    if (pos == u"PRTF" || pos == u"PRTS")
-        return "adj";
-    if (pos == u"ADVB" || pos == u"GRND" || pos == u"COMP")
-        return "adv";
-    if (pos == u"NPRO")
-        return "pron";
-    if (pos == u"NUMR")
-        return "card";
-    if (pos == u"PREP")
-        return "prep";
-    if (pos == u"CONJ" || pos == u"PRCL" || pos == u"INTJ" || pos == u"PRED")
-        return "misc";
+    // The one mapping of the data's parts of speech onto the lists' that the form index's
+    // figures use too.
+    static constexpr const char* kListNames[] = {"noun", "verb", "adj", "adv",  "adjpron",
+                                                 "pron", "card", "ord", "prep", "misc"};
+    const form_index::WordClass kind = classOf(lemma);
+    for (const char* name : kListNames)
+        if (kind != form_index::WordClass::Unknown && classOf(name) == kind)
+            return name;
     return nullptr;
 }
 
@@ -45,7 +30,7 @@ std::vector<size_t> HomonymOrder::order(const std::vector<Lexeme>& lexemes) cons
     std::vector<double> lemma(lexemes.size());
     for (size_t i = 0; i < lexemes.size(); ++i) {
         const char* pos = partOfSpeech(*lexemes[i].tag);
-        lemma[i] = pos ? table_.lemma(lexemes[i].lemma, pos) : 0.0;
+        lemma[i] = pos ? table_.lemma(lexemes[i].lemma.toStdString(), pos) : 0.0;
     }
     // Among lexemes with the same lemma figure, the forms of each that no other of them has.
     std::vector<double> own(lexemes.size(), 0.0);
@@ -61,7 +46,7 @@ std::vector<size_t> HomonymOrder::order(const std::vector<Lexeme>& lexemes) cons
         for (const QString& f : lexemes[i].forms)
             if (!others.contains(f) && !counted.contains(f)) {
                 counted.insert(f);
-                own[i] += table_.form(f);
+                own[i] += table_.form(f.toStdString());
             }
     }
     std::vector<size_t> order(lexemes.size());

@@ -7,6 +7,7 @@
 #include "HomonymOrder.h"
 #include "InputError.h"
 #include "Placement.h"
+#include "ReadingFigures.h"
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
 #include "lookup/StoreSql.h"
@@ -71,11 +72,8 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
     return lemma;
 }
 
-OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package)
-    : OpenCorporaBuilder(package, FrequencyTable()) {}
-
-OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequencies,
-                                       CapitalSpellings capitals)
+OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
+                                       const QString& corpusFile, CapitalSpellings capitals)
     : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
     const ParadigmTable& paradigms = package.paradigms();
     const std::vector<std::string>& endings = package.endings();
@@ -177,6 +175,7 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
         }
         index.addParadigm(forms);
     }
+    addReadingFigures(index, package, labelOf, frequency, corpusFile);
 
     // Headwords: one record per spelling, its lexemes in the order of the data for now.
     QHash<QString, uint32_t> recordOf;
@@ -196,7 +195,7 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
         records_[it.value()].lexemes.push_back(i);
     }
     joinAspects();
-    orderHomonyms(frequencies);
+    orderHomonyms(frequency);
     // е-spellings of headwords with ё: a twin where the data has that spelling too, else a
     // row of its own that points to the ё-words.
     const size_t dataRecords = records_.size();

@@ -40,12 +40,13 @@ struct OpenCorporaSummary {
 class OpenCorporaBuilder {
 public:
     // Reads every form of the package; throws InputError when a form does not fit its paradigm.
-    // The lexemes of one spelling go in the order of `frequencies` (HomonymOrder; an empty table
-    // keeps the data's order), and the headwords of abbreviations take the capitals that
-    // `capitals` gives them.
-    OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequencies,
-                       CapitalSpellings capitals = {});
-    explicit OpenCorporaBuilder(const AzPackage& package);
+    // The form index gets the figures of how likely each reading is from `frequency` and from
+    // the tagged corpus' figures in `corpusFile` (the package's p_t_given_w.intdawg), where
+    // given. The lexemes of one spelling go in the order of `frequency` too (HomonymOrder; an
+    // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
+    // gives them.
+    OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
+                       const QString& corpusFile = QString(), CapitalSpellings capitals = {});
     ~OpenCorporaBuilder();
 
     // The entry text of a headword, as write() stores it; empty when it is none.

@@ -138,6 +138,10 @@ QString form(const Tag& tag) {
     if (!own.isEmpty())
         parts << own.join(u' ');
     addAll(tag, kMarks, parts);
+    // An abbreviation says so: "с" the abbreviation of секунда is no reading a reader expects
+    // of the preposition, and the look-up ranks such readings last.
+    if (tag.has("Abbr"))
+        parts << QStringLiteral("сокр.");
     return parts.join(QStringLiteral(", "));
 }
 
