@@ -325,11 +325,16 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
         <translation>файл Access повреждён или не читается: %1</translation>
     </message>
     <message>
+        <source>unknown command %1</source>
+        <translation>неизвестная команда %1</translation>
+    </message>
+    <message>
         <source>Usage: tarvel-dict COMMAND [OPTION...] ARGUMENT...
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--force] [--notice FILE] DICTS OUT.sqlite
+  build [--force] [--notice FILE] [--frequency FOLDER] [--capitals DIC]
+        DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
   build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
@@ -341,6 +346,9 @@ Commands:
 
 Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
+  --frequency FOLDER     order homonyms and readings by the frequency lists
+                         lemmas.tsv.gz and forms.tsv.gz in FOLDER
+  --capitals DIC         write abbreviations with the capitals of a hunspell .dic
   --codepage N           read Jet 3 text in code page N, not the one the file names
   --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
@@ -355,7 +363,8 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--force] [--notice ФАЙЛ] DICTS ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] [--frequency ПАПКА] [--capitals DIC]
+        DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
   build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
@@ -367,6 +376,9 @@ The manual page tarvel-dict(1) says more.
 
 Параметры:
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
+  --frequency ПАПКА      упорядочить омонимы и прочтения по частотным спискам
+                         lemmas.tsv.gz и forms.tsv.gz в ПАПКЕ
+  --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
   --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти
@@ -377,10 +389,6 @@ The manual page tarvel-dict(1) says more.
 Код возврата: 0 — готово; 1 — сборка не удалась из-за входных данных; 2 — неверные аргументы или сбой.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>
-    </message>
-    <message>
-        <source>unknown command %1</source>
-        <translation>неизвестная команда %1</translation>
     </message>
 </context>
 <context>

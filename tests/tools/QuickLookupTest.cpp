@@ -255,8 +255,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
-                                 "EXISTS (SELECT 1 FROM pragma_table_info(s.name) "
-                                 "WHERE name = 'ogl') ORDER BY name",
+                                 "name <> 'unrouted' AND EXISTS (SELECT 1 FROM "
+                                 "pragma_table_info(s.name) WHERE name = 'ogl') ORDER BY name",
                                  -1, &st, nullptr),
               SQLITE_OK);
     std::vector<std::string> volumes;
