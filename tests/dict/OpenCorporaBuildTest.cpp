@@ -32,10 +32,10 @@ constexpr const char* kNounPlur[] = {"NOUN,inan,femn plur,nomn", "NOUN,inan,femn
 // adjective "простой", a verb, a word whose е-spelling is no headword, a pair of headwords
 // that differ by е/ё, an indeclinable noun and a word the routing rule reaches no volume for;
 // then one word or two for each rule of the entries: two verbs писать, the rarer first in the
-// data; abbreviations and a name that the word list of capitals spells in capitals (ГОСТ, ВУЗ,
-// АЛУ); a surname; verbs of two aspects, in one lexeme and in two, and two verbs spelt alike of
-// the two aspects that are not one (выносить); an archaic form (суть) and a wrong superlative
-// (наихороший).
+// data; an abbreviation that the word list of capitals writes ГОСТ, and a word and a name that
+// it also writes in capitals (ВУЗ beside вуз, АЛУ); a surname; verbs of two aspects, in one
+// lexeme and in two, and two verbs spelt alike of the two aspects that are not one (выносить);
+// an archaic form (суть) and a wrong superlative (наихороший).
 AzFixture fixture() {
     AzFixture f;
     const int noun = f.paradigm({{"а", kNounSing[0]},
