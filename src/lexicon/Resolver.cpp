@@ -27,9 +27,10 @@ void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, 
         return;
     }
     const char typed = key[at];
-    for (const char c : {typed, kYo}) {
-        if (c == kYo && typed != kE)
-            break;
+    // е stands for itself, then for ё; every other letter for itself only.
+    const int ways = typed == kE ? 2 : 1;
+    for (int way = 0; way < ways; ++way) {
+        const char c = way == 0 ? typed : kYo;
         std::uint32_t next = index;
         if (!budget.spend() || !dawg.follow(static_cast<unsigned char>(c), next))
             continue;
@@ -44,9 +45,9 @@ bool prefixWalk(const index_layout::Dawg& dawg, std::string_view key, std::size_
     if (at == key.size())
         return true;
     const char typed = key[at];
-    for (const char c : {typed, kYo}) {
-        if (c == kYo && typed != kE)
-            break;
+    const int ways = typed == kE ? 2 : 1;
+    for (int way = 0; way < ways; ++way) {
+        const char c = way == 0 ? typed : kYo;
         std::uint32_t next = index;
         if (budget.spend() && dawg.follow(static_cast<unsigned char>(c), next) &&
             prefixWalk(dawg, key, at + 1, next, budget))
@@ -91,18 +92,18 @@ bool lowercaseFirst(std::string_view a, std::string_view b) {
 }
 
 Resolver::Resolver(const HeadwordTable& headwords, const FormTable& forms, bool formsAreOwn)
-    : headwords_(headwords), forms_(forms), formsAreOwn_(formsAreOwn) {}
+    : headwords_(&headwords), forms_(&forms), formsAreOwn_(formsAreOwn) {}
 
 std::string Resolver::inDictionary(std::string_view headword) const {
-    if (headwords_.empty())
+    if (headwords_->empty())
         return std::string(headword);
     const std::string key = cp1251::lowercaseKey(headword);
     if (key.empty())
         return {};
-    const std::optional<int> value = headwords_.find(key);
+    const std::optional<int> value = headwords_->find(key);
     if (!value)
         return {};
-    std::vector<std::string> own = headwords_.headwords(key, *value);
+    std::vector<std::string> own = headwords_->headwords(key, *value);
     if (own.empty())
         return {};
     for (std::string& h : own) {
@@ -116,10 +117,10 @@ std::string Resolver::inDictionary(std::string_view headword) const {
 
 std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget) const {
     std::vector<FormOf> lines;
-    const std::optional<int> value = forms_.find(key);
+    const std::optional<int> value = forms_->find(key);
     if (!value)
         return lines;
-    const std::vector<RawReading> readings = forms_.readings(key, *value, budget);
+    const std::vector<RawReading> readings = forms_->readings(key, *value, budget);
     // Per headword, beside its line: how likely the corpus reads the form as it, and how common
     // its lemmas are. A form has a few readings, so they are gathered by comparison.
     struct Gathered {
@@ -130,7 +131,7 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
         bool abbreviation = true;
     };
     std::vector<Gathered> gathered;
-    const std::optional<std::uint32_t> corpus = forms_.corpusNode(key);
+    const std::optional<std::uint32_t> corpus = forms_->corpusNode(key);
     const std::string spelling = cp1251::toUtf8(key);
     for (const RawReading& r : readings) {
         // The dictionary's own index holds only its own headwords, spelt as it spells them.
@@ -150,13 +151,13 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
             g.labelIds.push_back(r.label);
             line.labels.push_back(r.labels);
             if (corpus)
-                g.share += forms_.labelShare(*corpus, r.label);
+                g.share += forms_->labelShare(*corpus, r.label);
         }
-        const form_index::WordClass kind = forms_.lemmaClass(r.paradigm);
+        const form_index::WordClass kind = forms_->lemmaClass(r.paradigm);
         const std::pair<std::string_view, form_index::WordClass> lemma{r.lemma, kind};
         if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end()) {
             g.lemmas.push_back(lemma);
-            g.lemmaFrequency += forms_.lemmaFrequency(r.lemma, kind);
+            g.lemmaFrequency += forms_->lemmaFrequency(r.lemma, kind);
         }
         if (r.labels.find(kAbbreviation) == std::string::npos)
             g.abbreviation = false;
@@ -193,8 +194,8 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     // The headwords spelt as the text: as typed first, the others by where the ё falls; within
     // one spelling, small letters first.
     std::vector<std::string> spelt;
-    forEachYoSpelling(headwords_.dawg(), key, budget, [&](std::string_view s, int value) {
-        std::vector<std::string> group = headwords_.headwords(s, value);
+    forEachYoSpelling(headwords_->dawg(), key, budget, [&](std::string_view s, int value) {
+        std::vector<std::string> group = headwords_->headwords(s, value);
         std::sort(group.begin(), group.end(), lowercaseFirst);
         for (std::string& h : group)
             spelt.push_back(cp1251::toUtf8(h));
@@ -203,7 +204,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
     // its likelihood summed over the spellings.
     std::vector<FormOf> forms;
-    forEachYoSpelling(forms_.dawg(), key, budget, [&](std::string_view s, int) {
+    forEachYoSpelling(forms_->dawg(), key, budget, [&](std::string_view s, int) {
         for (FormOf& f : formsOf(s, budget)) {
             const auto kept = std::find_if(forms.begin(), forms.end(), [&](const FormOf& k) {
                 return k.headword == f.headword;
@@ -244,7 +245,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
         out.forms = std::move(forms);
         return out;
     }
-    if (beginsSomeKey(headwords_.dawg(), key, budget))
+    if (beginsSomeKey(headwords_->dawg(), key, budget))
         out.via = Resolution::Via::Prefix;
     return out;
 }
@@ -252,7 +253,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
 bool Resolver::begins(std::string_view text, SearchBudget* given) const {
     const std::string key = cp1251::lowercaseKey(text);
     SearchBudget own;
-    return beginsSomeKey(headwords_.dawg(), key, given ? *given : own);
+    return beginsSomeKey(headwords_->dawg(), key, given ? *given : own);
 }
 
 } // namespace lexicon

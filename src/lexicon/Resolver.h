@@ -50,7 +50,8 @@ struct Resolution {
 //     part of speech); abbreviations last;
 //   - else a prefix of some headword;
 //   - else nothing.
-// It only reads its indexes, which outlive it; one instance serves any number of threads.
+// It only reads its indexes, which outlive it (copies share them); one instance serves any number
+// of threads.
 class Resolver {
 public:
     // `forms` may be another dictionary's (a dictionary without a form index borrows the
@@ -73,8 +74,8 @@ public:
     std::vector<FormOf> formsOf(std::string_view key, SearchBudget& budget) const;
 
 private:
-    const HeadwordTable& headwords_;
-    const FormTable& forms_;
+    const HeadwordTable* headwords_;
+    const FormTable* forms_;
     bool formsAreOwn_;
 };
 

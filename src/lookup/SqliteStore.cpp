@@ -638,7 +638,8 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
     return entries == rows && entrySum == rowSum;
 }
 
-SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text) {
+SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text,
+                                              Match match) {
     using namespace sqlite_store;
     sqlite3_stmt* st = keyedStatement(volume);
     if (!st)
@@ -662,7 +663,7 @@ SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QStri
         if (key.isNull()) {
             // The smallest key at or after the text's: the text begins a headword only if
             // it begins this one.
-            if (!rowKey.startsWith(wanted))
+            if (!rowKey.startsWith(wanted) || (match == Match::Exact && rowKey != wanted))
                 return best;
             key = rowKey.toByteArray();
         }
@@ -674,6 +675,8 @@ SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QStri
         // Among equal keys the list orders by the exact text, and keeps the file's order (the
         // rowid's) among equal texts.
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
+        if (match == Match::Exact && r.headword != text)
+            continue;
         const int order = best.outcome == KeyedFind::Outcome::NotFound
                               ? -1
                               : collation::compareExact(r.headword, best.record.headword);

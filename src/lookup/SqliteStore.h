@@ -64,7 +64,10 @@ public:
     // (lookup/CheckedVolumes.h), so that a later run on the same file, unchanged, need not read
     // it again. Throws lookup::Error, without the table's prefix, when the file cannot be read.
     // The statement of a volume is prepared at its first look-up and kept.
-    KeyedFind findKeyed(const QString& volume, const QString& text);
+    // With Match::Exact, the record whose headword is `text` exactly, the file's first of them:
+    // the entry of a headword the resolver named.
+    enum class Match { Prefix, Exact };
+    KeyedFind findKeyed(const QString& volume, const QString& text, Match match = Match::Prefix);
 
 private:
     sqlite3_stmt* keyedStatement(const QString& volume);

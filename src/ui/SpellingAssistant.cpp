@@ -77,32 +77,35 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     fresh_ = false;
     if (popup_->isOpen())
         popup_->clearChoice();
-    bool found = false;
     if (text.isEmpty() || !table_.Active()) {
         // An empty box ends the miss; a closed table has reported its own failure.
         setMiss(false);
         closePopup();
         return;
     }
+    // Whether the text is a miss, and what it may have meant, is judged over the whole
+    // dictionary on the service's thread; the answer comes within a moment.
     try {
-        found = table_.snapshot()->find(text, true, true) >= 0;
-    } catch (const std::exception&) {
-        found = false;
-    }
-    setMiss(!found);
-    try {
-        service().request(serial_, text, !found);
+        service().request(serial_, text);
     } catch (const lookup::Error&) {
         // No dictionary file to suggest from: the table has reported why, or will.
+        setMiss(false);
         closePopup();
     }
 }
 
 void SpellingAssistant::onReady(quint64 serial, const QString& text,
-                                const std::vector<lexicon::Suggestion>& lines) {
+                                const lexicon::Suggester::Answer& answer) {
     if (serial != serial_)
         return;
-    lines_ = lines;
+    setMiss(answer.miss);
+    // Beside a text that is found, the popup says only what the list does not show: a form or
+    // a spelling with ё whose headword is not the list's current one (мне → я).
+    const lookup::Record* current = table_.Active() ? table_.currentRecord() : nullptr;
+    lines_.clear();
+    for (const lexicon::Suggestion& s : answer.lines)
+        if (answer.miss || !current || current->headwordNull || current->headword != s.headword)
+            lines_.push_back(s);
     QStringList shown;
     for (const lexicon::Suggestion& s : lines_)
         shown << s.display(text);

@@ -23,11 +23,7 @@ std::optional<size_t> indexOf(std::string_view volume) {
 std::optional<size_t> volumeOf(const QString& headword) {
     if (headword.isEmpty())
         return std::nullopt;
-    std::string lowered = cp1251::lowercase(cp1251::encode(headword));
-    if (const auto v = ChooseVolume(lowered))
-        return indexOf(*v);
-    lowered.push_back(' ');
-    if (const auto v = ChooseVolume(lowered))
+    if (const auto v = HomeVolume(cp1251::lowercase(cp1251::encode(headword))))
         return indexOf(*v);
     return std::nullopt;
 }
