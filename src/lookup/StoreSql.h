@@ -13,12 +13,6 @@ struct sqlite3_stmt;
 // for the window's store and the query tool's quick look-up, which runs without Qt.
 namespace store_sql {
 
-// The table of the headwords that no volume can hold, since the routing rule sends no typed
-// text to a volume with them (в-третьих, г-жа, о'кей): a volume's columns and key index
-// ("unrouted key"), under a name that is no volume's. The headword index includes them, so that
-// a look-up by the whole word reaches them; the window's list, which shows a volume, never does.
-inline constexpr const char* kUnroutedTable = "unrouted";
-
 // Whether the file holds the table ?1, its name compared without regard to case.
 inline constexpr const char* kHasVolume =
     "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";

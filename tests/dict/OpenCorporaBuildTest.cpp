@@ -7,7 +7,6 @@
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/StoreSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,7 +301,8 @@ TEST_F(OpenCorporaBuildTest, HeadwordsNoVolumeHoldsHaveATableOfTheirOwn) {
     EXPECT_NE(output.find("headwords no volume holds, in the table unrouted: 1-й\n"),
               std::string::npos)
         << output;
-    const QString unrouted = QString::fromLatin1(store_sql::kUnroutedTable);
+    const QString unrouted =
+        QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size()));
     const std::vector<lookup::Record> rows = lookup::sqlite_store::readVolume(out(), unrouted);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].headword.toStdString(), "1-й");

@@ -13,7 +13,6 @@
 #include "lexicon/HeadwordIndex.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/StoreSql.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -233,8 +232,8 @@ TEST_F(OpenCorporaDataTest, NoEntryContradictsItsRowsAndBracketsHoldOnlyVariants
 // The lemmas no volume can hold: in their table, found by the headword index, each row found
 // by its key.
 TEST_F(OpenCorporaDataTest, TheHeadwordsNoVolumeHoldsAreReachable) {
-    const std::vector<lookup::Record> rows =
-        lookup::sqlite_store::readVolume(file(), QString::fromLatin1(store_sql::kUnroutedTable));
+    const std::vector<lookup::Record> rows = lookup::sqlite_store::readVolume(
+        file(), QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size())));
     QStringList headwords;
     for (const lookup::Record& r : rows) {
         headwords << r.headword;

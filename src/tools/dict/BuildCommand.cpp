@@ -16,7 +16,6 @@
 #include "OpenCorporaNotice.h"
 #include "StoreWriter.h"
 #include "Utf8.h"
-#include "lookup/StoreSql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -302,7 +301,7 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             << mebibytes(summary.indexBytes) << ")\n";
         if (!summary.unrouted.empty()) {
             const QStringList unrouted(summary.unrouted.begin(), summary.unrouted.end());
-            out << "headwords no volume holds, in the table " << store_sql::kUnroutedTable << ": "
+            out << "headwords no volume holds, in the table " << kUnroutedTable << ": "
                 << unrouted.join(QStringLiteral(", ")).toStdString() << '\n';
         }
         printFile(writer.target(), out);

@@ -10,7 +10,6 @@
 #include "ReadingFigures.h"
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
-#include "lookup/StoreSql.h"
 
 #include <algorithm>
 #include <numeric>
@@ -369,7 +368,8 @@ OpenCorporaSummary OpenCorporaBuilder::write(StoreWriter& writer,
     }
     // Written as a volume is, so that the one reader of keyed rows fetches them, and their
     // headwords go into the headword index with all the others.
-    writer.beginVolume(QString::fromLatin1(store_sql::kUnroutedTable));
+    writer.beginVolume(
+        QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size())));
     for (const uint32_t r : unrouted) {
         insert(r);
         summary.unrouted.push_back(records_[r].headword);

@@ -53,8 +53,8 @@ public:
     QString entryText(const QString& headword) const;
 
     // Writes all volumes, empty ones included, in the order of kVolumeNames with their rows in
-    // the order of the word list, then the headwords no volume can hold (store_sql::
-    // kUnroutedTable), then the form index. Calls `volumeWritten` after each volume.
+    // the order of the word list, then the headwords no volume can hold (kUnroutedTable), then
+    // the form index. Calls `volumeWritten` after each volume.
     OpenCorporaSummary write(StoreWriter& writer,
                              const std::function<void(size_t volume)>& volumeWritten = {});
 
