@@ -99,14 +99,18 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         std::vector<std::string> args;
         bool answered;
     } cases[] = {
-        {"equal keys: the smaller text, then the file's first", {"--db", keyed, "ад"}, true},
+        {"equal keys: the small letter, then the file's first", {"--db", keyed, "ад"}, true},
         {"null and empty entries", {"--db", keyed, "АД", "аз", "аист"}, true},
         {"entry with quotes, tabs, controls and line breaks", {"--db", keyed, "акт"}, true},
-        {"same as JSON", {"--db", keyed, "--json", "акт", "аз", "аист"}, true},
-        {"е and ё in their volumes", {"--db", keyed, "ёж", "ЕЖ", "ель", "ЁЛ"}, true},
-        {"a word that keeps the open volume", {"--db", keyed, "ад", "5"}, true},
-        {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСР", "аб", "--json"}, true},
-        {"words after --", {"--db", keyed, "--", "окно", "аб"}, true},
+        // A file without a form index borrows the default one's for the readings of JSON.
+        {"JSON without a form index", {"--db", keyed, "--json", "акт", "аз", "аист"}, false},
+        {"е and ё in their volumes", {"--db", keyed, "ёж", "ЕЖ", "ель", "ЁЛКА"}, true},
+        {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСРЕДСТВЕННЫЙ", "абажур"}, true},
+        {"words after --", {"--db", keyed, "--", "окно", "абажур"}, true},
+        // What only begins a headword is answered as a prefix, by the full tool.
+        {"a prefix", {"--db", keyed, "ад", "5"}, false},
+        {"a prefix with --prefix", {"--db", keyed, "--prefix", "аб"}, false},
+        {"a headword its volume does not hold", {"--db", keyed, "5-й"}, false},
         {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, false},
         {"a word outside the letters", {"--db", keyed, "о’кей"}, false},
         {"a headword outside the letters", {"--db", keyed, "аэ"}, false},
@@ -174,24 +178,24 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
     } cases[] = {
         {"a key missing",
          {"UPDATE a SET key = NULL WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"a key of another headword",
          {"UPDATE a SET key = (SELECT key FROM a WHERE ogl = 'акт') WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"a key stored as text",
          {"UPDATE a SET key = CAST(key AS TEXT) WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"an index without a row",
          {"DROP INDEX \"a key\"", "CREATE INDEX \"a key\" ON a(key) WHERE ogl <> 'абажур'",
           "PRAGMA writable_schema = ON",
           "UPDATE sqlite_schema SET sql = 'CREATE INDEX \"a key\" ON a(key)' WHERE name = 'a key'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         // Three rows of "ад", the file's first to be found.
@@ -243,8 +247,8 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
     }
 }
 
-// The shipped dictionary, words from every volume: whole headwords and their beginnings in
-// capitals, ten a run. Nearly every run is answered, and each as the full tool answers it.
+// The shipped dictionary, words from every volume: whole headwords, half of them in capitals,
+// ten a run. Nearly every run is answered, and each as the full tool answers it.
 TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
     if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
@@ -270,7 +274,7 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
             const QString headword =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            words.push_back((i % 2 ? headword : headword.left(3).toUpper()).toStdString());
+            words.push_back((i % 2 ? headword : headword.toUpper()).toStdString());
         }
         sqlite3_finalize(st);
     }

@@ -45,6 +45,8 @@ private slots:
     void cleanup();
 
     void theMissSignalFollowsTheText();
+    void aMissIsJudgedOverTheWholeDictionary_data();
+    void aMissIsJudgedOverTheWholeDictionary();
     void theTintIsReadableInLightAndDarkSchemes_data();
     void theTintIsReadableInLightAndDarkSchemes();
     void thePopupOpensOnAMissWithoutTakingTheFocusOrMovingTheList();
@@ -101,7 +103,7 @@ void SpellingTest::theMissSignalFollowsTheText() {
     const QString plainDescription = box.accessibleDescription();
 
     type(&box, QStringLiteral("сабак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     QCOMPARE(box.accessibleDescription(), QStringLiteral("нет в словаре"));
     QVERIFY(box.palette().color(QPalette::Base) != plain);
     // The flow itself is unchanged: the list stays on the last headword found ("саб...").
@@ -110,17 +112,69 @@ void SpellingTest::theMissSignalFollowsTheText() {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.text(), QStringLiteral("саб"));
-    QVERIFY(!spelling().missShown());
+    QTRY_VERIFY(!spelling().missShown());
     QCOMPARE(box.palette().color(QPalette::Base), plain);
     QCOMPARE(box.accessibleDescription(), plainDescription);
 
     type(&box, QStringLiteral("ак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_Delete);
     QCOMPARE(box.text(), QString());
     QVERIFY(!spelling().missShown());
     QCOMPARE(box.palette().color(QPalette::Base), plain);
+}
+
+// Every step types its letters one by one and waits for the answer of the last; "\n" is Enter.
+// Expected after it: the miss, the list's current headword and the popup's lines.
+struct Step {
+    QString typed;
+    bool miss;
+    QString current;
+    QStringList lines;
+};
+Q_DECLARE_METATYPE(QList<Step>)
+
+void SpellingTest::aMissIsJudgedOverTheWholeDictionary_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    // The first letters of the next word begin headwords of other volumes than the open one:
+    // no miss, and no popup for them ("п" is a form of плата only as an abbreviation).
+    QTest::newRow("книга, Enter, п, пр, при") << QList<Step>{{"книга", false, "книга", {}},
+                                                             {"\n", false, "книга", {}},
+                                                             {"п", false, "книга", {}},
+                                                             {"р", false, "книга", {}},
+                                                             {"и", false, "при", {}}};
+    // "с" keeps the open volume "a" (here without words), which has no word of it; the whole
+    // dictionary has.
+    QTest::newRow("с from a fresh start") << QList<Step>{{"с", false, "<none>", {}}};
+    // A whole word form whose headword the list does not show: the popup says it.
+    QTest::newRow("мне") << QList<Step>{
+        {"мне", false, "Мневники", {QStringLiteral("мне → я, мест., дат. ед.")}}};
+    QTest::newRow("a miss after a find")
+        << QList<Step>{{"книга", false, "книга", {}}, {"х", true, "книга", {}}};
+}
+
+void SpellingTest::aMissIsJudgedOverTheWholeDictionary() {
+    QFETCH(QList<Step>, steps);
+    QVERIFY(open());
+    ui::SearchEdit& box = *form_->EFam;
+    const QString plainDescription = box.accessibleDescription();
+    for (const Step& step : steps) {
+        if (step.typed == QLatin1String("\n")) {
+            QTest::keyClick(&box, Qt::Key_Return);
+        } else {
+            QVERIFY2(typeAndWait(step.typed), qPrintable(step.typed));
+        }
+        QTRY_COMPARE(spelling().missShown(), step.miss);
+        QCOMPARE(box.accessibleDescription(),
+                 step.miss ? QStringLiteral("нет в словаре") : plainDescription);
+        QCOMPARE(currentHeadword(*form_), step.current);
+        QStringList lines;
+        if (popup().isVisible())
+            for (int i = 0; i < popup().count(); ++i)
+                lines << popup().item(i)->text();
+        QCOMPARE(lines, step.lines);
+    }
 }
 
 void SpellingTest::theTintIsReadableInLightAndDarkSchemes_data() {
@@ -153,7 +207,7 @@ void SpellingTest::theTintIsReadableInLightAndDarkSchemes() {
     palette.setColor(QPalette::Base, base);
     form_->EFam->setPalette(palette);
     type(form_->EFam, QStringLiteral("сабак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     QCOMPARE(form_->EFam->palette().color(QPalette::Base), tint);
     QCOMPARE(form_->EFam->palette().color(QPalette::Text), text);
 }
@@ -256,8 +310,8 @@ void SpellingTest::keysChooseASuggestion_data() {
     using K = QList<int>;
     QTest::newRow("Down, Enter") << "сабака" << K{Qt::Key_Down, Qt::Key_Return} << "собака"
                                  << "собака" << false << false;
-    QTest::newRow("a form") << "пишущего" << K{Qt::Key_Down, Qt::Key_Enter} << "писать"
-                            << "писать" << false << false;
+    QTest::newRow("a form") << "точно" << K{Qt::Key_Down, Qt::Key_Enter} << "точный"
+                            << "точный" << false << false;
     QTest::newRow("Down past the end stays on the last")
         << "сабака" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "собака"
         << "собака" << false << false;
@@ -287,19 +341,19 @@ void SpellingTest::keysChooseASuggestion() {
         QTest::keyClick(form_->EFam, Qt::Key(key));
     QCOMPARE(form_->EFam->text(), box);
     QCOMPARE(currentHeadword(*form_), current);
+    QTRY_COMPARE(spelling().missShown(), miss);
     QCOMPARE(popup().isVisible(), popupOpen);
     QVERIFY(form_->EFam->hasFocus());
-    QCOMPARE(spelling().missShown(), miss);
 }
 
 void SpellingTest::aClickEntersASuggestion() {
     QVERIFY(open());
-    QVERIFY(typeAndWait(QStringLiteral("москвы")));
-    QCOMPARE(popup().item(0)->text(), QStringLiteral("москвы → Москва, сущ., род. ед."));
+    QVERIFY(typeAndWait(QStringLiteral("точно")));
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
     const QRect line = popup().visualItemRect(popup().item(0));
     QTest::mouseClick(popup().viewport(), Qt::LeftButton, {}, line.center());
-    QCOMPARE(form_->EFam->text(), QStringLiteral("Москва"));
-    QCOMPARE(currentHeadword(*form_), QStringLiteral("Москва"));
+    QCOMPARE(form_->EFam->text(), QStringLiteral("точный"));
+    QCOMPARE(currentHeadword(*form_), QStringLiteral("точный"));
     QVERIFY(!popup().isVisible());
     QVERIFY(form_->EFam->hasFocus());
 }

@@ -275,23 +275,48 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     // files without keys, by the table as in the window.
     PointLookup point;
 
-    // The record of a headword the resolver named, by its exact spelling.
-    const auto entryOf = [&](const QString& headword) -> std::optional<lookup::Record> {
-        const QString volume = homeOf(headword);
+    // The record of a headword the resolver named, by its exact spelling: in the volume a file
+    // of this program keeps it in, or the table of those no volume holds; a dictionary of
+    // another making may keep it anywhere.
+    const auto exactIn = [&](const QString& volume,
+                             const QString& headword) -> std::optional<lookup::Record> {
         bool answered = false;
         std::optional<lookup::Record> r = point.exact(volume, headword, answered);
         if (answered)
             return r;
-        // A dictionary of another program has no table for the headwords no volume holds.
+        // Without keys: the table, as the flow's switch moves it (only to another volume, or
+        // a table that is closed). The table of unrouted headwords is kept only by files with
+        // keys.
         if (volume == QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size())))
             return std::nullopt;
-        table.SwitchVolume(volume);
+        if (!table.Active() || table.TableName() != volume)
+            table.SwitchVolume(volume);
         if (!table.Locate(QStringLiteral("ogl"), headword, lookup::PartialKey))
             return std::nullopt;
         const lookup::Record* found = table.currentRecord();
         if (!found || found->headwordNull || found->headword != headword)
             return std::nullopt;
         return *found;
+    };
+    const auto entryOf = [&](const QString& headword) -> std::optional<lookup::Record> {
+        QStringList volumes{homeOf(headword)};
+        if (volumes.front() != QString::fromLatin1(kUnroutedTable.data()))
+            volumes << QString::fromLatin1(kUnroutedTable.data());
+        for (const QString& v : volumes)
+            if (auto r = exactIn(v, headword))
+                return r;
+        for (const std::string_view name : kVolumeNames) {
+            const QString v = QString::fromLatin1(name.data(), qsizetype(name.size()));
+            if (volumes.contains(v))
+                continue;
+            try {
+                if (auto r = exactIn(v, headword))
+                    return r;
+            } catch (const lookup::Error&) {
+                // A volume the file lacks holds no headword.
+            }
+        }
+        return std::nullopt;
     };
     const auto hitOf = [](const lookup::Record& r, const QString& labels) {
         lookup_record::Hit h;
@@ -321,7 +346,6 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             const lexicon::Resolution what = words->resolve(word);
             using Via = lexicon::Resolution::Via;
             if (what.via == Via::Headword || what.via == Via::Form) {
-                point.note(word);
                 if (what.via == Via::Headword) {
                     if (const auto r = entryOf(QString::fromStdString(what.headwords.front()))) {
                         answer.via = lookup_record::Via::Headword;
@@ -338,6 +362,8 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                     if (!answer.hits.empty())
                         answer.via = lookup_record::Via::Form;
                 }
+                // Where a later word that routes nowhere is looked for.
+                point.note(word);
             }
             if (answer.via == lookup_record::Via::Nothing) {
                 // What the window's list shows: the first headword that begins with the word.

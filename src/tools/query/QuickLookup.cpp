@@ -551,11 +551,16 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
             const auto formBytes = dictionary.index("form_index", [](std::string all) {
                 lexicon::FormTable(std::make_shared<lexicon::OwnedBytes>(std::move(all))).check();
             });
-            if (!headwordBytes || !formBytes)
+            if (!headwordBytes)
                 throw Delegate{};
             const lexicon::HeadwordTable headwords(headwordBytes);
-            const lexicon::FormTable forms(formBytes);
-            const lexicon::Resolver resolver(headwords, forms, true);
+            // A file without a form index borrows the default dictionary's in the full tool:
+            // its words that are headwords need no form in text, the rest are the full tool's.
+            if (!formBytes && o.json)
+                throw Delegate{};
+            const lexicon::FormTable forms =
+                formBytes ? lexicon::FormTable(formBytes) : lexicon::FormTable();
+            const lexicon::Resolver resolver(headwords, forms, formBytes != nullptr);
             const auto entryOf = [&](const std::string& headword) {
                 const std::optional<std::string_view> home =
                     HomeVolume(cp1251::lowercaseKey(headword));
