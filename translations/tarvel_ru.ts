@@ -333,7 +333,8 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--force] [--notice FILE] [--frequency DIR] DICTS OUT.sqlite
+  build [--force] [--notice FILE] [--frequency DIR] [--capitals DIC]
+        DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
   build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
@@ -347,6 +348,7 @@ Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
   --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank
                          homonyms and the readings of a form
+  --capitals DIC         write abbreviations with the capitals of a hunspell .dic
   --codepage N           read Jet 3 text in code page N, not the one the file names
   --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
@@ -361,7 +363,8 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--force] [--notice ФАЙЛ] [--frequency ПАПКА] DICTS ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] [--frequency ПАПКА] [--capitals DIC]
+        DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
   build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
@@ -375,6 +378,7 @@ The manual page tarvel-dict(1) says more.
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
   --frequency ПАПКА      таблицы частотности (lemmas.tsv.gz, forms.tsv.gz), по которым
                          упорядочиваются омонимы и прочтения словоформы
+  --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
   --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти

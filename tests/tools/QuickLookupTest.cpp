@@ -259,8 +259,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
-                                 "EXISTS (SELECT 1 FROM pragma_table_info(s.name) "
-                                 "WHERE name = 'ogl') ORDER BY name",
+                                 "name <> 'unrouted' AND EXISTS (SELECT 1 FROM "
+                                 "pragma_table_info(s.name) WHERE name = 'ogl') ORDER BY name",
                                  -1, &st, nullptr),
               SQLITE_OK);
     std::vector<std::string> volumes;
@@ -298,6 +298,44 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         ASSERT_EQ(answer->status, expected.status);
     }
     EXPECT_GT(answered, runs * 9 / 10) << answered << " of " << runs;
+}
+
+// The headwords no volume can hold (в-третьих, г-жа, о'кей), which the window's list never
+// shows: a look-up of the whole word finds each, the quick look-up as the full tool.
+TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(shipped.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ogl, baza FROM unrouted", -1, &st, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<std::string, std::string>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_GE(rows.size(), 17U);
+
+    const quick::Environment env = environment();
+    for (const auto& [headword, entry] : rows) {
+        SCOPED_TRACE(headword);
+        const std::vector<std::string> args{"--db", shipped, headword};
+        const Full expected = full(args);
+        EXPECT_EQ(expected.status, 0) << expected.err;
+        // The headword, then its entry text, each line indented.
+        std::string indented = "  " + entry;
+        for (size_t at = indented.find('\n'); at != std::string::npos;
+             at = indented.find('\n', at + 1))
+            indented.insert(at + 1, "  ");
+        EXPECT_EQ(expected.out, headword + "\n" + indented + "\n");
+        if (const std::optional<quick::Answer> answer = quick::lookup(args, env)) {
+            EXPECT_EQ(answer->out, expected.out);
+            EXPECT_EQ(answer->status, expected.status);
+        }
+    }
 }
 
 class ScopedVariable {

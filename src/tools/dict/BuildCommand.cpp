@@ -3,8 +3,10 @@
 
 #include "AffixFile.h"
 #include "AzPackage.h"
+#include "CapitalSpellings.h"
 #include "DictCommands.h"
 #include "DictionaryBuilder.h"
+#include "FrequencyNotice.h"
 #include "FrequencyTable.h"
 #include "HunspellDictionary.h"
 #include "HunspellRuNotice.h"
@@ -43,6 +45,7 @@ struct Arguments {
     QString out;
     QString notice;    // empty: the hunspell-ru notice
     QString frequency; // the folder of the frequency tables (data/frequency), or empty
+    QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -59,6 +62,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--frequency needs a folder"};
             a.frequency = args[++i];
+        } else if (args[i] == QStringLiteral("--capitals")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--capitals needs a file name"};
+            a.capitals = args[++i];
         } else if (args[i] == QStringLiteral("--force")) {
             a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
@@ -81,6 +88,8 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
+    if (a.package.isEmpty() && (!a.frequency.isEmpty() || !a.capitals.isEmpty()))
+        throw UsageError{"--frequency and --capitals go with the OpenCorpora data (DICTS)"};
     return a;
 }
 
@@ -210,30 +219,50 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         if (!a.frequency.isEmpty())
             for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
                 inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
+        if (!a.capitals.isEmpty())
+            inputs << a.capitals;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
+        FrequencyTable frequency;
+        if (!a.frequency.isEmpty()) {
+            out << "reading the frequency lists in " << a.frequency.toStdString() << std::flush;
+            frequency = FrequencyTable::read(a.frequency);
+            out << ": " << frequency.lemmas().size() << " lemmas, " << frequency.forms().size()
+                << " word forms\n";
+        }
+        CapitalSpellings capitals;
+        if (!a.capitals.isEmpty()) {
+            out << "reading " << a.capitals.toStdString() << std::flush;
+            const HunspellDictionary list = HunspellDictionary::read(a.capitals);
+            std::vector<QString> words;
+            for (const Stem& stem : list.stems())
+                words.push_back(utf8::toQString(stem.word));
+            capitals = CapitalSpellings(words);
+            out << ": " << capitals.size() << " words spelt with capitals inside\n";
+        }
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
             << " paradigms, " << package.wordCount() << " word forms\n";
-        const QString notice =
+        QString notice =
             a.notice.isEmpty()
                 ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
                 : readNotice(a.notice);
+        if (!a.frequency.isEmpty())
+            notice +=
+                QString::fromUtf8(kFrequencyNotice.data(), qsizetype(kFrequencyNotice.size()));
 
-        const FrequencyTable frequency =
-            a.frequency.isEmpty() ? FrequencyTable() : FrequencyTable::read(a.frequency);
         out << "reading lexemes and building the form index" << std::flush;
-        OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString());
+        OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
+                                   std::move(capitals));
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
         const OpenCorporaSummary summary =
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
         out << '\n';
-        reportUnreachable(summary.unreachable, err);
         // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
         // with it and for changes to be stated.
-        const QString changes =
+        QString changes =
             QStringLiteral("Modified version. This dictionary was converted from the "
                            "OpenCorpora morphological dictionary (%1) and changed: each lemma "
                            "is a headword whose entry lists its word forms in grammatical "
@@ -242,6 +271,14 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                            "letters. It is licensed under CC BY-SA 3.0, as the original is.")
                 .arg(package.version())
                 .arg(kVolumeNames.size());
+        if (!a.frequency.isEmpty())
+            changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
+                                      "occur in modern Russian, by Serge Sharoff's frequency "
+                                      "lists.");
+        if (!a.capitals.isEmpty())
+            changes += QStringLiteral(" Abbreviations are written with the capitals that the "
+                                      "hunspell word list %1 gives them.")
+                           .arg(fileName(a.capitals));
         if (!finish(writer,
                     {{QStringLiteral("source"),
                       QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
@@ -262,6 +299,11 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << "word forms: " << summary.forms << " (" << summary.indexForms
             << " spellings); form index: " << summary.indexBytes << " bytes ("
             << mebibytes(summary.indexBytes) << ")\n";
+        if (!summary.unrouted.empty()) {
+            const QStringList unrouted(summary.unrouted.begin(), summary.unrouted.end());
+            out << "headwords no volume holds, in the table " << kUnroutedTable << ": "
+                << unrouted.join(QStringLiteral(", ")).toStdString() << '\n';
+        }
         printFile(writer.target(), out);
         return 0;
     } catch (const StoreWriter::NotADictionary& e) {

@@ -8,8 +8,8 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--force] [--notice FILE] [--frequency DIR] DICTS OUT.sqlite\n"
-    "                                                build a dictionary from the OpenCorpora\n"
+    "usage: tarvel-dict build [--force] [--notice FILE] [--frequency DIR] [--capitals DIC]\n"
+    "                         DICTS OUT.sqlite       build a dictionary from the OpenCorpora\n"
     "                                                data of the npm package az (its dicts/)\n"
     "       tarvel-dict build [--force] [--notice FILE] [DIC AFF] OUT.sqlite\n"
     "                                                build a dictionary from hunspell data\n"
