@@ -191,6 +191,10 @@ public:
         hasVolume_ = prepare(store_sql::kHasVolume);
         field_ = prepare(store_sql::kField);
         rowidName_ = prepare(store_sql::kRowidName);
+        // One read of the file for the whole run: each statement would otherwise take and give
+        // back the file's lock and read its header again, hundreds of times for the rows of the
+        // word indexes.
+        exec("BEGIN");
     }
 
     // The check the table's first opening makes of volume "a": it must be there, keyed, and
@@ -307,7 +311,6 @@ private:
     sqlite3_stmt* keyed(const std::string& volume) {
         Statement& st = keyed_[volume];
         if (!st) {
-            exec("BEGIN");
             try {
                 if (!hasVolume(volume))
                     throw Delegate{};
@@ -324,10 +327,9 @@ private:
                 });
                 st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
             } catch (const Delegate&) {
-                sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+                keyed_.erase(volume);
                 throw;
             }
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
         return st.get();
     }
