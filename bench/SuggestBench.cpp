@@ -5,15 +5,17 @@
 //   index (goal: under 5 µs);
 // - suggestions: the time of Suggester::suggest for each misspelt word of up to 12 letters of
 //   tests/data/misspellings.tsv, over every headword and form (goal: p99 under 10 ms);
-// - quality: for the same set, the share of words whose intended headword is first, and within
+// - quality: for the same set, and for the part of the real misspellings of
+//   ../shared/testdata/misspellings/spellrueval-train.tsv held out from fitting the slip prices
+//   (tools/slips/MisspellingSet.h), the share of words whose intended word is first, and within
 //   the first five, beside libhunspell's suggest with Debian's ru_RU dictionary on the same
-//   words, and the time per word of each (goal: a first-five share at least libhunspell's, in
-//   a tenth of its time or less).
+//   words, and the time per word of each (goals on the real ones: first at least 70%, within
+//   five at least 90%, both ahead of libhunspell, in 0.05 of its time or less);
 // - hostile input: the longest text the search box holds, all "е", and a crafted form index
 //   whose one form has 65,535 readings (limit: 100 ms each), and the most steps of the search
 //   budget that a word of the set took, against the budget.
-// The data carry no word frequencies, so the suggestions rank by price and then alphabetically.
 #include "FormIndexWriter.h"
+#include "MisspellingSet.h"
 #include "lookup/Cp1251.h"
 #include "lexicon/FormIndex.h"
 #include "lexicon/SearchBudget.h"
@@ -32,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kSet = TARVEL_SOURCE_DIR "/tests/data/misspellings.tsv";
+// Real misspellings, read in place; only the part held out from fitting the slip prices.
+const char* const kRealSet =
+    TARVEL_SOURCE_DIR "/../shared/testdata/misspellings/spellrueval-train.tsv";
 const char* const kHunspellAff = "/usr/share/hunspell/ru_RU.aff";
 const char* const kHunspellDic = "/usr/share/hunspell/ru_RU.dic";
 
@@ -166,6 +172,64 @@ void hostileInput(const lexicon::Suggester& suggester) {
                 t, t / kLimitMs, kLimitMs);
 }
 
+// Ours and libhunspell's (when `hunspell` is given) on `set`: the share first and within five,
+// and the time per word of each; `goals` prints them against the goals for real misspellings.
+void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std::vector<Pair>& set,
+             bool goals) {
+    int oursFirst = 0, oursFive = 0;
+    std::vector<double> times;
+    const auto start = Clock::now();
+    for (const Pair& p : set) {
+        const auto wordStart = Clock::now();
+        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed).lines;
+        times.push_back(ms(Clock::now() - wordStart));
+        std::vector<QStringList> offered;
+        for (const lexicon::Suggestion& s : lines)
+            offered.push_back({s.word, s.headword});
+        const int r = rank(offered, p.meant);
+        oursFirst += r == 0;
+        oursFive += r >= 0 && r < 5;
+    }
+    const double n = double(set.size());
+    const double oursPerWord = ms(Clock::now() - start) / n;
+    std::printf("  ours:        %5.1f%% / %5.1f%%, %.3f ms a word (p99 %.2f ms)\n",
+                100 * oursFirst / n, 100 * oursFive / n, oursPerWord, quantile(times, 0.99));
+    if (!hunspell) {
+        std::printf("  libhunspell: skipped, %s is missing (Debian package hunspell-ru)\n",
+                    kHunspellAff);
+        return;
+    }
+    int theirsFirst = 0, theirsFive = 0;
+    const auto theirStart = Clock::now();
+    std::vector<std::vector<QStringList>> theirs;
+    for (const Pair& p : set) {
+        std::vector<QStringList> offered;
+        for (const std::string& s : hunspell->suggest(p.typed.toStdString()))
+            offered.push_back({QString::fromStdString(s)});
+        theirs.push_back(offered);
+    }
+    const double theirsPerWord = ms(Clock::now() - theirStart) / n;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const int r = rank(theirs[i], set[i].meant);
+        theirsFirst += r == 0;
+        theirsFive += r >= 0 && r < 5;
+    }
+    std::printf("  libhunspell: %5.1f%% / %5.1f%%, %.3f ms a word\n", 100 * theirsFirst / n,
+                100 * theirsFive / n, theirsPerWord);
+    if (goals) {
+        std::printf("  first = %.2f x the 70%% goal, within five = %.2f x the 90%% goal (goal >= 1 "
+                    "each)\n",
+                    oursFirst / n / 0.70, oursFive / n / 0.90);
+        std::printf("  first = %.2f x libhunspell's, within five = %.2f x libhunspell's (goal > 1 "
+                    "each); time = %.3f x libhunspell's (goal <= 0.05)\n",
+                    theirsFirst ? double(oursFirst) / theirsFirst : 0.0,
+                    theirsFive ? double(oursFive) / theirsFive : 0.0, oursPerWord / theirsPerWord);
+    } else {
+        std::printf("  first-five share = %.2f x libhunspell's; time = %.3f x libhunspell's\n",
+                    theirsFive ? double(oursFive) / theirsFive : 0.0, oursPerWord / theirsPerWord);
+    }
+}
+
 } // namespace
 
 int main() {
@@ -215,28 +279,19 @@ int main() {
     // Suggestions and their quality.
     std::vector<double> times;
     std::vector<double> cpuTimes;
-    int oursFirst = 0, oursFive = 0;
-    double oursTotalMs = 0;
     std::uint64_t mostSteps = 0;
     for (const Pair& p : set) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
         lexicon::SearchBudget budget;
-        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed, &budget).lines;
+        (void)suggester.suggest(p.typed, &budget).lines;
         mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);
-        oursTotalMs += t;
         if (p.typed.size() <= 12) {
             times.push_back(t);
             cpuTimes.push_back(cpu);
         }
-        std::vector<QStringList> offered;
-        for (const lexicon::Suggestion& s : lines)
-            offered.push_back({s.word, s.headword});
-        const int r = rank(offered, p.meant);
-        oursFirst += r == 0;
-        oursFive += r >= 0 && r < 5;
     }
     const double p99 = quantile(times, 0.99);
     const double cpuP99 = quantile(cpuTimes, 0.99);
@@ -256,37 +311,29 @@ int main() {
                 static_cast<unsigned long long>(lexicon::SearchBudget::kDefaultSteps));
     hostileInput(suggester);
 
-    const double n = double(set.size());
-    const double oursPerWord = oursTotalMs / n;
-    std::printf("quality on %zu misspelt words (%s): intended word first / in the first five\n",
+    Hunspell* hunspell = nullptr;
+    std::unique_ptr<Hunspell> own;
+    if (QFile::exists(QString::fromUtf8(kHunspellAff))) {
+        own = std::make_unique<Hunspell>(kHunspellAff, kHunspellDic);
+        hunspell = own.get();
+    }
+    std::printf("quality on %zu generated misspellings (%s): intended word first / in the first "
+                "five\n",
                 set.size(), kSet);
-    std::printf("  ours:        %5.1f%% / %5.1f%%, %.3f ms a word\n", 100 * oursFirst / n,
-                100 * oursFive / n, oursPerWord);
-    if (!QFile::exists(QString::fromUtf8(kHunspellAff))) {
-        std::printf("  libhunspell: skipped, %s is missing (Debian package hunspell-ru)\n",
-                    kHunspellAff);
+    compare(suggester, hunspell, set, false);
+
+    const std::vector<misspelling_set::Pair> real =
+        misspelling_set::read(kRealSet, misspelling_set::Part::HeldOut);
+    if (real.empty()) {
+        std::printf("real misspellings: skipped, %s is missing\n", kRealSet);
         return 0;
     }
-    Hunspell hunspell(kHunspellAff, kHunspellDic);
-    int theirsFirst = 0, theirsFive = 0;
-    const auto start = Clock::now();
-    std::vector<std::vector<QStringList>> theirs;
-    for (const Pair& p : set) {
-        std::vector<QStringList> offered;
-        for (const std::string& s : hunspell.suggest(p.typed.toStdString()))
-            offered.push_back({QString::fromStdString(s)});
-        theirs.push_back(offered);
-    }
-    const double theirsPerWord = ms(Clock::now() - start) / n;
-    for (std::size_t i = 0; i < set.size(); ++i) {
-        const int r = rank(theirs[i], set[i].meant);
-        theirsFirst += r == 0;
-        theirsFive += r >= 0 && r < 5;
-    }
-    std::printf("  libhunspell: %5.1f%% / %5.1f%%, %.3f ms a word\n", 100 * theirsFirst / n,
-                100 * theirsFive / n, theirsPerWord);
-    std::printf("  first-five share = %.2f x libhunspell's (goal >= 1); time = %.3f x "
-                "libhunspell's (goal <= 0.1)\n",
-                theirsFive ? double(oursFive) / theirsFive : 0.0, oursPerWord / theirsPerWord);
+    std::vector<Pair> held;
+    for (const misspelling_set::Pair& p : real)
+        held.push_back({QString::fromStdString(p.typed), QString::fromStdString(p.meant)});
+    std::printf("quality on %zu real misspellings, the part held out from fitting (%s): intended "
+                "word first / in the first five\n",
+                held.size(), kRealSet);
+    compare(suggester, hunspell, held, true);
     return 0;
 }

@@ -143,7 +143,7 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBud
         while (at < lines.size() && lines[at].headword != headword)
             ++at;
         if (at == lines.size()) {
-            lines.push_back({std::move(headword), {}, spelling, false, 0});
+            lines.push_back({std::move(headword), {}, spelling, false, 0, 0});
             gathered.emplace_back();
         }
         Gathered& g = gathered[at];
@@ -186,6 +186,7 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBud
         // lemma's frequency among the others.
         const double lemmaShare = allLemmas > 0 ? lemmaFrequencies[i] / allLemmas : 0;
         lines[i].likelihood = weight * (corpus ? shares[i] + 1e-6 * lemmaShare : lemmaShare);
+        lines[i].lemmaFrequency = lemmaFrequencies[i];
     }
     return lines;
 }
@@ -224,6 +225,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
                 continue;
             }
             kept->likelihood += f.likelihood;
+            kept->lemmaFrequency = std::max(kept->lemmaFrequency, f.lemmaFrequency);
             kept->abbreviation = kept->abbreviation && f.abbreviation;
             for (std::string& l : f.labels)
                 if (std::find(kept->labels.begin(), kept->labels.end(), l) == kept->labels.end())

@@ -20,6 +20,8 @@ struct FormOf {
                                      // had е), lowercased, UTF-8
     bool abbreviation = false;       // every reading is an abbreviation ("сокр.")
     double likelihood = 0;           // against the other headwords of the same text
+    double lemmaFrequency = 0;       // instances per million words of its lemmas, where the
+                                     // figures were read (see Resolver::formsOf)
 };
 
 // What a typed word is, over the whole dictionary.

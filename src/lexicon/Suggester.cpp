@@ -15,6 +15,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace lexicon {
 namespace {
@@ -23,9 +27,16 @@ QString lowered(const QString& text) {
     return cp1251::decode(dawgKey(text));
 }
 
-// How many near keys each DAWG gives before they are merged: the lines shown, with room for
-// keys that lead to the same headword.
-constexpr std::size_t kNearKeys = 40;
+// How many near keys each DAWG gives before they are ranked: the lines shown, with room for keys
+// that lead to the same headword and for rarer words that a commoner one a little further
+// away outranks.
+constexpr std::size_t kNearKeys = 100;
+
+// About how common the commonest word of the language is (и), in instances per million words.
+constexpr double kCommonestIpm = 35000;
+
+// The label of a distorted form (ето for это): a misspelling the dictionary records.
+constexpr std::string_view kDistorted = "искаж.";
 
 } // namespace
 
@@ -64,67 +75,214 @@ Suggester Suggester::load(const QString& dictionaryFile, const QString& fallback
     return Suggester(std::move(headwords), std::move(forms), own);
 }
 
-QString Suggester::inDictionary(const QString& headword) const {
-    return QString::fromStdString(resolver_.inDictionary(headword.toStdString()));
+int Suggester::rarity(double ipm) const {
+    // -log P(word), P in instances per million words, in the units of the slips' prices.
+    const double p = std::max(ipm, 1e-6) / 1e6;
+    return int(std::lround(-std::log(p) * kUnitsPerNat * ranking_.priorWeight));
 }
 
-std::vector<Suggestion> Suggester::nearWords(const QString& lower, SearchBudget& budget) const {
-    // Words one edit away are found by a walk that prunes far more; only when they are too few
-    // to fill the list are words two edits away looked for.
-    std::vector<Suggestion> lines = nearWords(lower, typo_cost::kEdit, budget);
-    if (lines.size() < std::size_t(kMaxLines))
-        lines = nearWords(lower, typo_cost::kMaxCost, budget);
-    return lines;
+double Suggester::formFrequency(const std::string& key, const std::vector<FormOf>& lines) const {
+    const FormTable& table = forms_.table();
+    double ipm = table.formFrequency(key);
+    if (ipm <= 0) {
+        // The lists give forms of at least one in a million words; a rarer form gets a share
+        // of how common its lemmas are.
+        for (const FormOf& f : lines)
+            ipm += f.lemmaFrequency * ranking_.unlistedShare;
+    }
+    if (table.corpusNode(key))
+        ipm = std::max(ipm, ranking_.corpusIpm);
+    return std::max(ipm, ranking_.rareIpm);
 }
 
-std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost,
-                                             SearchBudget& budget) const {
-    const std::string key = dawgKey(lower);
-    std::vector<Suggestion> lines;
+std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool capital, int reach,
+                                                    SearchBudget& budget) const {
+    std::vector<Ranked> lines;
+    const SlipModel& slips = *ranking_.slips;
+    // The text with a part typed twice typed once (невозмозможно): the walk, a letter at a time,
+    // would price the part as letters added.
+    const std::vector<std::string> once = SlipModel::withoutRepeat(key);
+    const int repeatCost = slips.cost(Slip::RepeatedPart);
+    const auto withRepeats = [&](std::vector<FuzzyMatch> found, const auto& table) {
+        for (const std::string& k : once)
+            if (const std::optional<int> v = table.find(k); v && repeatCost <= reach)
+                found.push_back({k, *v, repeatCost});
+        return found;
+    };
+    const auto nameCost = [&](const QString& headword) {
+        return !capital && !headword.isEmpty() && headword.front().isUpper() ? ranking_.namePenalty
+                                                                             : 0;
+    };
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
-        for (const FuzzyMatch& m :
-             fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, maxCost, &budget)) {
+        for (const FuzzyMatch& m : withRepeats(fuzzyWalk(headwords_.dawg(), headwords_.guide(), key,
+                                                         kNearKeys, reach, &budget, slips),
+                                               headwords_.table())) {
             if (m.cost == 0)
                 continue;
+            const int rare = rarity(formFrequency(m.key, {}));
             for (const QString& h : headwords_.headwords(m.key, m.value))
-                lines.push_back({Suggestion::Kind::Near, h, h, {}, m.cost});
+                lines.push_back(
+                    {{Suggestion::Kind::Near, h, h, {}, m.cost}, m.cost + rare + nameCost(h)});
         }
     }
     if (!forms_.empty()) {
-        for (const FuzzyMatch& m :
-             fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, maxCost, &budget)) {
+        for (const FuzzyMatch& m : withRepeats(
+                 fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget, slips),
+                 forms_.table())) {
             if (m.cost == 0)
                 continue;
+            const std::vector<FormOf> readings = resolver_.formsOf(m.key, m.value, budget, true);
+            if (readings.empty())
+                continue;
+            const double ipm = formFrequency(m.key, readings);
+            double all = 0;
+            for (const FormOf& f : readings)
+                all += f.likelihood;
             const QString form = cp1251::decode(m.key);
-            for (const FormReading& r : forms_.readings(m.key, m.value, &budget)) {
-                const QString headword = inDictionary(r.headword);
-                if (!headword.isEmpty())
-                    lines.push_back({Suggestion::Kind::Near, form, headword, {}, m.cost});
+            for (const FormOf& f : readings) {
+                // The form's frequency split among its headwords as the resolver weighs them;
+                // an abbreviation is hardly ever what a misspelt word meant.
+                const double share = all > 0 ? f.likelihood / all : 1.0 / double(readings.size());
+                const double own = f.abbreviation ? ranking_.rareIpm : ipm * share;
+                const QString headword = QString::fromStdString(f.headword);
+                lines.push_back(
+                    {{Suggestion::Kind::Near, form, headword, {}, m.cost},
+                     m.cost + rarity(std::max(own, ranking_.rareIpm)) + nameCost(headword)});
             }
         }
     }
-    // One line per headword, the cheapest; then by price and alphabetically.
-    std::stable_sort(lines.begin(), lines.end(), [](const Suggestion& a, const Suggestion& b) {
-        if (a.cost != b.cost)
-            return a.cost < b.cost;
-        return collation::key(a.word) < collation::key(b.word);
+    std::stable_sort(lines.begin(), lines.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.score != b.score)
+            return a.score < b.score;
+        if (a.line.cost != b.line.cost)
+            return a.line.cost < b.line.cost;
+        return collation::key(a.line.word) < collation::key(b.line.word);
     });
-    std::vector<Suggestion> unique;
+    // One line per headword, the likeliest.
+    std::vector<Ranked> unique;
     QSet<QString> seen;
-    for (Suggestion& s : lines)
-        if (!seen.contains(s.headword)) {
-            seen.insert(s.headword);
-            unique.push_back(std::move(s));
+    for (Ranked& r : lines)
+        if (!seen.contains(r.line.headword)) {
+            seen.insert(r.line.headword);
+            unique.push_back(std::move(r));
         }
     return unique;
+}
+
+std::vector<Suggester::Ranked> Suggester::nearWords(const QString& text,
+                                                    SearchBudget& budget) const {
+    const std::string key = dawgKey(text);
+    if (key.empty())
+        return {};
+    const bool capital = text.front().isUpper();
+    const SlipModel& slips = *ranking_.slips;
+    // Words one slip away are found by a walk that prunes far more; a longer word may be two or
+    // three away. The further walk goes only as far as a word could still rank among the lines
+    // shown: past the price of the last of them, less the rarity of the commonest word.
+    const int near = slips.dearest();
+    const int most = slips.reach(key.size());
+    // A reach little beyond one slip is walked at once.
+    if (most <= near + near / 4)
+        return nearWords(key, capital, std::max(near, most), budget);
+    std::vector<Ranked> lines = nearWords(key, capital, near, budget);
+    int far = most;
+    if (lines.size() >= std::size_t(kMaxLines))
+        far = std::min(far, lines[kMaxLines - 1].score - rarity(kCommonestIpm));
+    if (far > near)
+        lines = nearWords(key, capital, far, budget);
+    return lines;
+}
+
+std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
+                                                      SearchBudget& budget) const {
+    const QStringList parts = text.split(u'-');
+    if (parts.size() < 2 || parts.size() > 4)
+        return {};
+    // Each part that is no word is mended on its own: the likeliest few for the first such,
+    // the likeliest for the others.
+    std::vector<std::vector<Ranked>> choices;
+    bool mended = false;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return {};
+        const Resolution::Via via = resolve(part, &budget).via;
+        if (via == Resolution::Via::Headword || via == Resolution::Via::Form) {
+            choices.push_back({{{Suggestion::Kind::Near, part, part, {}, 0}, 0}});
+            continue;
+        }
+        std::vector<Ranked> near = nearWords(part, budget);
+        if (near.empty())
+            return {};
+        near.resize(std::min(near.size(), std::size_t(mended ? 1 : kMaxLines)));
+        choices.push_back(std::move(near));
+        mended = true;
+    }
+    if (!mended)
+        return {};
+    std::vector<Ranked> out;
+    std::size_t wide = 0;
+    while (wide < choices.size() && choices[wide].size() == 1)
+        ++wide;
+    const std::size_t alternatives = wide < choices.size() ? choices[wide].size() : 1;
+    for (std::size_t a = 0; a < alternatives; ++a) {
+        QStringList words;
+        Ranked r;
+        for (std::size_t p = 0; p < choices.size(); ++p) {
+            const Ranked& c = choices[p][p == wide ? a : 0];
+            words << c.line.word;
+            r.line.cost += c.line.cost;
+            r.score += c.score;
+        }
+        r.line.kind = Suggestion::Kind::Near;
+        r.line.word = r.line.headword = words.join(u'-');
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<Suggestion> Suggester::likelierWords(const QString& text,
+                                                 const std::vector<FormOf>& forms,
+                                                 SearchBudget& budget) const {
+    if (ranking_.formMargin < 0 || forms_.empty())
+        return {};
+    const auto distorted = [](const FormOf& f) {
+        return !f.labels.empty() &&
+               std::all_of(f.labels.begin(), f.labels.end(), [](const std::string& l) {
+                   return l.find(kDistorted) != std::string::npos;
+               });
+    };
+    int own = std::numeric_limits<int>::max();
+    if (!std::all_of(forms.begin(), forms.end(), distorted)) {
+        // How likely the text is meant as it is: its commonest spelling.
+        double ipm = 0;
+        for (const FormOf& f : forms) {
+            const std::string key = cp1251::lowercaseKey(f.spelling);
+            const std::optional<int> value = forms_.table().find(key);
+            if (value)
+                ipm =
+                    std::max(ipm, formFrequency(key, resolver_.formsOf(key, *value, budget, true)));
+        }
+        own = rarity(ipm) - ranking_.formMargin;
+        // No word, however common, is likelier at the price of the cheapest slip.
+        if (own <= rarity(kCommonestIpm))
+            return {};
+    }
+    std::vector<Suggestion> out;
+    for (Ranked& r : nearWords(text, budget)) {
+        if (r.score >= own || out.size() >= std::size_t(kMaxLines))
+            break;
+        out.push_back(std::move(r.line));
+    }
+    return out;
 }
 
 Resolution Suggester::resolve(const QString& text, SearchBudget* budget) const {
     return resolver_.resolve(text.toStdString(), budget);
 }
 
-Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given) const {
+Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
+                                     TextIs textIs) const {
     Answer answer;
     if (typed.size() > kMaxWordLength)
         return answer;
@@ -133,6 +291,7 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given) 
     SearchBudget& budget = given ? *given : own;
     const Resolution what = resolve(text, &budget);
     answer.miss = what.via == Resolution::Via::Nothing;
+    answer.via = what.via;
     const QString lower = lowered(text);
     if (lower.isEmpty())
         return answer;
@@ -161,9 +320,32 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given) 
                              asTyped ? text : spelling, QString::fromStdString(f.headword),
                              labels.join(QStringLiteral("; ")), 0});
         }
+        // A form far rarer than a word a slip away (луче, лучше), or one that only a distorted
+        // reading gives (ето), was more likely that word mistyped: it comes first.
+        if (!lines.empty()) {
+            std::vector<Suggestion> likelier = likelierWords(text, what.forms, budget);
+            lines.insert(lines.begin(), std::make_move_iterator(likelier.begin()),
+                         std::make_move_iterator(likelier.end()));
+        }
         break;
-    case Resolution::Via::Prefix: break;
-    case Resolution::Via::Nothing: lines = nearWords(lower, budget); break;
+    case Resolution::Via::Prefix:
+        // While it is being typed, the list shows the headword it begins.
+        if (textIs == TextIs::BeingTyped)
+            break;
+        [[fallthrough]];
+    case Resolution::Via::Nothing: {
+        std::vector<Ranked> near = nearWords(text, budget);
+        if (text.contains(u'-')) {
+            std::vector<Ranked> parts = mendedParts(text, budget);
+            near.insert(near.end(), std::make_move_iterator(parts.begin()),
+                        std::make_move_iterator(parts.end()));
+            std::stable_sort(near.begin(), near.end(),
+                             [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
+        }
+        for (Ranked& r : near)
+            lines.push_back(std::move(r.line));
+        break;
+    }
     }
     // A headword is offered once, on its best line.
     QSet<QString> seen;

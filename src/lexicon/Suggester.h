@@ -5,6 +5,8 @@
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/Resolver.h"
 #include "lexicon/SearchBudget.h"
+#include "lexicon/SlipModel.h"
+#include "lexicon/SlipWeights.h"
 
 #include <QString>
 
@@ -23,7 +25,8 @@ struct Suggestion {
     QString word;     // the spelling offered: the form, the ё-spelling or the near word
     QString headword; // what the search box gets when the line is chosen
     QString labels;   // the grammatical labels when `word` is a form of `headword`, else empty
-    int cost = 0;     // the price of the edits from the text (lexicon/TypoCost.h); 0 for Form
+    int cost = 0;     // the price of the slips from `word` to the text, in tenths of a nat
+                      // (lexicon/SlipModel.h); 0 for Form and Yo
 
     // The line as the user sees it: "пишущего → писать, прич. действ. наст., род. ед.",
     // "еж → ёж", "собака", "пишушего → писать".
@@ -31,12 +34,32 @@ struct Suggestion {
     friend bool operator==(const Suggestion&, const Suggestion&) = default;
 };
 
+// How the near words of a text are ranked: by the chance that the word was meant and typed so,
+// P(word) x P(text | word), that is by the price of the slips (lexicon/SlipModel.h) plus the
+// price of the word's rarity, -log P(word) in the same units, times `priorWeight`. P(word) is
+// the form's frequency from the form index's figures, split among its headwords by the
+// resolver's likelihoods; a form the lists do not give gets `unlistedShare` of its lemmas'
+// frequency, and no word is rarer than `rareIpm`, nor than `corpusIpm` when the tagged corpus
+// knows it. A headword with a capital (a name: Бабак, Машин) costs `namePenalty` more unless
+// the text begins with one. The fitted values are in lexicon/SlipWeights.h.
+struct Ranking {
+    double priorWeight = slip_weights::kPriorWeight;
+    double unlistedShare = slip_weights::kUnlistedShare;
+    double rareIpm = slip_weights::kRareIpm;
+    double corpusIpm = slip_weights::kCorpusIpm;
+    int namePenalty = slip_weights::kNamePenalty;
+    // A word form that the text is gives way to a near word likelier than it by this margin
+    // (negative: never).
+    int formMargin = slip_weights::kFormMargin;
+    const SlipModel* slips = &SlipModel::fitted();
+};
+
 // What a typed text says beside the window's list: whether it is a miss, and what the user
 // meant by it. By the resolver's answer (lexicon/Resolver.h), over the whole dictionary: a text
-// that begins no headword and is no word form is a miss, and is offered the headwords and forms
-// nearest in spelling; a word form is offered the headwords it is a form of; a text with е for
-// a spelling with ё, that spelling. It only reads its indexes, so one instance serves any
-// number of threads.
+// that begins no headword and is no word form is a miss; a text that is neither a headword nor
+// a form, taken as a whole word, is offered the headwords and forms it most likely stands for;
+// a word form is offered the headwords it is a form of; a text with е for a spelling with ё,
+// that spelling. It only reads its indexes, so one instance serves any number of threads.
 class Suggester {
 public:
     static constexpr int kMaxLines = 7;
@@ -57,20 +80,29 @@ public:
     // dictionary cannot be read; a fallback that cannot be read is passed over.
     static Suggester load(const QString& dictionaryFile, const QString& fallbackFile = QString());
 
+    // How a text is taken: as a whole word (the query tool, the window once typing pauses), or
+    // as a word still being typed (the window at each keystroke), which a text that begins a
+    // headword may well be.
+    enum class TextIs { Whole, BeingTyped };
+
     struct Answer {
         // The text begins no headword of the whole dictionary and is no word form.
         bool miss = false;
+        // What the resolver found the text to be.
+        Resolution::Via via = Resolution::Via::Nothing;
         // At most kMaxLines, best first.
         std::vector<Suggestion> lines;
     };
-    // For a miss, the nearest words by price and then alphabetically; for a word form, the
+    // For a text that is neither a headword nor a form, the words it most likely stands for
+    // (see Ranking), a hyphenated text also mended part by part; for a word form, the
     // headwords it is a form of, likeliest first (abbreviations left out: "п" is a form of
     // пункт, but a reader typing it is beginning a word), with е standing for ё; for a headword
-    // typed in full, its spellings with ё; for a text that only begins a headword, nothing,
-    // since the list has found what the user is typing. The work is bounded by `budget` (a
-    // default SearchBudget when null) whatever the indexes hold; once it is spent or called
-    // off, the search ends with what it has.
-    Answer suggest(const QString& text, SearchBudget* budget = nullptr) const;
+    // typed in full, its spellings with ё. A text that only begins a headword is offered
+    // nothing while it is being typed, since the list has found what the user is typing. The
+    // work is bounded by `budget` (a default SearchBudget when null) whatever the indexes
+    // hold; once it is spent or called off, the search ends with what it has.
+    Answer suggest(const QString& text, SearchBudget* budget = nullptr,
+                   TextIs textIs = TextIs::Whole) const;
 
     // What the text is, over the whole dictionary.
     Resolution resolve(const QString& text, SearchBudget* budget = nullptr) const;
@@ -81,19 +113,33 @@ public:
     qint64 memoryBytes() const { return headwords_.byteSize() + forms_.byteSize(); }
     const FormIndex& forms() const { return forms_; }
 
+    // Replaces the weights of the ranking (the fitting tool tries others).
+    void setRanking(const Ranking& ranking) { ranking_ = ranking; }
+    const Ranking& ranking() const { return ranking_; }
+
 private:
-    // The dictionary's own spelling of a form index's headword; empty when the dictionary
-    // lacks it.
-    QString inDictionary(const QString& headword) const;
-    std::vector<Suggestion> nearWords(const QString& lowered, SearchBudget& budget) const;
-    std::vector<Suggestion> nearWords(const QString& lowered, int maxCost,
-                                      SearchBudget& budget) const;
+    struct Ranked {
+        Suggestion line;
+        int score = 0; // the price of the slips and of the word's rarity
+    };
+    std::vector<Ranked> nearWords(const QString& text, SearchBudget& budget) const;
+    std::vector<Ranked> nearWords(const std::string& key, bool capital, int reach,
+                                  SearchBudget& budget) const;
+    std::vector<Ranked> mendedParts(const QString& text, SearchBudget& budget) const;
+    // The near words of a text that is a form of `forms` that are likelier than the form itself.
+    std::vector<Suggestion> likelierWords(const QString& text, const std::vector<FormOf>& forms,
+                                          SearchBudget& budget) const;
+    // The price of a word this common (instances per million words).
+    int rarity(double ipm) const;
+    // How common a form is, with its headwords' lines.
+    double formFrequency(const std::string& key, const std::vector<FormOf>& lines) const;
 
     HeadwordIndex headwords_;
     FormIndex forms_;
     bool formsHoldHeadwords_ = false;
     // Over the tables of the two indexes, which their copies share.
     Resolver resolver_;
+    Ranking ranking_;
 };
 
 // The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.

@@ -20,10 +20,10 @@ SuggestionService::~SuggestionService() {
         thread_.join();
 }
 
-void SuggestionService::request(quint64 serial, const QString& text) {
+void SuggestionService::request(quint64 serial, const QString& text, Suggester::TextIs textIs) {
     {
         const std::lock_guard lock(mutex_);
-        pending_ = Request{serial, text};
+        pending_ = Request{serial, text, textIs};
         // The thread starts with the first request.
         if (!thread_.joinable())
             thread_ = std::thread([this] { run(); });
@@ -64,7 +64,7 @@ void SuggestionService::run() {
                 continue;
         }
         SearchBudget budget(SearchBudget::kDefaultSteps, &cancelled_);
-        Suggester::Answer answer = suggester->suggest(r.text, &budget);
+        Suggester::Answer answer = suggester->suggest(r.text, &budget, r.textIs);
         // Delivered on this object's thread; the queued call is dropped if the object is gone.
         QMetaObject::invokeMethod(
             this,

@@ -29,9 +29,10 @@ public:
     explicit SuggestionService(std::function<Suggester()> load, QObject* parent = nullptr);
     ~SuggestionService() override;
 
-    // Asks what `text` is and for its suggestions (Suggester::suggest); answered by ready() with
-    // the same `serial`, on this object's thread.
-    void request(quint64 serial, const QString& text);
+    // Asks what `text` is and for its suggestions (Suggester::suggest, the text taken as
+    // `textIs` says); answered by ready() with the same `serial`, on this object's thread.
+    void request(quint64 serial, const QString& text,
+                 Suggester::TextIs textIs = Suggester::TextIs::BeingTyped);
 
 signals:
     // The indexes are loaded and hold `memoryBytes`; sent once, before the first answer.
@@ -42,6 +43,7 @@ private:
     struct Request {
         quint64 serial = 0;
         QString text;
+        Suggester::TextIs textIs = Suggester::TextIs::BeingTyped;
     };
     void run();
 

@@ -15,14 +15,18 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace ui {
 
 SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
                                      QWidget& window)
     : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)),
-      announcement_(new Announcement(&window)) {
+      announcement_(new Announcement(&window)), pause_(new QTimer(this)) {
     setObjectName(QStringLiteral("SpellingAssistant"));
+    pause_->setSingleShot(true);
+    pause_->setInterval(kPauseMs);
+    connect(pause_, &QTimer::timeout, this, &SpellingAssistant::onPause);
     // Connected after the window's own handler, so the flow has moved the table when this runs.
     connect(&box_, &QLineEdit::textChanged, this, &SpellingAssistant::onTextChanged);
     connect(popup_, &SuggestionPopup::activated, this, &SpellingAssistant::choose);
@@ -75,6 +79,9 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     const QString text = lookup::search_flow::composed(typed);
     ++serial_;
     fresh_ = false;
+    beginsOnly_ = paused_ = askedWhole_ = false;
+    text_ = text;
+    pause_->start();
     if (popup_->isOpen())
         popup_->clearChoice();
     if (text.isEmpty() || !table_.Active()) {
@@ -86,7 +93,7 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     // Whether the text is a miss, and what it may have meant, is judged over the whole
     // dictionary on the service's thread; the answer comes within a moment.
     try {
-        service().request(serial_, text);
+        service().request(serial_, text, lexicon::Suggester::TextIs::BeingTyped);
     } catch (const lookup::Error&) {
         // No dictionary file to suggest from: the table has reported why, or will.
         setMiss(false);
@@ -98,6 +105,13 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
                                 const lexicon::Suggester::Answer& answer) {
     if (serial != serial_)
         return;
+    // A text that begins a headword is asked again as a whole word once typing pauses; the
+    // pause counts from the keystroke, so an answer that comes after it asks at once.
+    if (answer.via == lexicon::Resolution::Via::Prefix && !askedWhole_) {
+        beginsOnly_ = true;
+        if (paused_)
+            askAsWhole();
+    }
     setMiss(answer.miss);
     // Beside a text that is found, the popup says only what the list does not show: a form or
     // a spelling with ё whose headword is not the list's current one (мне → я).
@@ -112,6 +126,23 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
     popup_->showLines(shown, box_);
     fresh_ = !shown.isEmpty();
     emit suggestionsShown(int(shown.size()));
+}
+
+void SpellingAssistant::onPause() {
+    paused_ = true;
+    if (beginsOnly_)
+        askAsWhole();
+}
+
+void SpellingAssistant::askAsWhole() {
+    if (askedWhole_ || !table_.Active())
+        return;
+    askedWhole_ = true;
+    try {
+        service().request(serial_, text_, lexicon::Suggester::TextIs::Whole);
+    } catch (const lookup::Error&) {
+        // No dictionary file: the keystroke's request has already met this.
+    }
 }
 
 void SpellingAssistant::choose(int row) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLineEdit;
+class QTimer;
 
 namespace lookup {
 class DictionaryTable;
@@ -31,7 +32,9 @@ class SuggestionPopup;
 // user may have meant, on a miss, or a headword the list does not show for a word form or a
 // spelling with е (мне → я). It follows the box's text after the flow has run and never changes
 // what the flow does; the answer is computed on a thread of its own, and one to a text that has
-// changed since is dropped. A miss is announced to screen readers as it begins.
+// changed since is dropped. A miss is announced to screen readers as it begins. A text that
+// only begins some headword may be a word still being typed, which the list already follows: it
+// is offered what it may have meant as a whole word only once typing pauses (kPauseMs).
 //
 // Keys, while the popup is open: Down moves into the list and down it, Up back up and out of
 // it, Enter puts the chosen line's headword into the box (without a chosen line Enter does
@@ -44,6 +47,10 @@ public:
     // default dictionary's form index when that file has none; they are loaded on first need.
     SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table, QWidget& window);
     ~SpellingAssistant() override;
+
+    // How long the box's text stays as it is before a text that begins a headword is taken as a
+    // whole word.
+    static constexpr int kPauseMs = 600;
 
     // The accessible description of the box while its text is a miss.
     static QString missDescription();
@@ -66,6 +73,7 @@ protected:
 
 private:
     void onTextChanged(const QString& text);
+    void onPause();
     void onLoaded(qint64 memoryBytes);
     void onReady(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
     void choose(int row);
@@ -80,6 +88,12 @@ private:
     Announcement* announcement_;
     std::function<lexicon::Suggester()> load_; // empty: from the table's dictionary
     std::unique_ptr<lexicon::SuggestionService> service_;
+    QTimer* pause_;
+    void askAsWhole();
+    QString text_;            // the box's present text, as requested
+    bool beginsOnly_ = false; // its answer found it to begin a headword only
+    bool paused_ = false;     // typing has paused since it changed
+    bool askedWhole_ = false; // it has been asked as a whole word
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
     bool miss_ = false;

@@ -8,7 +8,7 @@
 #include "lookup/SqliteStore.h"
 #include "lexicon/Suggester.h"
 #include "lexicon/SuggestionService.h"
-#include "lexicon/TypoCost.h"
+#include "lexicon/SlipModel.h"
 
 #include "DamagedCopies.h"
 #include "SpellingFixture.h"
@@ -32,69 +32,136 @@ namespace {
 using lexicon::Suggestion;
 using Kind = lexicon::Suggestion::Kind;
 
-unsigned char b(char16_t ch) {
-    return cp1251::fromUnicode(ch);
-}
-
 std::string key(const char* utf8) {
     return lexicon::dawgKey(QString::fromUtf8(utf8));
 }
 
-TEST(TypoCost, TypicalSlipsCostLessThanOtherEdits) {
-    using namespace typo_cost;
+// The slips of real misspellings, each kind once: the fitted model explains each pair by the
+// slip people make, not by some dearer path of other edits.
+TEST(SlipModel, ExplainsRealMisspellingsByTheSlipsPeopleMake) {
+    using lexicon::Slip;
     const struct {
-        char16_t typed, meant;
-        int cost;
-    } substitutions[] = {
-        {u'а', u'а', 0},        {u'и', u'е', kSlip},    {u'а', u'о', kSlip},
-        {u'е', u'ё', kSlip},    {u'ъ', u'ь', kSlip},    {u'ц', u'й', kKeySlip},
-        {u'ф', u'ы', kKeySlip}, {u'я', u'ф', kKeySlip}, {u'л', u'б', kKeySlip},
-        {u'а', u'б', kEdit},    {u'й', u'ъ', kEdit},    {u'я', u'ю', kEdit},
+        const char* typed;
+        const char* meant;
+        std::vector<Slip> slips;
+    } cases[] = {
+        {"еще", "ещё", {Slip::YoAsE}},
+        {"сабака", "собака", {Slip::VowelAO}},
+        {"миня", "меня", {Slip::VowelEI}},
+        {"десить", "десять", {Slip::VowelYa}},
+        {"поет", "поэт", {Slip::VowelE}},
+        {"воина", "война", {Slip::ShortI}},
+        {"обьявление", "объявление", {Slip::Signs}},
+        {"лотка", "лодка", {Slip::Voicing}},
+        {"оцень", "очень", {Slip::Hushing}},
+        {"мылый", "милый", {Slip::Vowel}},
+        {"ьыл", "был", {Slip::KeyNeighbour}},
+        {"дошка", "доска", {Slip::Letter}},
+        {"маленкий", "маленький", {Slip::DroppedSign}},
+        {"класный", "классный", {Slip::DroppedDouble}},
+        {"вечром", "вечером", {Slip::DroppedVowel}},
+        {"пасибо", "спасибо", {Slip::DroppedConsonant}},
+        {"всетаки", "все-таки", {Slip::DroppedHyphen}},
+        {"оффис", "офис", {Slip::AddedDouble}},
+        {"кольяска", "коляска", {Slip::AddedSign}},
+        {"бюыла", "была", {Slip::AddedNeighbour}},
+        {"вдруг", "друг", {Slip::AddedLetter}},
+        {"сбоака", "собака", {Slip::Swap}},
+        {"береш", "берешь", {Slip::SignAfterHushing}},
+        {"учится", "учиться", {Slip::TsyaForTsya}},
+        {"смеёться", "смеётся", {Slip::TsyaForTsa}},
+        {"исчу", "ищу", {Slip::Shch}},
+        {"лутче", "лучше", {Slip::Tch}},
+        {"грусно", "грустно", {Slip::Silent}},
+        {"лыжы", "лыжи", {Slip::YAfterHushing}},
+        {"жолтый", "жёлтый", {Slip::OAfterHushing}},
+        {"богацтво", "богатство", {Slip::Ts}},
+        {"красивово", "красивого", {Slip::Ogo}},
+        // More than one slip, and none.
+        {"вопще", "вообще", {Slip::DroppedDouble, Slip::Voicing}},
+        {"ето", "это", {Slip::VowelE}},
+        {"кот", "кот", {}},
     };
-    for (const auto& s : substitutions)
-        EXPECT_EQ(substitute(b(s.typed), b(s.meant)), s.cost)
-            << QString(QChar(s.typed)).toStdString() << " for "
-            << QString(QChar(s.meant)).toStdString();
-
-    // The word has a letter the text lacks.
-    EXPECT_EQ(insert(key("учиться"), 4), kSlip); // ь of -ться
-    EXPECT_EQ(insert(key("касса"), 3), kSlip);   // the second с
-    EXPECT_EQ(insert(key("касса"), 2), kEdit);   // the first, before its twin is known
-    EXPECT_EQ(insert(key("кот"), 1), kEdit);
-    // The text has a letter the word lacks.
-    EXPECT_EQ(remove(key("учитьса"), 4), kSlip);
-    EXPECT_EQ(remove(key("калосса"), 4), kSlip);
-    EXPECT_EQ(remove(key("калосса"), 5), kSlip);
-    EXPECT_EQ(remove(key("коот"), 1), kEdit); // a doubled vowel is no doubled consonant
+    const lexicon::SlipModel& model = lexicon::SlipModel::fitted();
+    std::vector<bool> seen(lexicon::kSlipKinds);
+    for (const auto& c : cases) {
+        const lexicon::SlipModel::Alignment a = model.align(key(c.typed), key(c.meant));
+        std::vector<std::string_view> got, want;
+        for (const Slip s : a.slips)
+            got.push_back(lexicon::slipName(s));
+        int expected = 0;
+        for (const Slip s : c.slips) {
+            want.push_back(lexicon::slipName(s));
+            expected += model.cost(s);
+            seen[std::size_t(s)] = true;
+        }
+        EXPECT_EQ(got, want) << c.typed << " for " << c.meant;
+        EXPECT_EQ(a.cost, expected) << c.typed << " for " << c.meant;
+    }
+    // A part typed twice over is not aligned letter by letter but found by typing it once.
+    const auto once = [](const char* typed) {
+        std::vector<QString> out;
+        for (const std::string& k : lexicon::SlipModel::withoutRepeat(key(typed)))
+            out.push_back(cp1251::decode(k));
+        return out;
+    };
+    EXPECT_EQ(once("невозмозможно"), std::vector<QString>{QStringLiteral("невозможно")});
+    EXPECT_EQ(once("процедудура"), std::vector<QString>{QStringLiteral("процедура")});
+    EXPECT_EQ(once("оказалалось"), (std::vector<QString>{QStringLiteral("оказалось")}));
+    EXPECT_EQ(once("кот"), std::vector<QString>{});
+    seen[std::size_t(Slip::RepeatedPart)] = true;
+    for (std::size_t k = 0; k < lexicon::kSlipKinds; ++k)
+        EXPECT_TRUE(seen[k]) << "no case of " << lexicon::slipName(Slip(k));
+    // A slip people make costs less than typing any letter for another.
+    for (const Slip s : {Slip::VowelAO, Slip::SignAfterHushing, Slip::Tch, Slip::Silent,
+                         Slip::YAfterHushing, Slip::TsyaForTsya})
+        EXPECT_LT(model.cost(s), model.cost(Slip::Letter)) << lexicon::slipName(s);
 }
 
-TEST(FuzzyWalk, FindsKeysWithinTwoEditsCheapestFirst) {
+// A model of round prices: every slip 12, a few that sound alike 9.
+const lexicon::SlipModel& roundModel() {
+    static const lexicon::SlipModel model = [] {
+        lexicon::SlipModel::Costs costs;
+        costs.fill(12);
+        for (const lexicon::Slip s : {lexicon::Slip::VowelAO, lexicon::Slip::DroppedDouble,
+                                      lexicon::Slip::TsyaForTsya, lexicon::Slip::Tch})
+            costs[std::size_t(s)] = 9;
+        return lexicon::SlipModel(costs);
+    }();
+    return model;
+}
+
+TEST(FuzzyWalk, FindsKeysWithinTheReachCheapestFirst) {
     const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
         {QStringLiteral("собака"), QStringLiteral("сабля"), QStringLiteral("молоко"),
          QStringLiteral("корова"), QStringLiteral("кров"), QStringLiteral("учиться"),
          QStringLiteral("касса"), QStringLiteral("кот"), QStringLiteral("код"),
-         QStringLiteral("кит")});
-    auto walk = [&](const char* typed) {
+         QStringLiteral("кит"), QStringLiteral("лучше")});
+    auto walk = [&](const char* typed, int reach = 24) {
         std::vector<std::pair<QString, int>> out;
-        for (const lexicon::FuzzyMatch& m :
-             lexicon::fuzzyWalk(index.dawg(), index.guide(), key(typed)))
+        for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(
+                 index.dawg(), index.guide(), key(typed), 40, reach, nullptr, roundModel()))
             out.emplace_back(cp1251::decode(m.key), m.cost);
         return out;
     };
     using P = std::vector<std::pair<QString, int>>;
-    using namespace typo_cost;
-    EXPECT_EQ(walk("сабака"), (P{{QStringLiteral("собака"), kSlip}}));
-    EXPECT_EQ(walk("сбоака"), (P{{QStringLiteral("собака"), kSwap}}));
-    EXPECT_EQ(walk("малако"), (P{{QStringLiteral("молоко"), 2 * kSlip}}));
-    EXPECT_EQ(walk("учится"), (P{{QStringLiteral("учиться"), kSlip}}));
-    EXPECT_EQ(walk("каса"), (P{{QStringLiteral("касса"), kSlip}}));
-    // Three edits are too many.
+    EXPECT_EQ(walk("сабака"), (P{{QStringLiteral("собака"), 9}}));
+    EXPECT_EQ(walk("сбоака"), (P{{QStringLiteral("собака"), 12}}));
+    EXPECT_EQ(walk("малако"), (P{{QStringLiteral("молоко"), 18}}));
+    // Slips over several letters.
+    EXPECT_EQ(walk("учится"), (P{{QStringLiteral("учиться"), 9}}));
+    EXPECT_EQ(walk("лутче"), (P{{QStringLiteral("лучше"), 9}}));
+    EXPECT_EQ(walk("каса"), (P{{QStringLiteral("касса"), 9}}));
+    // Beyond the reach.
     EXPECT_EQ(walk("сабакиии"), P{});
+    EXPECT_EQ(walk("малако", 17), P{});
+    // Three slips where the reach allows them.
+    EXPECT_EQ(walk("малакоо", 36), (P{{QStringLiteral("молоко"), 30}}));
     // Equal prices in byte order; a key typed exactly costs nothing.
     EXPECT_EQ(walk("кот"), (P{{QStringLiteral("кот"), 0},
-                              {QStringLiteral("кит"), kEdit},
-                              {QStringLiteral("код"), kEdit},
-                              {QStringLiteral("кров"), 2 * kEdit}}));
+                              {QStringLiteral("кит"), 12},
+                              {QStringLiteral("код"), 12},
+                              {QStringLiteral("кров"), 24}}));
     EXPECT_EQ(walk(""), P{});
     EXPECT_EQ(walk(std::string(lexicon::kMaxTyped + 1, 'a').c_str()), P{});
 }
@@ -116,23 +183,17 @@ TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
     circular.Map(units.data(), dawgdic::SizeType(units.size()));
 
     lexicon::SearchBudget budget(100'000);
-    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, typo_cost::kMaxCost,
-                             &budget);
+    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, 200, &budget);
     EXPECT_TRUE(budget.exhausted());
     // The default budget ends it too.
-    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("кат"));
+    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("кат"), 40, 200);
 
     // On the sound guide a few steps find less than enough do.
     lexicon::SearchBudget few(3);
-    EXPECT_TRUE(
-        lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &few)
-            .empty());
+    EXPECT_TRUE(lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, 40, &few).empty());
     EXPECT_TRUE(few.exhausted());
     lexicon::SearchBudget enough;
-    EXPECT_EQ(
-        lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, typo_cost::kMaxCost, &enough)
-            .size(),
-        1u);
+    EXPECT_EQ(lexicon::fuzzyWalk(index.dawg(), sound, key("сабака"), 40, 40, &enough).size(), 1u);
     EXPECT_FALSE(enough.exhausted());
 }
 
@@ -186,7 +247,7 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
                 (void)index.find(word);
             for (int value = -1; value < 20; ++value)
                 (void)index.headwords("abc", value);
-            (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"));
+            (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"), 40, 200);
         } catch (const lookup::Error&) {
         }
     };
@@ -249,9 +310,8 @@ TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsByWhatTheTextIs) {
         // е standing for ё: the headword and the form.
         {"еж", false, {QStringLiteral("еж → ёж")}},
         {"ежа", false, {QStringLiteral("ежа → ёж, сущ., род. ед.")}},
-        // A headword typed in full needs nothing, nor a text that only begins one.
+        // A headword typed in full needs nothing.
         {"собака", false, {}},
-        {"сабл", false, {}},
         // A miss: the words near it.
         {"сабака", true, {QStringLiteral("собака")}},
         // A near form leads to its headword.
@@ -265,6 +325,25 @@ TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsByWhatTheTextIs) {
         EXPECT_EQ(shown(QString::fromUtf8(c.text), &miss), c.lines) << c.text;
         EXPECT_EQ(miss, c.miss) << c.text;
     }
+}
+
+// A text that only begins a headword is no word: taken as a whole word (the query tool, the
+// window once typing pauses) it is offered what it may have meant; while it is being typed,
+// nothing, since the list has found what the user is typing.
+TEST_F(SuggesterTest, OffersAWholeWordWhatATextThatBeginsAHeadwordMayMean) {
+    using TextIs = lexicon::Suggester::TextIs;
+    const lexicon::Suggester::Answer whole = suggester().suggest(QStringLiteral("сабл"));
+    EXPECT_FALSE(whole.miss);
+    EXPECT_EQ(whole.via, lexicon::Resolution::Via::Prefix);
+    ASSERT_FALSE(whole.lines.empty());
+    EXPECT_EQ(whole.lines[0].headword, QStringLiteral("сабля"));
+    const lexicon::Suggester::Answer typing =
+        suggester().suggest(QStringLiteral("сабл"), nullptr, TextIs::BeingTyped);
+    EXPECT_FALSE(typing.miss);
+    EXPECT_TRUE(typing.lines.empty());
+    // A miss is a miss however it is taken.
+    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), nullptr, TextIs::BeingTyped).lines,
+              suggester().suggest(QStringLiteral("сабака")).lines);
 }
 
 // A text longer than any word is offered nothing at once (its ё-spellings alone were a search

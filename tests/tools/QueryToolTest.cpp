@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-query as scripts use it: exact output, exit status, one line on standard error.
 #include "SpellingFixture.h"
+#include "lexicon/SlipModel.h"
 #include "SqliteFixture.h"
 #include "StoreWriter.h"
 
@@ -414,13 +415,25 @@ TEST(QueryTool, SuggestPrintsWhatTheWindowOffers) {
         query({QStringLiteral("suggest"), QStringLiteral("--json"), QStringLiteral("--db"),
                db.path(), QStringLiteral("москвы"), QStringLiteral("сабака")});
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out,
-              "{\"word\":\"москвы\",\"miss\":false,\"suggestions\":[{\"text\":\"москвы → Москва, "
-              "сущ., род. ед.\",\"kind\":\"form\",\"word\":\"москвы\",\"headword\":\"Москва\","
-              "\"labels\":\"сущ., род. ед.\",\"cost\":0}]}\n"
-              "{\"word\":\"сабака\",\"miss\":true,\"suggestions\":[{\"text\":\"собака\","
-              "\"kind\":\"near\",\"word\":\"собака\",\"headword\":\"собака\",\"labels\":\"\","
-              "\"cost\":9}]}\n");
+    EXPECT_EQ(
+        json.out.toStdString(),
+        std::string(
+            "{\"word\":\"москвы\",\"miss\":false,\"suggestions\":[{\"text\":\"москвы → Москва, "
+            "сущ., род. ед.\",\"kind\":\"form\",\"word\":\"москвы\",\"headword\":\"Москва\","
+            "\"labels\":\"сущ., род. ед.\",\"cost\":0}]}\n"
+            "{\"word\":\"сабака\",\"miss\":true,\"suggestions\":[{\"text\":\"собака\","
+            "\"kind\":\"near\",\"word\":\"собака\",\"headword\":\"собака\",\"labels\":\"\","
+            "\"cost\":") +
+            std::to_string(lexicon::SlipModel::fitted().cost(lexicon::Slip::VowelAO)) + "}]}\n");
+
+    // A text that only begins a headword is judged as a whole word: it is no word, so it is
+    // offered what it may have meant, though it is no miss.
+    const Outcome begins = query({QStringLiteral("suggest"), QStringLiteral("--json"),
+                                  QStringLiteral("--db"), db.path(), QStringLiteral("собак")});
+    EXPECT_EQ(begins.status, 0) << begins.err.toStdString();
+    EXPECT_TRUE(begins.out.startsWith("{\"word\":\"собак\",\"miss\":false,\"suggestions\":[{"
+                                      "\"text\":\"собака\",\"kind\":\"near\""))
+        << begins.out.toStdString();
 }
 
 // A form index that cannot be read is told once, and the batch goes on with what the table
