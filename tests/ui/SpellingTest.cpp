@@ -58,6 +58,7 @@ private slots:
     void keysChooseASuggestion();
     void aClickEntersASuggestion();
     void aFoundTextOffersItsFormAndYoSpelling();
+    void aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses();
     void staleAnswersAreDropped();
     void theIndexesComeOutOfTheVolumeCachesMemory();
 
@@ -374,6 +375,35 @@ void SpellingTest::aFoundTextOffersItsFormAndYoSpelling() {
     QVERIFY(typeAndWait(QStringLiteral("точно")));
     QCOMPARE(currentHeadword(*form_), QStringLiteral("точность"));
     QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
+}
+
+// "точн" begins точность, which the list shows, and is no word: while it may still be being
+// typed the popup stays closed; once typing pauses it offers what the text may mean as a whole
+// word. A key typed before the pause starts it over.
+void SpellingTest::aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses() {
+    QVERIFY(open());
+    QSignalSpy shown(&spelling(), &ui::SpellingAssistant::suggestionsShown);
+    type(form_->EFam, QStringLiteral("точ"));
+    QTest::qWait(ui::SpellingAssistant::kPauseMs / 3);
+    type(form_->EFam, QStringLiteral("н"));
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(currentHeadword(*form_), QStringLiteral("точность"));
+    QVERIFY(!spelling().missShown());
+    // The answers to the keystrokes offer nothing.
+    for (const QList<QVariant>& s : shown)
+        QCOMPARE(s.at(0).toInt(), 0);
+    QCOMPARE(popup().count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(popup().count() > 0, true, 5000);
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный"));
+    QVERIFY(!spelling().missShown());
+
+    // A text that is found stays without them, pause or not.
+    QTest::keyClick(form_->EFam, Qt::Key_Return);
+    shown.clear();
+    type(form_->EFam, QStringLiteral("собака"));
+    QTRY_VERIFY(!shown.isEmpty());
+    QTest::qWait(ui::SpellingAssistant::kPauseMs * 2);
+    QCOMPARE(popup().count(), 0);
 }
 
 void SpellingTest::staleAnswersAreDropped() {
