@@ -177,12 +177,14 @@ void hostileInput(const lexicon::Suggester& suggester) {
 void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std::vector<Pair>& set,
              bool goals) {
     int oursFirst = 0, oursFive = 0;
-    std::vector<double> times;
+    std::vector<double> times, shortTimes;
     const auto start = Clock::now();
     for (const Pair& p : set) {
         const auto wordStart = Clock::now();
         const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed).lines;
         times.push_back(ms(Clock::now() - wordStart));
+        if (p.typed.size() <= 12)
+            shortTimes.push_back(times.back());
         std::vector<QStringList> offered;
         for (const lexicon::Suggestion& s : lines)
             offered.push_back({s.word, s.headword});
@@ -192,8 +194,10 @@ void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std:
     }
     const double n = double(set.size());
     const double oursPerWord = ms(Clock::now() - start) / n;
-    std::printf("  ours:        %5.1f%% / %5.1f%%, %.3f ms a word (p99 %.2f ms)\n",
-                100 * oursFirst / n, 100 * oursFive / n, oursPerWord, quantile(times, 0.99));
+    std::printf("  ours:        %5.1f%% / %5.1f%%, %.3f ms a word (p99 %.2f ms; %.2f ms over the "
+                "%zu words of up to 12 letters)\n",
+                100 * oursFirst / n, 100 * oursFive / n, oursPerWord, quantile(times, 0.99),
+                quantile(shortTimes, 0.99), shortTimes.size());
     if (!hunspell) {
         std::printf("  libhunspell: skipped, %s is missing (Debian package hunspell-ru)\n",
                     kHunspellAff);

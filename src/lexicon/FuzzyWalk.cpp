@@ -26,13 +26,10 @@ public:
           budget_(budget), model_(model) {
         // The prices that depend on the typed text alone, looked up in the inner loop.
         addedCost_.resize(typed.size());
-        substituteCost_.resize(typed.size() * 256);
+        substituteRow_.resize(typed.size());
         for (std::size_t i = 0; i < typed.size(); ++i) {
             addedCost_[i] = static_cast<unsigned char>(model.addedCost(typed_, i));
-            for (int t = 0; t < 256; ++t)
-                substituteCost_[i * 256 + static_cast<std::size_t>(t)] =
-                    static_cast<unsigned char>(model.substitute(
-                        static_cast<unsigned char>(typed_[i]), static_cast<unsigned char>(t)));
+            substituteRow_[i] = model.substituteRow(static_cast<unsigned char>(typed_[i]));
         }
         // The slips over several letters whose typed side the text holds, with the places
         // where it ends; the others can never apply.
@@ -48,14 +45,6 @@ public:
         for (const Active& a : active_)
             if (a.rule->meant.size() > 1)
                 cheapestRule_ = std::min(cheapestRule_, a.rule->cost);
-        // The price of a letter of the word left out, by the letter and whether it doubles the
-        // one before.
-        for (int c = 0; c < 256; ++c) {
-            const char pair[2] = {static_cast<char>(c), static_cast<char>(c)};
-            const char single[2] = {static_cast<char>(c == 0 ? 1 : 0), static_cast<char>(c)};
-            droppedCost_[0][std::size_t(c)] = model.droppedCost(std::string_view(single, 2), 1);
-            droppedCost_[1][std::size_t(c)] = model.droppedCost(std::string_view(pair, 2), 1);
-        }
         rows_.assign(width_, kOutOfReach);
         rows_[0] = 0;
         for (std::size_t i = 1; i < width_ && i <= kMaxShift; ++i)
@@ -116,7 +105,7 @@ private:
         for (const Active& a : active_) {
             const SlipRule& r = *a.rule;
             const std::size_t m = r.meant.size();
-            if (m > depth || !word.ends_with(r.meant))
+            if (m > depth || word.back() != r.meant.back() || !word.ends_with(r.meant))
                 continue;
             const std::size_t fromRow = depth - m;
             for (const std::size_t i : a.ends) {
@@ -140,8 +129,8 @@ private:
         const int* up = row(depth - 1);
         int* cur = rows_.data() + depth * width_;
         const auto t = static_cast<unsigned char>(word[depth - 1]);
-        const int droppedCost = droppedCost_[depth >= 2 && word[depth - 2] == word[depth - 1]][t];
-        const unsigned char* substitute = substituteCost_.data() + t;
+        const int droppedCost =
+            model_.droppedLetterCost(t, depth >= 2 && word[depth - 2] == word[depth - 1]);
         const char before = depth >= 2 ? word[depth - 2] : '\0';
         const std::size_t lo = depth > kMaxShift ? depth - kMaxShift : 0;
         const std::size_t hi = std::min(width_ - 1, depth + kMaxShift);
@@ -156,7 +145,7 @@ private:
             cur[0] = up[0] + droppedCost;
         const int swap = model_.swapCost();
         for (std::size_t i = std::max<std::size_t>(lo, 1); i <= hi; ++i) {
-            int v = up[i - 1] + substitute[(i - 1) * 256];
+            int v = up[i - 1] + substituteRow_[i - 1][t];
             v = std::min(v, cur[i - 1] + addedCost_[i - 1]);
             v = std::min(v, up[i] + droppedCost);
             if (i >= 2 && depth >= 2 && typed_[i - 1] == before &&
@@ -180,7 +169,8 @@ private:
                 continue;
             const std::string_view since = word.substr(depth - back);
             for (const Active& a : active_)
-                if (a.rule->meant.size() > back && a.rule->meant.starts_with(since) &&
+                if (a.rule->meant.size() > back && a.rule->meant.front() == since.front() &&
+                    a.rule->meant.starts_with(since) &&
                     bestOf_[depth - back] + a.rule->cost <= limit_)
                     return true;
         }
@@ -210,13 +200,12 @@ private:
     const SlipModel& model_;
     int limit_ = 0;
     std::vector<unsigned char> addedCost_;
-    std::vector<unsigned char> substituteCost_; // [typed position][letter of the word]
+    std::vector<const unsigned char*> substituteRow_; // by typed position, by letter of the word
     struct Active {
         const SlipRule* rule;
         std::vector<std::size_t> ends; // the places of the text where its typed side ends
     };
     std::vector<Active> active_;
-    std::array<std::array<int, 256>, 2> droppedCost_{}; // [doubles the letter before][letter]
     std::vector<int> rows_;
     std::vector<int> bestOf_; // the cheapest cell of each row of the path
     int cheapestRule_ = 0;    // of the slips whose word side has more than one letter

@@ -212,6 +212,17 @@ SlipModel::SlipModel(const Costs& costs) : costs_(costs) {
     substitution_ = substitutions;
     for (const RuleText& r : kRules)
         rules_.push_back({bytesOf(r.meant), bytesOf(r.typed), r.slip, cost(r.slip)});
+    // The prices a walk looks up at each step, worked out once.
+    for (int t = 0; t < 256; ++t)
+        for (int m = 0; m < 256; ++m)
+            substituteCosts_[std::size_t(t)][std::size_t(m)] = static_cast<unsigned char>(
+                substitute(static_cast<unsigned char>(t), static_cast<unsigned char>(m)));
+    for (int c = 0; c < 256; ++c) {
+        const char pair[2] = {static_cast<char>(c), static_cast<char>(c)};
+        const char single[2] = {static_cast<char>(c == 0 ? 1 : 0), static_cast<char>(c)};
+        droppedCosts_[0][std::size_t(c)] = droppedCost(std::string_view(single, 2), 1);
+        droppedCosts_[1][std::size_t(c)] = droppedCost(std::string_view(pair, 2), 1);
+    }
 }
 
 int SlipModel::dearest() const {

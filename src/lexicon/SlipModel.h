@@ -88,6 +88,14 @@ public:
     Slip substitution(unsigned char typed, unsigned char meant) const {
         return substitution_[typed][meant];
     }
+    // substitute(typed, meant) for every `meant`, 256 of them.
+    const unsigned char* substituteRow(unsigned char typed) const {
+        return substituteCosts_[typed].data();
+    }
+    // droppedCost() of `letter`, which doubles the letter before it or not.
+    int droppedLetterCost(unsigned char letter, bool doubled) const {
+        return droppedCosts_[doubled][letter];
+    }
     // The word's letter `word[at]` left out of the typed text. A walk over a DAWG passes the
     // path up to `at`: the letters after it are not read there.
     Slip dropped(std::string_view word, std::size_t at) const;
@@ -135,6 +143,8 @@ private:
     Costs costs_{};
     std::array<int, 3> reach_{};
     std::array<std::array<Slip, 256>, 256> substitution_{};
+    std::array<std::array<unsigned char, 256>, 256> substituteCosts_{};
+    std::array<std::array<int, 256>, 2> droppedCosts_{};
     std::vector<SlipRule> rules_;
 };
 

@@ -183,14 +183,22 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const QString& text,
     const int near = slips.dearest();
     const int most = slips.reach(key.size());
     // A reach little beyond one slip is walked at once.
-    if (most <= near + near / 4)
-        return nearWords(key, capital, std::max(near, most), budget);
-    std::vector<Ranked> lines = nearWords(key, capital, near, budget);
+    std::vector<Ranked> lines;
+    if (most <= near + near / 4) {
+        lines = nearWords(key, capital, std::max(near, most), budget);
+        if (lines.empty())
+            lines = nearWords(key, capital, most + near / 2, budget);
+        return lines;
+    }
+    lines = nearWords(key, capital, near, budget);
     int far = most;
     if (lines.size() >= std::size_t(kMaxLines))
         far = std::min(far, lines[kMaxLines - 1].score - rarity(kCommonestIpm));
     if (far > near)
         lines = nearWords(key, capital, far, budget);
+    // Nothing at all so near: one slip of any kind further, rather than no line.
+    if (lines.empty())
+        lines = nearWords(key, capital, most + near / 2, budget);
     return lines;
 }
 
