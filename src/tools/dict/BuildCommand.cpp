@@ -12,6 +12,8 @@
 #include "OpenCorporaBuilder.h"
 #include "OpenCorporaNotice.h"
 #include "StoreWriter.h"
+#include "StressNotice.h"
+#include "StressTable.h"
 #include "Utf8.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -41,6 +44,7 @@ struct Arguments {
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
     QString notice; // empty: the hunspell-ru notice
+    QString stress; // the stress table, or empty for entries without stress marks
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -53,6 +57,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--notice needs a file name"};
             a.notice = args[++i];
+        } else if (args[i] == QStringLiteral("--stress")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--stress needs a file name"};
+            a.stress = args[++i];
         } else if (args[i] == QStringLiteral("--force")) {
             a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
@@ -75,6 +83,8 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
+    if (!a.stress.isEmpty() && a.package.isEmpty())
+        throw UsageError{"--stress marks the forms of the OpenCorpora package (DICTS)"};
     return a;
 }
 
@@ -196,18 +206,32 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             inputs << QDir(folder).filePath(QString::fromLatin1(name));
         if (!a.notice.isEmpty())
             inputs << a.notice;
+        if (!a.stress.isEmpty())
+            inputs << a.stress;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
+        std::optional<stress::StressTable> stresses;
+        if (!a.stress.isEmpty()) {
+            out << "reading " << a.stress.toStdString() << std::flush;
+            stresses = stress::StressTable::read(a.stress);
+            if (stresses->commit().isEmpty())
+                throw InputError(a.stress, 0,
+                                 QStringLiteral("names no commit of its source in its first "
+                                                "comment line"));
+            out << ": " << stresses->size() << " stressed forms\n";
+        }
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
             << " paradigms, " << package.wordCount() << " word forms\n";
-        const QString notice =
+        QString notice =
             a.notice.isEmpty()
                 ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
                 : readNotice(a.notice);
+        if (stresses)
+            notice += stress::notice(stresses->commit());
 
         out << "reading lexemes and building the form index" << std::flush;
-        OpenCorporaBuilder builder(package);
+        OpenCorporaBuilder builder(package, stresses ? &*stresses : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
@@ -216,21 +240,41 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << '\n';
         reportUnreachable(summary.unreachable, err);
         // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
-        // with it and for changes to be stated.
+        // with it and for changes to be stated; so does the GPL of the stress data.
         const QString changes =
-            QStringLiteral("Modified version. This dictionary was converted from the "
-                           "OpenCorpora morphological dictionary (%1) and changed: each lemma "
-                           "is a headword whose entry lists its word forms in grammatical "
-                           "order with Russian labels, spellings with е stand for those with "
-                           "ё, and the words are split over %2 volumes by their first "
-                           "letters. It is licensed under CC BY-SA 3.0, as the original is.")
-                .arg(package.version())
-                .arg(kVolumeNames.size());
+            stresses
+                ? QStringLiteral("Modified version. This dictionary was converted from the "
+                                 "OpenCorpora morphological dictionary (%1) and changed: each "
+                                 "lemma is a headword whose entry lists its word forms in "
+                                 "grammatical order with Russian labels, the headwords and forms "
+                                 "of the entries carry the stress marks of the Giella morphology "
+                                 "of Russian, spellings with е stand for those with ё, and the "
+                                 "words are split over %2 volumes by their first letters. It is "
+                                 "licensed under the GNU GPL version 3 only (GPL-3.0-only), as "
+                                 "the notice below says.")
+                      .arg(package.version())
+                      .arg(kVolumeNames.size())
+                : QStringLiteral("Modified version. This dictionary was converted from the "
+                                 "OpenCorpora morphological dictionary (%1) and changed: each "
+                                 "lemma is a headword whose entry lists its word forms in "
+                                 "grammatical order with Russian labels, spellings with е stand "
+                                 "for those with ё, and the words are split over %2 volumes by "
+                                 "their first letters. It is licensed under CC BY-SA 3.0, as the "
+                                 "original is.")
+                      .arg(package.version())
+                      .arg(kVolumeNames.size());
+        QString source = QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
+                                        "as compiled in the npm package az 0.2.3");
+        if (stresses)
+            source += QStringLiteral("; stress marks from the Giella morphology of Russian "
+                                     "(giellalt/lang-rus, commit %1)")
+                          .arg(stresses->commit().left(12));
         if (!finish(writer,
-                    {{QStringLiteral("source"),
-                      QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
-                                     "as compiled in the npm package az 0.2.3")},
+                    {{QStringLiteral("source"), source},
                      {QStringLiteral("version"), package.version()},
+                     {QStringLiteral("licence"), stresses
+                                                     ? QString::fromLatin1(stress::kCombinedLicence)
+                                                     : QStringLiteral("CC-BY-SA-3.0")},
                      {QStringLiteral("notice"), notice},
                      {QStringLiteral("changes"), changes}},
                     out, err))

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace stress {
+class FormStress;
+}
+
 namespace dict {
 
 // Lays out the forms of one lexeme as lines of an entry text, each line a group opened by its
@@ -19,7 +23,9 @@ namespace dict {
 //                   "повел.:" ед., мн.; "прич. действ. наст.:" ... (full form only); "деепр.:"
 // A slot with several forms shows the first and the others in brackets: "книгой (книгою)"; an
 // empty slot shows "—"; a group whose slots all hold one form says so once. A lexeme whose
-// forms are all its lemma (adverbs, indeclinable nouns) has no lines.
+// forms are all its lemma (adverbs, indeclinable nouns) has no lines. With a stress table, every
+// form and the headword carry their stress ("бе́рега", "берега́"), a form of two accepted
+// stresses standing as two variants of its slot.
 class EntryLayout {
 public:
     struct Form {
@@ -29,8 +35,14 @@ public:
 
     explicit EntryLayout(const QStringList& tags);
 
+    // Marks the stress of the forms from now on; null leaves them as the data spells them.
+    void setStress(const stress::FormStress* stress) { stress_ = stress; }
+
     // The lines of the lexeme whose forms (its lemma first) these are.
     QStringList lines(const std::vector<Form>& forms) const;
+    // The headword on the lexeme's first line: its lemma, the first of the forms, with its
+    // stress ("тво́рог, творо́г" where it has two).
+    QString headword(const std::vector<Form>& forms) const;
     // The labels after the headword on the lexeme's first line.
     QString lexemeLabels(int lemmaTag) const;
     // The labels of one form, as the form index stores them.
@@ -39,7 +51,12 @@ public:
     const Tag& tag(int i) const { return tags_[size_t(i)]; }
 
 private:
+    // The spellings of `form`, with their stress where the table knows it, in a lexeme whose
+    // lemma is `lemma`.
+    QStringList spellings(const Form& form, const Form& lemma) const;
+
     std::vector<Tag> tags_;
+    const stress::FormStress* stress_ = nullptr;
 };
 
 } // namespace dict

@@ -3,6 +3,7 @@
 
 #include "AzPackage.h"
 #include "FormIndexWriter.h"
+#include "FormStress.h"
 #include "InputError.h"
 #include "Placement.h"
 #include "StoreWriter.h"
@@ -47,8 +48,12 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) {
     return lemma;
 }
 
-OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package)
+OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const stress::StressTable* stress)
     : package_(package), layout_(package.tags()) {
+    if (stress) {
+        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags());
+        layout_.setStress(stress_.get());
+    }
     const ParadigmTable& paradigms = package.paradigms();
     const std::vector<std::string>& endings = package.endings();
     const std::vector<std::string>& prefixes = package.prefixes();
@@ -175,7 +180,7 @@ QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
                                               endings[paradigms.ending(x.paradigm, f)]),
                                lemma),
                          paradigms.tag(x.paradigm, f)});
-    QStringList lines{forms.front().text + QStringLiteral(" — ") +
+    QStringList lines{layout_.headword(forms) + QStringLiteral(" — ") +
                       layout_.lexemeLabels(forms.front().tag)};
     lines << layout_.lines(forms);
     return lines.join(u'\n');

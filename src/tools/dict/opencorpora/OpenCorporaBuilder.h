@@ -9,10 +9,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class StoreWriter;
+
+namespace stress {
+class FormStress;
+class StressTable;
+} // namespace stress
 
 namespace dict {
 
@@ -36,7 +42,10 @@ struct OpenCorporaSummary {
 class OpenCorporaBuilder {
 public:
     // Reads every form of the package; throws InputError when a form does not fit its paradigm.
-    explicit OpenCorporaBuilder(const AzPackage& package);
+    // With a stress table, which must outlive the builder, the entries mark the stress of
+    // their headwords and forms.
+    explicit OpenCorporaBuilder(const AzPackage& package,
+                                const stress::StressTable* stress = nullptr);
     ~OpenCorporaBuilder();
 
     // The headword of a lemma of the data, with the capitals its tag asks for: proper nouns
@@ -68,6 +77,7 @@ private:
 
     const AzPackage& package_;
     EntryLayout layout_;
+    std::unique_ptr<stress::FormStress> stress_;
     std::vector<Lexeme> lexemes_;
     std::vector<Record> records_;
     QByteArray index_;
