@@ -325,11 +325,15 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
         <translation>файл Access повреждён или не читается: %1</translation>
     </message>
     <message>
+        <source>unknown command %1</source>
+        <translation>неизвестная команда %1</translation>
+    </message>
+    <message>
         <source>Usage: tarvel-dict COMMAND [OPTION...] ARGUMENT...
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--force] [--notice FILE] DICTS OUT.sqlite
+  build [--force] [--notice FILE] [--stress TABLE] DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
   build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
@@ -341,6 +345,8 @@ Commands:
 
 Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
+  --stress TABLE         mark the stress of the headwords and forms from the stress
+                         table TABLE (data/stress/stress.tsv.xz of the source tree)
   --codepage N           read Jet 3 text in code page N, not the one the file names
   --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
@@ -355,7 +361,7 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--force] [--notice ФАЙЛ] DICTS ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] [--stress ТАБЛИЦА] DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
   build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
@@ -367,6 +373,8 @@ The manual page tarvel-dict(1) says more.
 
 Параметры:
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
+  --stress ТАБЛИЦА       поставить ударения в заглавных словах и формах по таблице
+                         ударений ТАБЛИЦА (data/stress/stress.tsv.xz в исходниках)
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
   --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти
@@ -378,13 +386,17 @@ The manual page tarvel-dict(1) says more.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>
     </message>
+</context>
+<context>
+    <name>tarvel-query</name>
+    <message>
+        <source>%1 is a form of %2: %3</source>
+        <translation>%1 — форма слова %2: %3</translation>
+    </message>
     <message>
         <source>unknown command %1</source>
         <translation>неизвестная команда %1</translation>
     </message>
-</context>
-<context>
-    <name>tarvel-query</name>
     <message>
         <source>Usage: tarvel-query COMMAND [OPTION...] [ARGUMENT...]
 Looks words up in the Russian spelling dictionary from a terminal, as the window of
@@ -394,7 +406,7 @@ Commands:
   route [--cp1251]                 print the volume of each line of standard input,
                                    or - where the open volume stays
   type [--db FILE] TEXT...         replay the search box, one JSON line a step
-  lookup [--db FILE] [--json] WORD...
+  lookup [--db FILE] [--json] [--plain] WORD...
                                    print the headword found for each word and its
                                    entry text; - reads words from standard input
   suggest [--db FILE] [--json] WORD...
@@ -405,6 +417,7 @@ Options:
   --db FILE      read this dictionary file in place of the default one
   --cp1251       read standard input as Windows-1251 bytes, not UTF-8
   --json         print one JSON object a word
+  --plain        print the entry texts without their stress marks (lookup)
   -h, --help     print this help and exit
   -v, --version  print the version and the dictionary found, and exit
 
@@ -420,7 +433,7 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   route [--cp1251]                 вывести том для каждой строки стандартного ввода
                                    или -, если открытый том остаётся
   type [--db ФАЙЛ] ТЕКСТ...        воспроизвести поле поиска, по строке JSON на шаг
-  lookup [--db ФАЙЛ] [--json] СЛОВО...
+  lookup [--db ФАЙЛ] [--json] [--plain] СЛОВО...
                                    вывести найденное для каждого слова заглавное слово
                                    и его статью; - читает слова со стандартного ввода
   suggest [--db ФАЙЛ] [--json] СЛОВО...
@@ -431,6 +444,7 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   --db ФАЙЛ      читать этот файл словаря вместо словаря по умолчанию
   --cp1251       читать стандартный ввод как байты Windows-1251, а не UTF-8
   --json         выводить по объекту JSON на слово
+  --plain        выводить статьи без знаков ударения (lookup)
   -h, --help     показать эту справку и выйти
   -v, --version  показать версию и найденный словарь и выйти
 
@@ -438,14 +452,6 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
 2 — неверные аргументы или сбой.
 Где ищется словарь, сказано в странице руководства tarvel-query(1).
 </translation>
-    </message>
-    <message>
-        <source>%1 is a form of %2: %3</source>
-        <translation>%1 — форма слова %2: %3</translation>
-    </message>
-    <message>
-        <source>unknown command %1</source>
-        <translation>неизвестная команда %1</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "SpellingFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,8 @@ private slots:
     void keysChooseASuggestion();
     void aClickEntersASuggestion();
     void aFoundTextOffersItsFormAndYoSpelling();
+    void aPastedStressedWordIsTheWordItself_data();
+    void aPastedStressedWordIsTheWordItself();
     void staleAnswersAreDropped();
     void theIndexesComeOutOfTheVolumeCachesMemory();
 
@@ -246,6 +249,38 @@ void SpellingTest::aFoundTextOffersItsFormAndYoSpelling() {
     QVERIFY(typeAndWait(QStringLiteral("точно")));
     QCOMPARE(currentHeadword(*form_), QStringLiteral("точность"));
     QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
+}
+
+void SpellingTest::aPastedStressedWordIsTheWordItself_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("miss");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("a headword") << QString::fromUtf16(u"соба\u0301ка") << "собака" << false
+                                << QString();
+    QTest::newRow("a form") << QString::fromUtf16(u"пи\u0301шущего") << "писать" << true
+                            << "пишущего → писать, прич. действ. наст., род. ед.";
+    QTest::newRow("a slip") << QString::fromUtf16(u"саба\u0301ка") << "сабля" << true << "собака";
+}
+
+// A word copied from an entry carries its stress mark: pasted into the box, it stays there as
+// it is and finds, misses and suggests as the word without the mark.
+void SpellingTest::aPastedStressedWordIsTheWordItself() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, current);
+    QFETCH(bool, miss);
+    QFETCH(QString, firstLine);
+    QVERIFY(open());
+    QApplication::clipboard()->setText(pasted);
+    QSignalSpy shown(&spelling(), &ui::SpellingAssistant::suggestionsShown);
+    QTest::keyClick(form_->EFam, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EFam->text(), pasted);
+    QCOMPARE(currentHeadword(*form_), current);
+    QCOMPARE(spelling().missShown(), miss);
+    if (firstLine.isEmpty())
+        return;
+    QVERIFY(shown.wait(5000) || !shown.isEmpty());
+    QCOMPARE(popup().item(0)->text(), firstLine);
 }
 
 void SpellingTest::staleAnswersAreDropped() {

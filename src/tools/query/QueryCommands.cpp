@@ -10,6 +10,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
+#include "lookup/StressMarks.h"
 #include "lexicon/Suggester.h"
 #include "lookup/VisibleRows.h"
 
@@ -65,12 +66,13 @@ Options parseOptions(const QStringList& args, const QStringList& knownFlags, boo
     return o;
 }
 
-// The options of a command that takes words (`--db`, `--json`) and at least one word. A usage
-// error is reported on `err` with the command's usage, and gives nothing.
+// The options of a command that takes words (`--db`, `--json` and the flags in `more`) and at
+// least one word. A usage error is reported on `err` with the command's usage, and gives
+// nothing.
 std::optional<Options> wordOptions(const QStringList& args, const char* command, const char* usage,
-                                   std::ostream& err) {
+                                   std::ostream& err, const QStringList& more = {}) {
     try {
-        Options o = parseOptions(args, {QStringLiteral("--json")}, true);
+        Options o = parseOptions(args, QStringList{QStringLiteral("--json")} + more, true);
         if (o.operands.isEmpty())
             throw UsageError{"no word given"};
         return o;
@@ -225,7 +227,9 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
             out << '\n';
             continue;
         }
-        std::string bytes = raw ? line : cp1251::encode(QString::fromUtf8(line));
+        // A text is routed as the search box routes it: composed, without stress marks.
+        std::string bytes =
+            raw ? line : cp1251::encode(lookup::search_flow::composed(QString::fromUtf8(line)));
         cp1251::lowercaseInPlace(bytes);
         const auto volume = ChooseVolume(bytes);
         out << (volume ? *volume : std::string_view("-")) << '\n';
@@ -272,12 +276,18 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
 }
 
 int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    const std::optional<Options> options =
-        wordOptions(args, "lookup", "tarvel-query lookup [--db FILE] [--json] WORD... | -", err);
+    const std::optional<Options> options = wordOptions(
+        args, "lookup", "tarvel-query lookup [--db FILE] [--json] [--plain] WORD... | -", err,
+        {QStringLiteral("--plain")});
     if (!options)
         return 2;
     const Options& o = *options;
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
+    // The entries without their stress marks, as the quick look-up drops them.
+    const bool plain = o.flags.contains(QStringLiteral("--plain"));
+    const auto write = [&](const std::string& record) {
+        out << (plain ? stress_marks::withoutMarks(record) : record);
+    };
     lookup::DictionaryTable table;
     configure(table, o);
     int status = 0;
@@ -302,7 +312,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             if (viaForm)
                 record += ",\"via\":\"form\",\"labels\":" + jsonString(viaForm->labels);
             record += "}\n";
-            out << record;
+            write(record);
             return;
         }
         if (!r) {
@@ -320,7 +330,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (entry)
             record +=
                 "  " + QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString() + '\n';
-        out << record;
+        write(record);
         first = false;
     };
     // A form index that cannot be read is told once; the words go on with what the table

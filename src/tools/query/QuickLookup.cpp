@@ -9,6 +9,7 @@
 #include "lookup/KeyFold.h"
 #include "lookup/ProgramFolder.h"
 #include "lookup/StoreSql.h"
+#include "lookup/StressMarks.h"
 #include "lookup/Utf8Decode.h"
 
 #include <sqlite3.h>
@@ -396,6 +397,7 @@ private:
 struct Options {
     std::optional<std::string> db;
     bool json = false;
+    bool plain = false;
     std::vector<std::string> words;
 };
 
@@ -426,6 +428,8 @@ Options parse(const std::vector<std::string>& args) {
             o.db = a.substr(5);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--plain") {
+            o.plain = true;
         } else {
             throw Delegate{};
         }
@@ -435,27 +439,28 @@ Options parse(const std::vector<std::string>& args) {
     return o;
 }
 
-void print(Answer& answer, bool json, const std::string& word, const Row& row) {
-    std::string& out = answer.out;
-    if (json) {
-        out += "{\"word\":" + json::string(word) + ",\"headword\":" + json::string(row.headword) +
-               ",\"entry\":" + (row.entry ? json::string(*row.entry) : std::string(json::kNull)) +
-               "}\n";
-        return;
+void print(Answer& answer, const Options& o, const std::string& word, const Row& row) {
+    std::string record;
+    if (o.json) {
+        record = "{\"word\":" + json::string(word) + ",\"headword\":" + json::string(row.headword) +
+                 ",\"entry\":" + (row.entry ? json::string(*row.entry) : std::string(json::kNull)) +
+                 "}\n";
+    } else {
+        if (!answer.out.empty())
+            record += '\n';
+        record += row.headword;
+        record += '\n';
+        if (row.entry) {
+            record += "  ";
+            for (const char c : *row.entry) {
+                record += c;
+                if (c == '\n')
+                    record += "  ";
+            }
+            record += '\n';
+        }
     }
-    if (!out.empty())
-        out += '\n';
-    out += row.headword;
-    out += '\n';
-    if (!row.entry)
-        return;
-    out += "  ";
-    for (const char c : *row.entry) {
-        out += c;
-        if (c == '\n')
-            out += "  ";
-    }
-    out += '\n';
+    answer.out += o.plain ? stress_marks::withoutMarks(record) : record;
 }
 
 } // namespace
@@ -567,7 +572,7 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
                 const std::string key = storedKey(text);
                 if (const std::optional<std::string_view> routed = routeOf(text))
                     volume = *routed;
-                print(answer, o.json, word, *dictionary.find(volume, key, /*mustFind=*/true));
+                print(answer, o, word, *dictionary.find(volume, key, /*mustFind=*/true));
             }
         }
         // A file that changed or moved meanwhile is read again, from the start, by the full
