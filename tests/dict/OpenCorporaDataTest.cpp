@@ -175,6 +175,23 @@ TEST_F(OpenCorporaDataTest, EntriesMarkTheStressTheDataKnows) {
     }
 }
 
+// What the About window shows as the tool tip of its notice (the changes and the notice of the
+// about table), and the licence of the whole that the package's copyright file reads.
+TEST_F(OpenCorporaDataTest, TheNoticeNamesBothSourcesAndTheLicenceOfTheWhole) {
+    EXPECT_EQ(lookup::sqlite_store::readAbout(file(), QStringLiteral("licence")),
+              QStringLiteral("GPL-3.0-only"));
+    const QString notice = lookup::sqlite_store::readNotice(file());
+    for (const char* says :
+         {"Modified version", "stress marks of the Giella morphology of Russian",
+          "OpenCorpora (http://opencorpora.org), version 0.92, revision 394551",
+          "Creative Commons Attribution-ShareAlike 3.0 licence (CC BY-SA 3.0)",
+          "https://github.com/giellalt/lang-rus, commit b0f338dfa221d260102735e0af63d04f670504fa",
+          "by Robert Reynolds and Francis Tyers",
+          "The dictionary as a whole is distributed under the GNU General Public License "
+          "version 3 only (GPL-3.0-only)"})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(says))) << says;
+}
+
 // Wherever a mark stands, it is once a word, after a vowel other than ё, in a word of two
 // vowels or more; and the headword index, read from the headwords, holds none.
 TEST_F(OpenCorporaDataTest, EveryMarkFollowsTheStressedVowelOfAWordOfTwoVowels) {
