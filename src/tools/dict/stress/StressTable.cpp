@@ -269,6 +269,8 @@ QStringList StressTable::spellings(const QString& text, const FormTags& tags,
 
     const auto h = std::lower_bound(homographs_.begin(), homographs_.end(), uint32_t(k),
                                     [](const Homograph& x, uint32_t key) { return x.key < key; });
+    if (h == homographs_.end() || h->key != uint32_t(k))
+        return {text};
     // The spellings with a reading that fits the tags. Where that leaves more than one: those
     // of them with a fitting reading of the same lemma, when there are any; then, for an
     // intransitive form, those with no transitive reading (the verb that is intransitive
