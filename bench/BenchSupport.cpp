@@ -74,6 +74,8 @@ ProbeRun runWithProbe(const QString& program, const QStringList& arguments,
             continue;
         if (f[0] == "first-paint-ns")
             run.firstPaintMs = double(f[1].toLongLong() - start) / 1e6;
+        else if (f[0] == "painted-ns")
+            run.paintedMs = double(f[1].toLongLong() - start) / 1e6;
         else if (f[0] == "peak-kb") {
             if (memory->peakKb >= 0)
                 memory = &run.atEnd;

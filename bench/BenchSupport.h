@@ -27,7 +27,8 @@ struct Memory {
 };
 
 struct ProbeRun {
-    double firstPaintMs = -1; // from the start of the process
+    double firstPaintMs = -1; // from the start of the process to the window's paint event
+    double paintedMs = -1;    // to the end of that first frame
     Memory atFirstPaint;
     Memory atEnd; // after typing, when words were given
     QList<double> keyMs;

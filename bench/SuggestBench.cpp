@@ -138,7 +138,7 @@ void hostileInput(const lexicon::Suggester& suggester) {
     const QString longWord(32767, u'е');
     const QString longestWord(65535, u'е');
     for (const QString* word : {&longWord, &longestWord}) {
-        const double t = slowestMs([&] { (void)suggester.suggest(*word, true); });
+        const double t = slowestMs([&] { (void)suggester.suggest(*word).lines; });
         std::printf("hostile input: suggestions for %lld letters \"е\": %.3f ms = %.3f x the "
                     "%.0f ms limit (goal <= 1)\n",
                     static_cast<long long>(word->size()), t, t / kLimitMs, kLimitMs);
@@ -158,8 +158,8 @@ void hostileInput(const lexicon::Suggester& suggester) {
     const lexicon::Suggester crafted(lexicon::HeadwordIndex(),
                                      lexicon::FormIndex::fromBlob(w.finish()));
     const double t = slowestMs([&] {
-        (void)crafted.suggest(QStringLiteral("кота"), true);
-        (void)crafted.suggest(QStringLiteral("кто"), true);
+        (void)crafted.suggest(QStringLiteral("кота")).lines;
+        (void)crafted.suggest(QStringLiteral("кто")).lines;
     });
     std::printf("hostile input: suggestions for a form of 65,535 readings and a word near it: "
                 "%.3f ms = %.3f x the %.0f ms limit (goal <= 1)\n",
@@ -222,7 +222,7 @@ int main() {
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
         lexicon::SearchBudget budget;
-        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed, true, &budget);
+        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed, &budget).lines;
         mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);

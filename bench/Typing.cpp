@@ -184,7 +184,9 @@ int main(int argc, char* argv[]) {
     const auto [largestName, largestBytes] = largestVolumeText(*dictionary);
     const double peakMb = double(typing.atEnd.peakKb) / 1024;
     const double bareMb = double(bare.atFirstPaint.peakKb) / 1024;
-    const double cacheMb = double(lookup::VolumeCache::defaultLimit()) / (1024 * 1024);
+    const double cacheMb =
+        double(lookup::VolumeCache::defaultLimit(lookup::VolumeCache::kWindowDefaultMebibytes)) /
+        (1024 * 1024);
     const double limitMb = bareMb + 3 * largestBytes / (1024 * 1024) + cacheMb;
     std::printf("peak resident after every volume: %.1f MB; bare Qt window: %.1f MB\n", peakMb,
                 bareMb);

@@ -11,24 +11,30 @@ build_dir=${TARVEL_BUILD_DIR:-$root/build-bench}
 [ -x "$build_dir/bin/tarvel-dict" ] || build_dir=$root/build
 dict=$build_dir/bin/tarvel-dict
 dicts=${TARVEL_AZ_DICTS:-$root/.cache/az-0.2.3/package/dicts}
+# What the default dictionary is built with beside the data (src/tools/dict/CMakeLists.txt).
 stress=$root/data/stress/stress.tsv.xz
-for f in "$dict" "$dicts/words.dawg" "$stress" /usr/bin/time; do
+frequency=$root/data/frequency
+capitals=${TARVEL_CAPITALS_DIC:-/usr/share/hunspell/ru_RU.dic}
+for f in "$dict" "$dicts/words.dawg" "$stress" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
   [ -e "$f" ] || { echo "dict_build: $f is missing (scripts/setup.sh fetches the package)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
-  /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" \
+    --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
-# the tables with a headword column, not the indexes and the notes beside them.
+# the tables with a headword column, not the indexes and the notes beside them, nor the table of
+# the headwords no volume can hold (unrouted).
 largest=$(sqlite3 "$work/spelling.sqlite" "$(sqlite3 "$work/spelling.sqlite" \
   "SELECT group_concat('SELECT ''' || name || ''', count(*), sum(length(CAST(ogl AS BLOB)) +
      length(CAST(baza AS BLOB))) FROM \"' || name || '\"', ' UNION ALL ')
-   FROM sqlite_schema AS s WHERE type = 'table' AND EXISTS
+   FROM sqlite_schema AS s WHERE type = 'table' AND name <> 'unrouted' AND EXISTS
      (SELECT 1 FROM pragma_table_info(s.name) WHERE name = 'ogl')") ORDER BY 2 DESC LIMIT 1")
-index=$(sqlite3 "$work/spelling.sqlite" "SELECT length(data) FROM form_index")
+# The index is kept in rows of a few KiB.
+index=$(sqlite3 "$work/spelling.sqlite" "SELECT sum(length(data)) FROM form_index")
 
 seconds=$(cut -d' ' -f1 "$work"/time.* | sort -n | sed -n 2p)
 kib=$(cut -d' ' -f2 "$work"/time.* | sort -n | tail -n 1)

@@ -99,7 +99,9 @@ def edit(word, rnd):
 
 def headwords(path):
     db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    names = [n for (n,) in db.execute(VOLUMES_SQL) if n not in ("about", "form_index")]
+    # The volumes: not the tables beside them, nor the headwords no volume can hold.
+    names = [n for (n,) in db.execute(VOLUMES_SQL)
+             if n not in ("about", "form_index", "headword_index", "unrouted")]
     words = set()
     for n in names:
         try:

@@ -29,8 +29,10 @@ mkdir -p "$HOME" "$work/stardict"
 
 # One line a headword: the headword, a tab, the entry text with backslashes and line breaks
 # written as tabfile reads them (\\ and \n).
-# The volumes are the tables with a headword column; the small tables beside them are not.
-sqlite3 -batch "$dict" "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND EXISTS
+# The volumes are the tables with a headword column; the small tables beside them are not, nor is
+# the table of the headwords no volume can hold (unrouted): a word drawn from it has no volume.
+sqlite3 -batch "$dict" "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND
+                          name <> 'unrouted' AND EXISTS
                           (SELECT 1 FROM pragma_table_info(s.name) WHERE name = 'ogl')
                         ORDER BY name" |
   while read -r volume; do

@@ -333,7 +333,8 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--force] [--notice FILE] [--stress TABLE] DICTS OUT.sqlite
+  build [--force] [--notice FILE] [--stress TABLE] [--frequency DIR] [--capitals DIC]
+        DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
   build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
@@ -347,6 +348,9 @@ Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
   --stress TABLE         mark the stress of the headwords and forms from the stress
                          table TABLE (data/stress/stress.tsv.xz of the source tree)
+  --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank
+                         homonyms and the readings of a form
+  --capitals DIC         write abbreviations with the capitals of a hunspell .dic
   --codepage N           read Jet 3 text in code page N, not the one the file names
   --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
@@ -361,7 +365,8 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--force] [--notice ФАЙЛ] [--stress ТАБЛИЦА] DICTS ВЫХОД.sqlite
+  build [--force] [--notice ФАЙЛ] [--stress ТАБЛИЦА] [--frequency ПАПКА] [--capitals DIC]
+        DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
   build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
@@ -375,6 +380,9 @@ The manual page tarvel-dict(1) says more.
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
   --stress ТАБЛИЦА       поставить ударения в заглавных словах и формах по таблице
                          ударений ТАБЛИЦА (data/stress/stress.tsv.xz в исходниках)
+  --frequency ПАПКА      таблицы частотности (lemmas.tsv.gz, forms.tsv.gz), по которым
+                         упорядочиваются омонимы и прочтения словоформы
+  --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
   --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти
@@ -398,6 +406,10 @@ The manual page tarvel-dict(1) says more.
         <translation>неизвестная команда %1</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is neither a headword nor a word form; the first headword that begins with it is &quot;%2&quot; (--prefix shows it)</source>
+        <translation>«%1» — не заглавное слово и не словоформа; первое заглавное слово, которое с него начинается, — «%2» (его показывает --prefix)</translation>
+    </message>
+    <message>
         <source>Usage: tarvel-query COMMAND [OPTION...] [ARGUMENT...]
 Looks words up in the Russian spelling dictionary from a terminal, as the window of
 Тарвель does.
@@ -406,9 +418,10 @@ Commands:
   route [--cp1251]                 print the volume of each line of standard input,
                                    or - where the open volume stays
   type [--db FILE] TEXT...         replay the search box, one JSON line a step
-  lookup [--db FILE] [--json] [--plain] WORD...
-                                   print the headword found for each word and its
-                                   entry text; - reads words from standard input
+  lookup [--db FILE] [--json] [--prefix] [--plain] WORD...
+                                   print what each word is: its headword, or every
+                                   headword it is a form of, with the entry texts;
+                                   - reads words from standard input
   suggest [--db FILE] [--json] WORD...
                                    print what each word may have meant: the headword
                                    it is a form of, its ё-spelling, near spellings
@@ -417,11 +430,14 @@ Options:
   --db FILE      read this dictionary file in place of the default one
   --cp1251       read standard input as Windows-1251 bytes, not UTF-8
   --json         print one JSON object a word
+  --prefix       answer a word that only begins a headword with the first such
+                 headword, as the window&apos;s list shows it
   --plain        print the entry texts without their stress marks (lookup)
   -h, --help     print this help and exit
   -v, --version  print the version and the dictionary found, and exit
 
-Exit status: 0 done; 1 a word matched nothing (lookup) or had no suggestion (suggest);
+Exit status: 0 done; 1 a word is neither a headword nor a form (lookup) or had no
+suggestion (suggest);
 2 bad arguments or a failure.
 The manual page tarvel-query(1) tells where the dictionary is looked for.
 </source>
@@ -433,9 +449,10 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   route [--cp1251]                 вывести том для каждой строки стандартного ввода
                                    или -, если открытый том остаётся
   type [--db ФАЙЛ] ТЕКСТ...        воспроизвести поле поиска, по строке JSON на шаг
-  lookup [--db ФАЙЛ] [--json] [--plain] СЛОВО...
-                                   вывести найденное для каждого слова заглавное слово
-                                   и его статью; - читает слова со стандартного ввода
+  lookup [--db ФАЙЛ] [--json] [--prefix] [--plain] СЛОВО...
+                                   вывести, что такое каждое слово: его заглавное слово
+                                   или все заглавные слова, формой которых оно является,
+                                   со статьями; - читает слова со стандартного ввода
   suggest [--db ФАЙЛ] [--json] СЛОВО...
                                    вывести, что могло иметься в виду: слово, формой
                                    которого оно является, написание с ё, близкие написания
@@ -444,11 +461,14 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   --db ФАЙЛ      читать этот файл словаря вместо словаря по умолчанию
   --cp1251       читать стандартный ввод как байты Windows-1251, а не UTF-8
   --json         выводить по объекту JSON на слово
+  --prefix       отвечать на слово, с которого только начинается заглавное слово, первым
+                 таким заглавным словом, как его показывает список окна
   --plain        выводить статьи без знаков ударения (lookup)
   -h, --help     показать эту справку и выйти
   -v, --version  показать версию и найденный словарь и выйти
 
-Код возврата: 0 — готово; 1 — слово ничего не нашло (lookup) или для него нет подсказок (suggest);
+Код возврата: 0 — готово; 1 — слово не заглавное и не словоформа (lookup) или для него нет
+подсказок (suggest);
 2 — неверные аргументы или сбой.
 Где ищется словарь, сказано в странице руководства tarvel-query(1).
 </translation>

@@ -3,12 +3,15 @@
 // reference window) through QT_QPA_GENERIC_PLUGINS, so that both are measured the same way and
 // the program carries no measuring code of its own.
 //
-// When the first window has been painted, it prints "first-paint-ns <CLOCK_MONOTONIC ns>" and
-// the memory figures "peak-kb", "anon-kb" and "file-kb". When TARVEL_PROBE_WORDS names a file of
-// words (one a line), it then types them into the focused widget key by key, each key press
-// followed by the repaint it causes, and prints "key-ns <ns> <widgets painted>" for every key and
-// the memory figures once more at the end. Then it ends the process at once.
+// When the first window has been painted, it prints "first-paint-ns <CLOCK_MONOTONIC ns>" (its
+// paint event arrived), "painted-ns <ns>" (the whole frame is painted, every control's text
+// laid out in its font) and the memory figures "peak-kb", "anon-kb" and "file-kb". When
+// TARVEL_PROBE_WORDS names a file of words (one a line), it then types them into the focused widget
+// key by key, each key press followed by the repaint it causes, and prints "key-ns <ns> <widgets
+// painted>" for every key and the memory figures once more at the end (TARVEL_PROBE_SETTLE_MS
+// milliseconds after the last key, when that is set). Then it ends the process at once.
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QKeyEvent>
@@ -76,6 +79,8 @@ public:
 private:
     void afterFirstPaint(long long at) {
         std::printf("first-paint-ns %lld\n", at);
+        // The whole first frame, every control with its text, has been painted by now.
+        std::printf("painted-ns %lld\n", monotonicNs());
         printMemory();
         const QByteArray words = qgetenv("TARVEL_PROBE_WORDS");
         if (!words.isEmpty())
@@ -102,7 +107,19 @@ private:
             }
             press(box, Qt::Key_Return, QStringLiteral("\r"));
         }
+        settle();
         printMemory();
+    }
+
+    // With TARVEL_PROBE_SETTLE_MS, the program runs on that long after the last key, so that
+    // what it does in the background (loading, reading ahead) is done when memory is measured.
+    static void settle() {
+        const int ms = qEnvironmentVariableIntValue("TARVEL_PROBE_SETTLE_MS");
+        if (ms <= 0)
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     bool painted_ = false;

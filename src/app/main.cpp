@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
+#include "FontConfigWarmUp.h"
 #include "cli/StandardOptions.h"
 #include "cli/Translations.h"
 #include "import/CachedImporter.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
+#include "lookup/FreedMemory.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -53,12 +55,44 @@ bool answeredStandardOptions(int& argc, char* argv[]) {
     return cli::answerStandardOptions(arguments, program, help(), std::cout);
 }
 
+// Qt's GTK platform theme, where the desktop uses it, starts GTK inside the program, and GTK's
+// own accessibility bridge would put the program on the accessibility bus a second time, as an
+// application without windows beside Qt's. GTK reads NO_AT_BRIDGE when it starts, so it is set
+// while the application object is made and then put back, so that programs started from here
+// (a browser for a link) keep theirs.
+class WithoutGtkAccessibilityBridge {
+public:
+    WithoutGtkAccessibilityBridge()
+        : wasSet_(qEnvironmentVariableIsSet(kName)), value_(qgetenv(kName)) {
+        qputenv(kName, "1");
+    }
+    ~WithoutGtkAccessibilityBridge() {
+        if (wasSet_)
+            qputenv(kName, value_);
+        else
+            qunsetenv(kName);
+    }
+
+private:
+    static constexpr const char* kName = "NO_AT_BRIDGE";
+    bool wasSet_;
+    QByteArray value_;
+};
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[]) {
+    const WithoutGtkAccessibilityBridge noSecondBridge;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    lookup::freed_memory::useOneHeap();
     if (answeredStandardOptions(argc, argv))
         return 0;
-    QApplication app(argc, argv);
+    FontConfigWarmUp fonts;
+    const std::unique_ptr<QApplication> app = makeApplication(argc, argv);
+    fonts.wait();
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     cli::translations::install();
     // The window opens volume "a" while it is built: read on a second core meanwhile, most of

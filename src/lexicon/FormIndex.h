@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lexicon/FormTable.h"
 #include "lexicon/SearchBudget.h"
 
 #include <QString>
@@ -40,8 +41,9 @@ public:
     // An empty index: it finds nothing.
     FormIndex();
 
-    // The index stored in the dictionary file; empty when the file has none. Throws
-    // lookup::Error naming the file when the file cannot be read or the index is damaged.
+    // The index stored in the dictionary file, checked whole; empty when the file has none.
+    // Throws lookup::Error naming the file when the file cannot be read or the index is
+    // damaged.
     static FormIndex load(const QString& file);
     // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
     static FormIndex fromBlob(QByteArray blob);
@@ -73,6 +75,9 @@ public:
     // Number of distinct forms (DAWG keys) and size of the stored form, for summaries.
     qsizetype formCount() const;
     qsizetype byteSize() const;
+
+    // The index as the resolver reads it (lexicon/Resolver.h), over the same bytes.
+    const FormTable& table() const;
 
     struct Data;
 

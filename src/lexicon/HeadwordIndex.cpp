@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/HeadwordIndex.h"
 
+#include "lookup/Collation.h"
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
 #include "lexicon/HeadwordIndexFormat.h"
@@ -12,21 +13,28 @@
 #include <dawgdic/guide.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace lexicon {
 
 using namespace stored_blob;
 
+namespace {
+
+std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
+    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
+            std::size_t(s.size)};
+}
+
+} // namespace
+
 struct HeadwordIndex::Data {
-    QByteArray blob;
+    std::shared_ptr<const OwnedBytes> bytes;
+    HeadwordTable table;
+    // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
-    qsizetype keys = 0;
-    // The headwords of the keys that are not one headword spelt as the key itself: group g
-    // (the key's value g + 1) is words[groupStart[g]] .. words[groupStart[g + 1] - 1].
-    std::span<const quint32> groupStart;
-    Pool words; // in Windows-1251
 };
 
 std::string dawgKey(QStringView text) {
@@ -59,7 +67,8 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     }
     // The DAWG takes its keys in byte order; std::string compares bytes as unsigned.
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+        return a.first != b.first ? a.first < b.first
+                                  : collation::compareExact(*a.second, *b.second) < 0;
     });
     dawgdic::DawgBuilder builder;
     std::vector<std::string> words;
@@ -99,20 +108,14 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
 
 HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
     auto d = std::make_shared<Data>();
-    d->blob = readableInPlace(std::move(stored));
     try {
-        Reader r(d->blob);
-        d->keys = r.header(headword_index::kMagic, "its headword index has an unknown format");
-        const std::span<const unsigned char> dawgBytes = r.section();
-        mapDawg(dawgBytes, r.section(), d->dawg, d->guide, "its headword index has a damaged DAWG",
-                "its headword index has a damaged guide");
-        size_t used = 0;
-        d->groupStart = offsets(words(r.section()), used, "its headword index has damaged groups");
-        d->words = pool(r.section(), "its headword index has damaged headwords");
-        // The DAWG's values are groups: every group must be there, and every word of a group.
-        if (used != d->groupStart.size() + 1 || d->groupStart.back() > d->words.size() ||
-            !r.atEnd())
-            throw Damaged{"its headword index has damaged groups"};
+        d->bytes = std::make_shared<const OwnedBytes>(
+            std::string_view(stored.constData(), std::size_t(stored.size())));
+        d->table = HeadwordTable(d->bytes);
+        d->table.check();
+        mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
+                sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
+                "its headword index has a damaged DAWG", "its headword index has a damaged guide");
     } catch (const Damaged& e) {
         throw lookup::Error(QString::fromUtf8(e.what));
     }
@@ -132,11 +135,16 @@ HeadwordIndex HeadwordIndex::load(const QString& file) {
 }
 
 QByteArray HeadwordIndex::blob() const {
-    return data_->blob;
+    const std::string_view b = data_->bytes->bytes();
+    return QByteArray(b.data(), qsizetype(b.size()));
 }
 
 qsizetype HeadwordIndex::byteSize() const {
-    return data_->blob.size();
+    return qsizetype(data_->bytes->size());
+}
+
+const HeadwordTable& HeadwordIndex::table() const {
+    return data_->table;
 }
 
 bool HeadwordIndex::empty() const {
@@ -144,28 +152,27 @@ bool HeadwordIndex::empty() const {
 }
 
 qsizetype HeadwordIndex::size() const {
-    return data_->keys;
+    return qsizetype(data_->table.size());
 }
 
 QStringList HeadwordIndex::find(QStringView text) const {
     const std::string key = dawgKey(text);
     if (key.empty() || empty())
         return {};
-    dawgdic::ValueType value = -1;
-    if (!data_->dawg.Find(key.c_str(), static_cast<dawgdic::SizeType>(key.size()), &value))
+    const std::optional<int> value = data_->table.find(key);
+    if (!value)
         return {};
-    return headwords(key, value);
+    return headwords(key, *value);
 }
 
 QStringList HeadwordIndex::headwords(std::string_view key, int value) const {
-    if (value == 0)
-        return {cp1251::decode(key)};
-    const auto g = static_cast<std::size_t>(value) - 1;
-    if (value < 0 || g + 1 >= data_->groupStart.size())
-        return {};
     QStringList words;
-    for (quint32 w = data_->groupStart[g]; w < data_->groupStart[g + 1]; ++w)
-        words << cp1251::decode(data_->words.at(w));
+    try {
+        for (const std::string& w : data_->table.headwords(key, value))
+            words << cp1251::decode(w);
+    } catch (const Damaged&) {
+        // Checked whole when loaded: a value that is not the index's names no headword.
+    }
     return words;
 }
 

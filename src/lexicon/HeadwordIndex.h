@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lexicon/HeadwordTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -55,6 +57,9 @@ public:
 
     // Bytes of memory the index holds.
     qsizetype byteSize() const;
+
+    // The index as the resolver reads it (lexicon/Resolver.h), over the same bytes.
+    const HeadwordTable& table() const;
 
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;

@@ -14,66 +14,10 @@
 
 namespace lexicon::stored_blob {
 
-quint32 Reader::word() {
-    if (end_ - p_ < 4)
-        throw Damaged{"cut short"};
-    quint32 w;
-    std::memcpy(&w, p_, 4);
-    p_ += 4;
-    return w;
-}
-
-std::span<const unsigned char> Reader::section() {
-    const quint32 length = word();
-    const quint64 padded = (quint64(length) + 3) / 4 * 4;
-    if (quint64(end_ - p_) < padded)
-        throw Damaged{"a section is cut short"};
-    std::span<const unsigned char> s(p_, length);
-    p_ += padded;
-    return s;
-}
-
-quint32 Reader::header(std::string_view magic, const char* unknownFormat) {
-    if (end_ - p_ < 8 || std::string_view(reinterpret_cast<const char*>(p_), 4) != magic)
-        throw Damaged{unknownFormat};
-    word();
-    return word();
-}
-
 QByteArray readableInPlace(QByteArray blob) {
     if (!blob.data_ptr().isMutable() || quintptr(blob.constData()) % alignof(quint32) != 0)
         return QByteArray(blob.constData(), blob.size());
     return blob;
-}
-
-std::span<const quint32> words(std::span<const unsigned char> s) {
-    if (s.size() % 4 != 0)
-        throw Damaged{"a section is not made of words"};
-    return {reinterpret_cast<const quint32*>(s.data()), s.size() / 4};
-}
-
-std::span<const quint32> offsets(std::span<const quint32> w, size_t& used, const char* what) {
-    if (w.empty())
-        throw Damaged{what};
-    const quint64 n = w[0];
-    if (n + 2 > w.size())
-        throw Damaged{what};
-    std::span<const quint32> o = w.subspan(1, n + 1);
-    if (o[0] != 0 || !std::is_sorted(o.begin(), o.end()))
-        throw Damaged{what};
-    used = n + 2;
-    return o;
-}
-
-Pool pool(std::span<const unsigned char> s, const char* what) {
-    size_t used = 0;
-    const std::span<const quint32> w = words(s.first(s.size() / 4 * 4));
-    Pool p;
-    p.offsets = offsets(w, used, what);
-    p.bytes = reinterpret_cast<const char*>(s.data()) + used * 4;
-    if (used * 4 + p.offsets.back() > s.size())
-        throw Damaged{what};
-    return p;
 }
 
 void mapDawg(std::span<const unsigned char> dawgSection,
@@ -83,7 +27,8 @@ void mapDawg(std::span<const unsigned char> dawgSection,
     // Follow() reads there unchecked.
     if (dawgSection.size() % 4 != 0)
         throw Damaged{damagedDawg};
-    const std::span<const quint32> dawgWords = words(dawgSection);
+    const std::span<const quint32> dawgWords(reinterpret_cast<const quint32*>(dawgSection.data()),
+                                             dawgSection.size() / 4);
     if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
         throw Damaged{damagedDawg};
     const quint32 units = dawgWords[0];
@@ -159,6 +104,22 @@ DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure) {
         guideBytes << none;
     }
     return {dawgBytes.str(), guideBytes.str()};
+}
+
+void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide) {
+    // 256 units that lead nowhere: the root's own label (1) is one no transition has, so that
+    // even a walk by the label 0 finds no child, and the guide names none.
+    static const DawgBytes none = [] {
+        DawgBytes b;
+        putWord(b.dawg, 256);
+        putWord(b.dawg, 1);
+        b.dawg.append(255 * 4, '\0');
+        putWord(b.guide, 256);
+        b.guide.append(256 * 2, '\0');
+        return b;
+    }();
+    dawg.Map(none.dawg.data());
+    guide.Map(none.guide.data());
 }
 
 } // namespace lexicon::stored_blob

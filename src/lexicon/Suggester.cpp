@@ -41,9 +41,12 @@ QString Suggestion::display(const QString& typed) const {
     return word.compare(headword, Qt::CaseInsensitive) == 0 ? headword : word + arrow + headword;
 }
 
+Suggester::Suggester() : Suggester(HeadwordIndex(), FormIndex()) {}
+
 Suggester::Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHeadwords)
     : headwords_(std::move(headwords)), forms_(std::move(forms)),
-      formsHoldHeadwords_(formsHoldHeadwords && !forms_.empty()) {}
+      formsHoldHeadwords_(formsHoldHeadwords && !forms_.empty()),
+      resolver_(headwords_.table(), forms_.table(), formsHoldHeadwords_) {}
 
 Suggester Suggester::load(const QString& dictionaryFile, const QString& fallbackFile) {
     HeadwordIndex headwords = HeadwordIndex::load(dictionaryFile);
@@ -62,63 +65,7 @@ Suggester Suggester::load(const QString& dictionaryFile, const QString& fallback
 }
 
 QString Suggester::inDictionary(const QString& headword) const {
-    if (headwords_.empty())
-        return headword;
-    const QStringList own = headwords_.find(headword);
-    return own.isEmpty() ? QString() : own.first();
-}
-
-std::vector<Suggestion> Suggester::formsOf(const QString& text, SearchBudget* budget) const {
-    std::vector<Suggestion> lines;
-    const QString lower = lowered(text);
-    if (lower.isEmpty())
-        return lines;
-    // The line of each headword, and the labels it has gathered: a form may have many
-    // readings, and each is merged in constant time.
-    QHash<QString, std::size_t> lineOf;
-    QHash<QString, QSet<QString>> labelsOf;
-    for (const FormReading& r : forms_.find(lower, budget)) {
-        const QString headword = inDictionary(r.headword);
-        // The text that is its own headword needs no line: the look-up finds it.
-        if (headword.isEmpty() || lowered(headword) == lower)
-            continue;
-        const auto same = lineOf.constFind(headword);
-        if (same == lineOf.cend()) {
-            lineOf.insert(headword, lines.size());
-            labelsOf[headword].insert(r.labels);
-            lines.push_back({Suggestion::Kind::Form, text, headword, r.labels, 0});
-        } else if (!r.labels.isEmpty()) {
-            QSet<QString>& known = labelsOf[headword];
-            if (known.contains(r.labels))
-                continue;
-            known.insert(r.labels);
-            QString& labels = lines[*same].labels;
-            labels += (labels.isEmpty() ? QString() : QStringLiteral("; ")) + r.labels;
-        }
-    }
-    return lines;
-}
-
-std::vector<Suggestion> Suggester::yoSpellings(const QString& lower, SearchBudget& budget) const {
-    std::vector<Suggestion> lines;
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        // Each spelling is a search of its own, priced by its length.
-        if (lower[i] != u'е' || !budget.spend(std::uint64_t(lower.size())))
-            continue;
-        QString yo = lower;
-        yo[i] = u'ё';
-        const QStringList own = headwords_.find(yo);
-        if (!own.isEmpty()) {
-            lines.push_back({Suggestion::Kind::Yo, own.first(), own.first(), {}, 0});
-            continue;
-        }
-        for (Suggestion& s : formsOf(yo, &budget)) {
-            s.kind = Suggestion::Kind::Yo;
-            s.word = yo;
-            lines.push_back(std::move(s));
-        }
-    }
-    return lines;
+    return QString::fromStdString(resolver_.inDictionary(headword.toStdString()));
 }
 
 std::vector<Suggestion> Suggester::nearWords(const QString& lower, SearchBudget& budget) const {
@@ -173,36 +120,62 @@ std::vector<Suggestion> Suggester::nearWords(const QString& lower, int maxCost,
     return unique;
 }
 
-std::vector<Suggestion> Suggester::suggest(const QString& typed, bool miss,
-                                           SearchBudget* given) const {
+Resolution Suggester::resolve(const QString& text, SearchBudget* budget) const {
+    return resolver_.resolve(text.toStdString(), budget);
+}
+
+Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given) const {
+    Answer answer;
     if (typed.size() > kMaxWordLength)
-        return {};
+        return answer;
     const QString text = lookup::search_flow::composed(typed);
-    const QString lower = lowered(text);
-    if (lower.isEmpty())
-        return {};
     SearchBudget own;
     SearchBudget& budget = given ? *given : own;
-    // A headword typed in full is what the user meant; only its ё-twin may be worth a line.
-    const bool headword = !headwords_.find(lower).isEmpty();
-    std::vector<Suggestion> lines = headword ? std::vector<Suggestion>() : formsOf(text, &budget);
-    for (Suggestion& s : yoSpellings(lower, budget))
-        lines.push_back(std::move(s));
-    if (miss && !headword)
-        for (Suggestion& s : nearWords(lower, budget))
-            lines.push_back(std::move(s));
+    const Resolution what = resolve(text, &budget);
+    answer.miss = what.via == Resolution::Via::Nothing;
+    const QString lower = lowered(text);
+    if (lower.isEmpty())
+        return answer;
+    std::vector<Suggestion> lines;
+    switch (what.via) {
+    case Resolution::Via::Headword:
+        // A headword typed in full is what the user meant; only its spellings with ё may be
+        // worth a line.
+        for (const std::string& h : what.headwords) {
+            const QString headword = QString::fromStdString(h);
+            if (lowered(headword) != lower)
+                lines.push_back({Suggestion::Kind::Yo, headword, headword, {}, 0});
+        }
+        break;
+    case Resolution::Via::Form:
+        for (const FormOf& f : what.forms) {
+            if (f.abbreviation)
+                continue;
+            QStringList labels;
+            for (const std::string& l : f.labels)
+                if (!l.empty())
+                    labels << QString::fromStdString(l);
+            const QString spelling = QString::fromStdString(f.spelling);
+            const bool asTyped = spelling == lower;
+            lines.push_back({asTyped ? Suggestion::Kind::Form : Suggestion::Kind::Yo,
+                             asTyped ? text : spelling, QString::fromStdString(f.headword),
+                             labels.join(QStringLiteral("; ")), 0});
+        }
+        break;
+    case Resolution::Via::Prefix: break;
+    case Resolution::Via::Nothing: lines = nearWords(lower, budget); break;
+    }
     // A headword is offered once, on its best line.
-    std::vector<Suggestion> shown;
     QSet<QString> seen;
     for (Suggestion& s : lines) {
         if (seen.contains(s.headword))
             continue;
         seen.insert(s.headword);
-        shown.push_back(std::move(s));
-        if (shown.size() == kMaxLines)
+        answer.lines.push_back(std::move(s));
+        if (answer.lines.size() == kMaxLines)
             break;
     }
-    return shown;
+    return answer;
 }
 
 QString defaultDictionaryFile() {

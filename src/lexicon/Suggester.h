@@ -3,6 +3,7 @@
 
 #include "lexicon/FormIndex.h"
 #include "lexicon/HeadwordIndex.h"
+#include "lexicon/Resolver.h"
 #include "lexicon/SearchBudget.h"
 
 #include <QString>
@@ -30,9 +31,12 @@ struct Suggestion {
     friend bool operator==(const Suggestion&, const Suggestion&) = default;
 };
 
-// Finds what the user meant by a text that the look-up did not find as typed: the headwords
-// of which it is a form, its ё-spelling, and the headwords and forms nearest in spelling. It
-// only reads its indexes, so one instance serves any number of threads.
+// What a typed text says beside the window's list: whether it is a miss, and what the user
+// meant by it. By the resolver's answer (lexicon/Resolver.h), over the whole dictionary: a text
+// that begins no headword and is no word form is a miss, and is offered the headwords and forms
+// nearest in spelling; a word form is offered the headwords it is a form of; a text with е for
+// a spelling with ё, that spelling. It only reads its indexes, so one instance serves any
+// number of threads.
 class Suggester {
 public:
     static constexpr int kMaxLines = 7;
@@ -41,7 +45,7 @@ public:
     static constexpr qsizetype kMaxWordLength = 100;
 
     // Offers nothing.
-    Suggester() = default;
+    Suggester();
     // Offers headwords of `headwords` only; forms are looked up in `forms`, whose headwords
     // are offered when the dictionary has them (or always, when `headwords` is empty). When
     // `formsHoldHeadwords` (the index is the dictionary's own, with every headword as a lemma)
@@ -53,17 +57,24 @@ public:
     // dictionary cannot be read; a fallback that cannot be read is passed over.
     static Suggester load(const QString& dictionaryFile, const QString& fallbackFile = QString());
 
-    // At most kMaxLines suggestions, best first. On a `miss` (the text begins no headword):
-    // its readings as a form, its ё-spelling, then the nearest words by price and then
-    // alphabetically. Otherwise only the first two, and for a text that is a headword itself
-    // only its ё-spelling, since the look-up has already found what the user meant. The work
-    // is bounded by `budget` (a default SearchBudget when null) whatever the indexes hold; once
-    // it is spent or called off, the search ends with what it has.
-    std::vector<Suggestion> suggest(const QString& text, bool miss,
-                                    SearchBudget* budget = nullptr) const;
+    struct Answer {
+        // The text begins no headword of the whole dictionary and is no word form.
+        bool miss = false;
+        // At most kMaxLines, best first.
+        std::vector<Suggestion> lines;
+    };
+    // For a miss, the nearest words by price and then alphabetically; for a word form, the
+    // headwords it is a form of, likeliest first (abbreviations left out: "п" is a form of
+    // пункт, but a reader typing it is beginning a word), with е standing for ё; for a headword
+    // typed in full, its spellings with ё; for a text that only begins a headword, nothing,
+    // since the list has found what the user is typing. The work is bounded by `budget` (a
+    // default SearchBudget when null) whatever the indexes hold; once it is spent or called
+    // off, the search ends with what it has.
+    Answer suggest(const QString& text, SearchBudget* budget = nullptr) const;
 
-    // The readings of `text` as a form, one line per headword of the dictionary.
-    std::vector<Suggestion> formsOf(const QString& text, SearchBudget* budget = nullptr) const;
+    // What the text is, over the whole dictionary.
+    Resolution resolve(const QString& text, SearchBudget* budget = nullptr) const;
+    const Resolver& resolver() const { return resolver_; }
 
     const HeadwordIndex& headwords() const { return headwords_; }
     // Bytes of memory the indexes hold.
@@ -74,7 +85,6 @@ private:
     // The dictionary's own spelling of a form index's headword; empty when the dictionary
     // lacks it.
     QString inDictionary(const QString& headword) const;
-    std::vector<Suggestion> yoSpellings(const QString& lowered, SearchBudget& budget) const;
     std::vector<Suggestion> nearWords(const QString& lowered, SearchBudget& budget) const;
     std::vector<Suggestion> nearWords(const QString& lowered, int maxCost,
                                       SearchBudget& budget) const;
@@ -82,6 +92,8 @@ private:
     HeadwordIndex headwords_;
     FormIndex forms_;
     bool formsHoldHeadwords_ = false;
+    // Over the tables of the two indexes, which their copies share.
+    Resolver resolver_;
 };
 
 // The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.

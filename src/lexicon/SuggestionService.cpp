@@ -20,12 +20,11 @@ SuggestionService::~SuggestionService() {
         thread_.join();
 }
 
-void SuggestionService::request(quint64 serial, const QString& text, bool miss) {
+void SuggestionService::request(quint64 serial, const QString& text) {
     {
         const std::lock_guard lock(mutex_);
-        pending_ = Request{serial, text, miss};
-        // The thread starts with the first request, so a window where nothing is ever missed
-        // never loads the indexes.
+        pending_ = Request{serial, text};
+        // The thread starts with the first request.
         if (!thread_.joinable())
             thread_ = std::thread([this] { run(); });
     }
@@ -65,12 +64,12 @@ void SuggestionService::run() {
                 continue;
         }
         SearchBudget budget(SearchBudget::kDefaultSteps, &cancelled_);
-        std::vector<Suggestion> lines = suggester->suggest(r.text, r.miss, &budget);
+        Suggester::Answer answer = suggester->suggest(r.text, &budget);
         // Delivered on this object's thread; the queued call is dropped if the object is gone.
         QMetaObject::invokeMethod(
             this,
-            [this, serial = r.serial, text = r.text, lines = std::move(lines)] {
-                emit ready(serial, text, lines);
+            [this, serial = r.serial, text = r.text, answer = std::move(answer)] {
+                emit ready(serial, text, answer);
             },
             Qt::QueuedConnection);
     }

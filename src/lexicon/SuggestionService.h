@@ -29,20 +29,19 @@ public:
     explicit SuggestionService(std::function<Suggester()> load, QObject* parent = nullptr);
     ~SuggestionService() override;
 
-    // Asks for the suggestions of `text` (Suggester::suggest); answered by ready() with the
-    // same `serial`, on this object's thread.
-    void request(quint64 serial, const QString& text, bool miss);
+    // Asks what `text` is and for its suggestions (Suggester::suggest); answered by ready() with
+    // the same `serial`, on this object's thread.
+    void request(quint64 serial, const QString& text);
 
 signals:
     // The indexes are loaded and hold `memoryBytes`; sent once, before the first answer.
     void loaded(qint64 memoryBytes);
-    void ready(quint64 serial, const QString& text, const std::vector<lexicon::Suggestion>& lines);
+    void ready(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
 
 private:
     struct Request {
         quint64 serial = 0;
         QString text;
-        bool miss = false;
     };
     void run();
 

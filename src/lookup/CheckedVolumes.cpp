@@ -58,12 +58,13 @@ std::optional<std::string> folder() {
     return std::nullopt;
 }
 
-// Volume names are a few lowercase ASCII letters and digits.
+// The names of volumes and of the word indexes checked the same way (form_index): a few
+// lowercase ASCII letters, digits and underscores.
 bool isVolumeName(std::string_view volume) {
     if (volume.empty() || volume.size() > 16)
         return false;
     for (const char c : volume)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
             return false;
     return true;
 }

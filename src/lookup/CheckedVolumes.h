@@ -14,7 +14,9 @@
 // means reading it whole, which costs a short look-up more than all the rest of it; a file that
 // changes in any way has a new identity and is checked again. Kept by the user, for the user:
 // one small file in the user's cache folder, written whole and renamed into place, read with
-// every line checked; a record that cannot be read or written only means checking again.
+// every line checked; a record that cannot be read or written only means checking again. The
+// word indexes of a file (form_index, headword_index) are remembered the same way once they
+// were checked whole.
 // No Qt: the query tool's quick look-up shares it with the store.
 namespace checked_volumes {
 

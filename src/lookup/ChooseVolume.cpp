@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/ChooseVolume.h"
 
+#include <algorithm>
+
 namespace {
 
 using Result = std::optional<std::string_view>;
@@ -158,4 +160,20 @@ std::optional<std::string_view> ChooseVolume(std::string_view s) noexcept {
 
     default: return std::nullopt;
     }
+}
+
+std::optional<std::string_view> HomeVolume(std::string_view lowered) noexcept {
+    if (lowered.empty())
+        return std::nullopt;
+    if (const auto v = ChooseVolume(lowered))
+        return v;
+    // The rule reads at most four bytes: the word's first three and a space decide.
+    char spaced[5] = {};
+    const std::size_t n = std::min<std::size_t>(lowered.size(), 3);
+    for (std::size_t i = 0; i < n; ++i)
+        spaced[i] = lowered[i];
+    spaced[n] = ' ';
+    if (lowered.size() > 3)
+        return std::nullopt; // four bytes or more: the rule had all it reads, and named none
+    return ChooseVolume(std::string_view(spaced, n + 1));
 }

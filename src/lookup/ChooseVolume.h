@@ -18,3 +18,15 @@ inline constexpr std::array<std::string_view, 58> kVolumeNames = {
 // stays. `lowered` is the lowercased Windows-1251 search text and must not be empty. Reads at
 // most four bytes, allocates nothing and cannot fail.
 std::optional<std::string_view> ChooseVolume(std::string_view lowered) noexcept;
+
+// The volume a dictionary file of this program keeps a headword in (its lowercased Windows-1251
+// bytes, not empty): the one the rule names for it, else, for the few words the rule routes
+// nowhere by themselves (а, в, к, о, с, по, пр), the one of the word followed by a space, where
+// the list shows them beside the phrases they begin. None for a headword no typed text reaches
+// (в-пятых: "в-" is routed nowhere).
+std::optional<std::string_view> HomeVolume(std::string_view lowered) noexcept;
+
+// The table of a dictionary file of this program that holds the few headwords HomeVolume()
+// finds no volume for (в-третьих, г-жа, о'кей): no volume, so the word list never shows them,
+// but the look-up of a whole word reaches them there.
+inline constexpr std::string_view kUnroutedTable = "unrouted";

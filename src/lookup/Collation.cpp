@@ -5,6 +5,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <string_view>
 
 namespace collation {
@@ -40,11 +41,20 @@ std::u16string key(const QString& text) {
 }
 
 int compareExact(const QString& a, const QString& b) {
-    const auto utf16 = [](const QString& s) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
-                                   static_cast<size_t>(s.size()));
-    };
-    return utf16(a).compare(utf16(b));
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        const auto lower = [](char16_t c) {
+            return QChar::isSurrogate(c) || QChar::toLower(char32_t(c)) == c;
+        };
+        return exactOrder(x, y, lower(x), lower(y), fold(x) == fold(y));
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 QByteArray storedKey(const QString& text) {

@@ -17,8 +17,10 @@ void appendKey(const QString& text, std::u16string& out);
 
 std::u16string key(const QString& text);
 
-// Headwords of equal keys are ordered by their exact text, UTF-16 code unit by code unit:
-// negative, zero or positive as `a` comes before, with or after `b`.
+// Headwords of equal keys are ordered by their exact text: at the first code unit where they
+// differ, a small letter before its capital (любовь, then Любовь), so that the common word comes
+// first; other code units by value. Negative, zero or positive as `a` comes before, with or
+// after `b`.
 int compareExact(const QString& a, const QString& b);
 
 // The key as a dictionary file of this program stores it beside each headword: its UTF-16

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251Bytes.h"
 
+#include "lookup/Utf8Decode.h"
+
 #include <array>
 
 namespace cp1251 {
@@ -81,6 +83,41 @@ std::string lowercase(std::string_view bytes) {
     std::string out(bytes);
     lowercaseInPlace(out);
     return out;
+}
+
+std::string toUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char b : bytes) {
+        const char16_t u = toUnicode(static_cast<unsigned char>(b));
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string lowercaseKey(std::string_view utf8) {
+    const std::optional<std::u32string> text = utf8::decode(utf8);
+    if (!text)
+        return {};
+    std::string key;
+    key.reserve(text->size());
+    for (const char32_t c : *text) {
+        const unsigned char b = c <= 0xFFFF ? fromUnicode(static_cast<char16_t>(c)) : '?';
+        // '?' stands for every character the code page lacks; the DAWGs cannot hold byte 0.
+        if (b == 0 || (b == '?' && c != U'?'))
+            return {};
+        key.push_back(static_cast<char>(lowerByte(b)));
+    }
+    return key;
 }
 
 } // namespace cp1251

@@ -22,4 +22,11 @@ unsigned char lowerByte(unsigned char byte);
 void lowercaseInPlace(std::string& bytes);
 std::string lowercase(std::string_view bytes);
 
+// Windows-1251 text as UTF-8.
+std::string toUtf8(std::string_view bytes);
+
+// The lowercased Windows-1251 bytes of UTF-8 text, the keys of the word indexes; empty when
+// the text is not UTF-8 or holds a character that has no byte in the code page (or NUL).
+std::string lowercaseKey(std::string_view utf8);
+
 } // namespace cp1251

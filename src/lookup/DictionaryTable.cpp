@@ -4,6 +4,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
+#include "lookup/FreedMemory.h"
 #include "lookup/VolumeCache.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,14 @@ void DictionaryTable::open() {
     emit currentChanged(current_);
 }
 
+void DictionaryTable::release() {
+    // A volume that no cache keeps is freed here; its memory goes back at once.
+    const bool last = snapshot_.use_count() == 1;
+    snapshot_.reset();
+    if (last)
+        freed_memory::giveBack();
+}
+
 std::unique_ptr<VolumeReadAhead> DictionaryTable::readAhead(const QString& connectionString,
                                                             const QString& volume) {
     try {
@@ -85,7 +94,7 @@ std::unique_ptr<VolumeReadAhead> DictionaryTable::readAhead(const QString& conne
 
 void DictionaryTable::close() {
     emit aboutToChangeRecords();
-    snapshot_.reset();
+    release();
     current_ = -1;
     emit recordsChanged();
     emit currentChanged(current_);

@@ -95,6 +95,7 @@ private:
     [[noreturn]] void fail(const QString& text) const;
     void open();
     void close();
+    void release();
 
     QString name_;
     QString connectionString_;

@@ -34,6 +34,36 @@ constexpr char16_t keyOrder(char16_t folded) {
     return folded;
 }
 
+// Among headwords of one key, at the first character where two differ: the small letter before
+// its capital (любовь, then Любовь), other characters by their code. `aLower` and `bLower` say
+// whether each is its own small letter; `sameFold` whether the two fold alike.
+constexpr int exactOrder(char32_t a, char32_t b, bool aLower, bool bLower, bool sameFold) {
+    if (sameFold && aLower != bLower)
+        return aLower ? -1 : 1;
+    return a < b ? -1 : 1;
+}
+
+// The order of two headwords by their exact text (collation::compareExact) when basicFold()
+// folds every character of both: negative, zero or positive as `a` comes before, with or after
+// `b`; nothing for any other text.
+inline std::optional<int> basicCompareExact(std::u32string_view a, std::u32string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const std::optional<char16_t> fa =
+            a[i] <= 0xFFFF ? basicFold(static_cast<char16_t>(a[i])) : std::nullopt;
+        const std::optional<char16_t> fb =
+            b[i] <= 0xFFFF ? basicFold(static_cast<char16_t>(b[i])) : std::nullopt;
+        if (!fa || !fb)
+            return std::nullopt;
+        return exactOrder(a[i], b[i], *fa == a[i], *fb == b[i], *fa == *fb);
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 // The stored key of `text` (collation::storedKey: each character's key as two big-endian bytes)
 // when basicFold() folds every character of it; nothing for any other text, whose key needs
 // Unicode's tables.

@@ -358,29 +358,52 @@ QByteArray readIndexBlob(const QString& file, const char* table) {
     const Db db = openReadOnly(file, file);
     if (!hasTable(db.get(), table, file))
         return {};
-    // An index is megabytes: it is read straight into the array that keeps it, not through a
-    // copy of SQLite's of the same size.
-    Statement st =
-        prepare(db.get(),
-                QStringLiteral("SELECT rowid, typeof(data) FROM \"%1\" LIMIT 1").arg(table), file);
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_DONE)
-        return {};
-    if (rc != SQLITE_ROW)
-        fail(db.get(), rc, file);
-    if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) != "blob")
-        throw Error(QStringLiteral("The dictionary \"%1\" is damaged: its %2 is no blob")
-                        .arg(file, QString::fromLatin1(table).replace(u'_', u' ')));
-    sqlite3_blob* raw = nullptr;
-    const int opened = sqlite3_blob_open(db.get(), "main", table, "data",
-                                         sqlite3_column_int64(st.get(), 0), 0, &raw);
-    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
-    if (opened != SQLITE_OK)
-        fail(db.get(), opened, file);
-    QByteArray data(sqlite3_blob_bytes(blob.get()), Qt::Uninitialized);
-    const int read = sqlite3_blob_read(blob.get(), data.data(), int(data.size()), 0);
-    if (read != SQLITE_OK)
-        fail(db.get(), read, file);
+    const auto damaged = [&](const char* what) {
+        return Error(QStringLiteral("The dictionary \"%1\" is damaged: its %2 %3")
+                         .arg(file, QString::fromLatin1(table).replace(u'_', u' '),
+                              QString::fromLatin1(what)));
+    };
+    // The index is kept in rows of a page each (an older file: in one row), joined in rowid
+    // order. It is megabytes: each row is read straight into the array that keeps the whole,
+    // not through a copy of SQLite's.
+    Statement st = prepare(
+        db.get(),
+        QStringLiteral("SELECT rowid, typeof(data), length(data) FROM \"%1\" ORDER BY rowid")
+            .arg(table),
+        file);
+    std::vector<std::pair<sqlite3_int64, qint64>> rows;
+    qint64 total = 0;
+    for (;;) {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(db.get(), rc, file);
+        if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) !=
+            "blob")
+            throw damaged("is no blob");
+        const qint64 length = sqlite3_column_int64(st.get(), 2);
+        // Far past any index this program writes: no reading of gigabytes on a file's word.
+        if (length < 0 || total + length > (qint64(1) << 30))
+            throw damaged("is too large");
+        rows.emplace_back(sqlite3_column_int64(st.get(), 0), length);
+        total += length;
+    }
+    QByteArray data(total, Qt::Uninitialized);
+    qint64 at = 0;
+    for (const auto& [rowid, length] : rows) {
+        sqlite3_blob* raw = nullptr;
+        const int opened = sqlite3_blob_open(db.get(), "main", table, "data", rowid, 0, &raw);
+        const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
+        if (opened != SQLITE_OK)
+            fail(db.get(), opened, file);
+        if (sqlite3_blob_bytes(blob.get()) != length)
+            throw damaged("changed while it was read");
+        const int read = sqlite3_blob_read(blob.get(), data.data() + at, int(length), 0);
+        if (read != SQLITE_OK)
+            fail(db.get(), read, file);
+        at += length;
+    }
     return data;
 }
 
@@ -615,7 +638,8 @@ bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
     return entries == rows && entrySum == rowSum;
 }
 
-SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text) {
+SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text,
+                                              Match match) {
     using namespace sqlite_store;
     sqlite3_stmt* st = keyedStatement(volume);
     if (!st)
@@ -639,7 +663,7 @@ SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QStri
         if (key.isNull()) {
             // The smallest key at or after the text's: the text begins a headword only if
             // it begins this one.
-            if (!rowKey.startsWith(wanted))
+            if (!rowKey.startsWith(wanted) || (match == Match::Exact && rowKey != wanted))
                 return best;
             key = rowKey.toByteArray();
         }
@@ -651,6 +675,8 @@ SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QStri
         // Among equal keys the list orders by the exact text, and keeps the file's order (the
         // rowid's) among equal texts.
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
+        if (match == Match::Exact && r.headword != text)
+            continue;
         const int order = best.outcome == KeyedFind::Outcome::NotFound
                               ? -1
                               : collation::compareExact(r.headword, best.record.headword);

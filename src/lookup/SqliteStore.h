@@ -64,7 +64,10 @@ public:
     // (lookup/CheckedVolumes.h), so that a later run on the same file, unchanged, need not read
     // it again. Throws lookup::Error, without the table's prefix, when the file cannot be read.
     // The statement of a volume is prepared at its first look-up and kept.
-    KeyedFind findKeyed(const QString& volume, const QString& text);
+    // With Match::Exact, the record whose headword is `text` exactly, the file's first of them:
+    // the entry of a headword the resolver named.
+    enum class Match { Prefix, Exact };
+    KeyedFind findKeyed(const QString& volume, const QString& text, Match match = Match::Prefix);
 
 private:
     sqlite3_stmt* keyedStatement(const QString& volume);
@@ -109,9 +112,9 @@ QString readNotice(const QString& file);
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
 
-// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the one blob of its small
-// table (`form_index`, `headword_index`), or an empty array when the file has none. Throws
-// lookup::Error when the file cannot be read.
+// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the blobs of the rows of its
+// small table (`form_index`, `headword_index`) joined in rowid order, or an empty array when
+// the file has none. Throws lookup::Error when the file cannot be read.
 QByteArray readIndexBlob(const QString& file, const char* table);
 
 // How long an opening waits for another program's write lock before it fails.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/VolumeCache.h"
 
+#include "lookup/FreedMemory.h"
 #include "lookup/SqliteStore.h"
 #include "lookup/VolumeSnapshot.h"
 
@@ -37,11 +38,11 @@ std::optional<int64_t> VolumeCache::parseMebibytes(std::string_view value) {
     return mib;
 }
 
-int64_t VolumeCache::defaultLimit() {
+int64_t VolumeCache::defaultLimit(int64_t defaultMebibytes) {
     constexpr int64_t kMiB = 1024 * 1024;
-    constexpr int64_t kDefaultMiB = 64;
+    const int64_t defaultMiB = std::clamp<int64_t>(defaultMebibytes, 0, kMaxMebibytes);
     if (!qEnvironmentVariableIsSet("TARVEL_VOLUME_CACHE_MB"))
-        return kDefaultMiB * kMiB;
+        return defaultMiB * kMiB;
     const QByteArray value = qgetenv("TARVEL_VOLUME_CACHE_MB");
     if (const std::optional<int64_t> mib =
             parseMebibytes({value.constData(), size_t(value.size())}))
@@ -54,10 +55,10 @@ int64_t VolumeCache::defaultLimit() {
                           "from 0 to %2; %3 MiB are kept")
                 .arg(QString::fromLocal8Bit(value))
                 .arg(kMaxMebibytes)
-                .arg(kDefaultMiB);
+                .arg(defaultMiB);
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
-    return kDefaultMiB * kMiB;
+    return defaultMiB * kMiB;
 }
 
 VolumeCache::VolumeCache(int64_t limitBytes) : limit_(limitBytes) {}
@@ -75,7 +76,11 @@ void VolumeCache::reserve(int64_t bytes) {
 }
 
 void VolumeCache::clear() {
+    const bool freed = std::any_of(entries_.begin(), entries_.end(),
+                                   [](const Entry& e) { return e.snapshot.use_count() == 1; });
     entries_.clear();
+    if (freed)
+        freed_memory::giveBack();
     bytes_ = 0;
     store_.reset();
     file_.clear();
@@ -127,10 +132,15 @@ void VolumeCache::keep(const QString& volume,
 }
 
 void VolumeCache::evictBeyond(int64_t bytes) {
+    bool freed = false;
     while (bytes_ > bytes && !entries_.empty()) {
         bytes_ -= entries_.back().snapshot->memoryBytes();
+        // The open volume is still held by its table; any other is freed here.
+        freed = freed || entries_.back().snapshot.use_count() == 1;
         entries_.pop_back();
     }
+    if (freed)
+        freed_memory::giveBack();
 }
 
 namespace {

@@ -26,10 +26,15 @@ class VolumeSnapshot;
 class VolumeCache {
 public:
     // The limit when none is set: the whole number of MiB in the environment variable
-    // TARVEL_VOLUME_CACHE_MB (0 keeps no volume), else 64 MiB. A value that is not a decimal
-    // whole number up to kMaxMebibytes is warned of on standard error, once, and the default
-    // holds.
-    static int64_t defaultLimit();
+    // TARVEL_VOLUME_CACHE_MB (0 keeps no volume), else `defaultMebibytes`. A value that is not
+    // a decimal whole number up to kMaxMebibytes is warned of on standard error, once, and the
+    // default holds.
+    static int64_t defaultLimit(int64_t defaultMebibytes = kToolDefaultMebibytes);
+    // The defaults: the tools look up many words of many volumes in one run; the window shows
+    // one volume at a time and keeps a few for going back, beside its suggestion indexes, which
+    // take their memory from the same limit (SpellingAssistant).
+    static constexpr int64_t kToolDefaultMebibytes = 64;
+    static constexpr int64_t kWindowDefaultMebibytes = 16;
     // The MiB a value of TARVEL_VOLUME_CACHE_MB gives: decimal digits only, at most
     // kMaxMebibytes; nothing for anything else (a sign, blanks, "0x", an empty text).
     static std::optional<int64_t> parseMebibytes(std::string_view value);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Accessibility.h"
 
+#include "ui/SearchEdit.h"
+#include "ui/SearchEditAccessible.h"
 #include "ui/WordGrid.h"
 #include "ui/WordGridAccessible.h"
 
@@ -14,6 +16,10 @@ QAccessibleInterface* create(const QString& className, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String("ui::WordGrid"))
         return new WordGridAccessible(static_cast<WordGrid*>(object));
+    if (className == QLatin1String("ui::SearchEdit"))
+        return new SearchEditAccessible(static_cast<SearchEdit*>(object));
+    if (className == QLatin1String("ui::Announcement"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
     return nullptr;
 }
 

@@ -94,6 +94,23 @@ void SearchEdit::placeLatinMark() {
     latinMark_->setGeometry(inside.right() - width + 1, inside.top(), width, inside.height());
 }
 
+QRect SearchEdit::characterRect(int offset) const {
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    // The caret stands where a character begins; the box scrolls its text so that the caret
+    // shows, so the character's place follows from the caret's.
+    const QFontMetrics metrics(font());
+    const int caretX = cursorRect().center().x();
+    const int caret = cursorPosition();
+    const int x =
+        caretX + (offset >= caret ? metrics.horizontalAdvance(shown.mid(caret, offset - caret))
+                                  : -metrics.horizontalAdvance(shown.mid(offset, caret - offset)));
+    const int height = metrics.height();
+    return QRect(x, (this->height() - height) / 2, metrics.horizontalAdvance(shown.at(offset)),
+                 height);
+}
+
 void SearchEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     placeLatinMark();

@@ -23,6 +23,14 @@ public:
     bool latinTyping() const { return latinTyping_; }
     void setLatinTyping(bool on);
 
+    // Its text is no word of the dictionary: assistive technology reads it as misspelt
+    // (SearchEditAccessible).
+    bool invalidEntry() const { return invalidEntry_; }
+    void setInvalidEntry(bool invalid) { invalidEntry_ = invalid; }
+
+    // Where the character at `offset` of the text shown stands, in the box's coordinates.
+    QRect characterRect(int offset) const;
+
 signals:
     // `key` is the virtual-key code (13 for Enter).
     void keyDown(int key, Qt::KeyboardModifiers shift);
@@ -38,6 +46,7 @@ private:
 
     bool russianLayout_ = false;
     bool latinTyping_ = false;
+    bool invalidEntry_ = false;
     QLabel* latinMark_;
 };
 

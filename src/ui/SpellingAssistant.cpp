@@ -8,7 +8,9 @@
 #include "lookup/SearchFlow.h"
 #include "lexicon/SuggestionService.h"
 #include "lookup/VolumeCache.h"
+#include "ui/Announcement.h"
 #include "ui/MissTint.h"
+#include "ui/SearchEdit.h"
 #include "ui/SuggestionPopup.h"
 
 #include <QKeyEvent>
@@ -18,7 +20,8 @@ namespace ui {
 
 SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
                                      QWidget& window)
-    : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)) {
+    : QObject(&window), box_(box), table_(table), popup_(new SuggestionPopup(&window)),
+      announcement_(new Announcement(&window)) {
     setObjectName(QStringLiteral("SpellingAssistant"));
     // Connected after the window's own handler, so the flow has moved the table when this runs.
     connect(&box_, &QLineEdit::textChanged, this, &SpellingAssistant::onTextChanged);
@@ -72,34 +75,37 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     const QString text = lookup::search_flow::composed(typed);
     ++serial_;
     fresh_ = false;
-    if (popup_->isVisible())
-        popup_->setCurrentRow(-1);
-    bool found = false;
+    if (popup_->isOpen())
+        popup_->clearChoice();
     if (text.isEmpty() || !table_.Active()) {
         // An empty box ends the miss; a closed table has reported its own failure.
         setMiss(false);
         closePopup();
         return;
     }
+    // Whether the text is a miss, and what it may have meant, is judged over the whole
+    // dictionary on the service's thread; the answer comes within a moment.
     try {
-        found = table_.snapshot()->find(text, true, true) >= 0;
-    } catch (const std::exception&) {
-        found = false;
-    }
-    setMiss(!found);
-    try {
-        service().request(serial_, text, !found);
+        service().request(serial_, text);
     } catch (const lookup::Error&) {
         // No dictionary file to suggest from: the table has reported why, or will.
+        setMiss(false);
         closePopup();
     }
 }
 
 void SpellingAssistant::onReady(quint64 serial, const QString& text,
-                                const std::vector<lexicon::Suggestion>& lines) {
+                                const lexicon::Suggester::Answer& answer) {
     if (serial != serial_)
         return;
-    lines_ = lines;
+    setMiss(answer.miss);
+    // Beside a text that is found, the popup says only what the list does not show: a form or
+    // a spelling with ё whose headword is not the list's current one (мне → я).
+    const lookup::Record* current = table_.Active() ? table_.currentRecord() : nullptr;
+    lines_.clear();
+    for (const lexicon::Suggestion& s : answer.lines)
+        if (answer.miss || !current || current->headwordNull || current->headword != s.headword)
+            lines_.push_back(s);
     QStringList shown;
     for (const lexicon::Suggestion& s : lines_)
         shown << s.display(text);
@@ -141,6 +147,18 @@ void SpellingAssistant::setMiss(bool miss) {
         box_.setPalette(plainPalette_);
         box_.setAccessibleDescription(plainDescription_);
     }
+    announceMiss(miss);
+}
+
+void SpellingAssistant::announceMiss(bool miss) {
+    // Screen readers hear the miss as it begins: the box's text reads as misspelt, and an alert
+    // says so (the description above changes too, which a reader presents for the focused box).
+    if (auto* edit = qobject_cast<SearchEdit*>(&box_))
+        edit->setInvalidEntry(miss);
+    if (miss)
+        announcement_->announce(missDescription());
+    else
+        announcement_->withdraw();
 }
 
 bool SpellingAssistant::eventFilter(QObject* watched, QEvent* event) {

@@ -22,13 +22,16 @@ class SuggestionService;
 
 namespace ui {
 
+class Announcement;
 class SuggestionPopup;
 
-// What the window adds beside the search flow when the typed text finds no headword: the box
-// is tinted and described as "нет в словаре" while its text begins no headword, and a popup
-// under it offers what the user may have meant. It follows the box's text after the flow has
-// run and never changes what the flow does; the suggestions are computed on a thread of their
-// own, and an answer to a text that has changed since is dropped.
+// What the window adds beside the search flow, judged over the whole dictionary rather than the
+// open volume (lexicon::Suggester): the box is tinted and described as "нет в словаре" while its
+// text begins no headword and is no word form, and a popup beside the window offers what the
+// user may have meant, on a miss, or a headword the list does not show for a word form or a
+// spelling with е (мне → я). It follows the box's text after the flow has run and never changes
+// what the flow does; the answer is computed on a thread of its own, and one to a text that has
+// changed since is dropped. A miss is announced to screen readers as it begins.
 //
 // Keys, while the popup is open: Down moves into the list and down it, Up back up and out of
 // it, Enter puts the chosen line's headword into the box (without a chosen line Enter does
@@ -47,6 +50,7 @@ public:
 
     bool missShown() const { return miss_; }
     SuggestionPopup* popup() const { return popup_; }
+    Announcement* announcement() const { return announcement_; }
     const std::vector<lexicon::Suggestion>& lines() const { return lines_; }
 
     // Replaces how the suggestions are made (tests give a fixed index); by default they come
@@ -63,16 +67,17 @@ protected:
 private:
     void onTextChanged(const QString& text);
     void onLoaded(qint64 memoryBytes);
-    void onReady(quint64 serial, const QString& text,
-                 const std::vector<lexicon::Suggestion>& lines);
+    void onReady(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
     void choose(int row);
     void closePopup();
     void setMiss(bool miss);
+    void announceMiss(bool miss);
     lexicon::SuggestionService& service();
 
     QLineEdit& box_;
     lookup::DictionaryTable& table_;
     SuggestionPopup* popup_;
+    Announcement* announcement_;
     std::function<lexicon::Suggester()> load_; // empty: from the table's dictionary
     std::unique_ptr<lexicon::SuggestionService> service_;
     quint64 serial_ = 0;

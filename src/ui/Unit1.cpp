@@ -7,6 +7,7 @@
 #include "lookup/Error.h"
 #include "lookup/SqliteStore.h"
 #include "lookup/SearchFlow.h"
+#include "lookup/VolumeCache.h"
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/DataSource.h"
@@ -65,6 +66,9 @@ void TForm1::build(const QString* connectionString) {
     ui::form_fonts::installSubstitutions();
     ui::accessibility::installFactory();
     ADOTable1 = new lookup::DictionaryTable(QStringLiteral("ADOTable1"), this);
+    // The window shows one volume; it keeps a few for going back, not the whole dictionary.
+    ADOTable1->volumeCache().setLimit(
+        lookup::VolumeCache::defaultLimit(lookup::VolumeCache::kWindowDefaultMebibytes));
     DataSource1 = new ui::DataSource(this);
     DataSource1->setDataSet(ADOTable1);
 

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -277,11 +278,26 @@ void WordGrid::currentChanged(const QModelIndex& current, const QModelIndex&) {
         return;
     QAccessibleEvent selection(this, QAccessible::SelectionWithin);
     QAccessible::updateAccessibility(&selection);
-    if (hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current.row() * WordListModel::ColumnCount + current.column());
-        QAccessible::updateAccessibility(&focus);
-    }
+    if (hasFocus())
+        announceCurrentCell();
+}
+
+void WordGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Qt announces the list itself as focused once this event is over; the reader is then told
+    // of the current cell, the word it would otherwise have to look for.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            announceCurrentCell();
+    });
+}
+
+void WordGrid::announceCurrentCell() {
+    if (!QAccessible::isActive() || !table_ || table_->currentRow() < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table_->currentRow() * WordListModel::ColumnCount + column_);
+    QAccessible::updateAccessibility(&focus);
 }
 
 } // namespace ui

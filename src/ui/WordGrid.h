@@ -57,6 +57,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -71,6 +72,7 @@ private:
     void syncRecordBar();
     void layoutViewport();
     int rowHeight() const;
+    void announceCurrentCell();
 
     DataLink link_{this, [this] { bind(); }};
     lookup::DictionaryTable* table_ = nullptr;

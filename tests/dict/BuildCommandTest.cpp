@@ -287,7 +287,10 @@ TEST_F(BuildTest, FailedBuildKeepsTheExistingFile) {
 TEST_F(BuildTest, BadArgumentsShowTheUsage) {
     for (const QStringList& args :
          {QStringList{}, QStringList{"a.dic", "out.sqlite"}, QStringList{"--quick", "o.sqlite"},
-          QStringList{"o.sqlite", "--notice"}}) {
+          QStringList{"o.sqlite", "--notice"}, QStringList{"o.sqlite", "--capitals"},
+          // The frequency lists and the word list of capitals go with the OpenCorpora data.
+          QStringList{"--frequency", ".", "o.sqlite"},
+          QStringList{"--capitals", "a.dic", "o.sqlite"}}) {
         EXPECT_EQ(build(args), 2) << args.join(u' ').toStdString();
         EXPECT_NE(errors.find("usage: tarvel-dict build"), std::string::npos) << errors;
     }

@@ -157,7 +157,8 @@ TEST_F(DebianDataTest, VolumesAreStoredInTheTablesOrder) {
         for (size_t i = 1; i < records.size(); ++i) {
             const auto a = collation::key(records[i - 1].headword);
             const auto b = collation::key(records[i].headword);
-            ASSERT_TRUE(a < b || (a == b && records[i - 1].headword < records[i].headword))
+            ASSERT_TRUE(a < b || (a == b && collation::compareExact(records[i - 1].headword,
+                                                                    records[i].headword) < 0))
                 << name << ": " << records[i - 1].headword.toStdString() << " before "
                 << records[i].headword.toStdString();
         }

@@ -224,7 +224,7 @@ TEST(FormIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
     };
     forEachDamagedCopy(blob, probe);
     EXPECT_THROW(FormIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
-    EXPECT_THROW(FormIndex::fromBlob(QByteArray("TFI2") + blob.mid(4)), lookup::Error);
+    EXPECT_THROW(FormIndex::fromBlob(QByteArray("TFI9") + blob.mid(4)), lookup::Error);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "BuildCommand.h"
 #include "Placement.h"
 #include "lookup/ChooseVolume.h"
+#include "FrequencyFixture.h"
 #include "lexicon/FormIndex.h"
+#include "lexicon/HeadwordIndex.h"
+#include "lookup/ChooseVolume.h"
+#include "lookup/Collation.h"
 #include "lookup/SqliteStore.h"
 
 #include <QDir>
@@ -27,7 +31,12 @@ constexpr const char* kNounPlur[] = {"NOUN,inan,femn plur,nomn", "NOUN,inan,femn
 
 // A noun with a variant and an abbreviation among its forms, a proper noun, the noun and the
 // adjective "простой", a verb, a word whose е-spelling is no headword, a pair of headwords
-// that differ by е/ё, an indeclinable noun and a word the routing rule reaches no volume for.
+// that differ by е/ё, an indeclinable noun and a word the routing rule reaches no volume for;
+// then one word or two for each rule of the entries: two verbs писать, the rarer first in the
+// data; an abbreviation that the word list of capitals writes ГОСТ, and a word and a name that
+// it also writes in capitals (ВУЗ beside вуз, АЛУ); a surname; verbs of two aspects, in one
+// lexeme and in two, and two verbs spelt alike of the two aspects that are not one (выносить);
+// an archaic form (суть) and a wrong superlative (наихороший).
 AzFixture fixture() {
     AzFixture f;
     const int noun = f.paradigm({{"а", kNounSing[0]},
@@ -82,8 +91,57 @@ AzFixture fixture() {
                                  {"", "NOUN,inan,neut,Fixd sing,gent"},
                                  {"", "NOUN,inan,neut,Fixd plur,nomn"}}));
     f.lexeme("1-й", f.paradigm({{"", "ADJF,Anum masc,sing,nomn"}}));
+
+    f.lexeme("пис",
+             f.paradigm({{"ать", "INFN,impf,intr"}, {"аю", "VERB,impf,intr sing,1per,pres,indc"}}));
+    f.lexeme("п", f.paradigm({{"исать", "INFN,impf,tran"},
+                              {"ишу", "VERB,impf,tran sing,1per,pres,indc"}}));
+    f.lexeme("гост", f.paradigm({{"", "NOUN,inan,masc,Abbr sing,nomn"},
+                                 {"а", "NOUN,inan,masc,Abbr sing,gent"},
+                                 {"ы", "NOUN,inan,masc,Abbr plur,nomn"}}));
+    f.lexeme("вуз", f.paradigm({{"", "NOUN,inan,masc sing,nomn"}}));
+    f.lexeme("алу", f.paradigm({{"", "NOUN,anim,masc,Sgtm,Fixd,Name sing,nomn"}}));
+    f.lexeme("ким", f.paradigm({{"", "NOUN,anim,masc,Sgtm,Surn sing,nomn"},
+                                {"а", "NOUN,anim,masc,Sgtm,Surn sing,gent"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,nomn"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,gent"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,datv"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,accs"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,ablt"},
+                                {"", "NOUN,anim,femn,Sgtm,Surn sing,loct"},
+                                {"ы", "NOUN,anim,GNdr,Ms-f,Pltm,Surn plur,nomn"},
+                                {"ов", "NOUN,anim,GNdr,Ms-f,Pltm,Surn plur,gent"}}));
+    f.lexeme("казн", f.paradigm({{"ить", "INFN,perf,tran"},
+                                 {"ю", "VERB,perf,tran sing,1per,futr,indc"},
+                                 {"ю", "VERB,impf,tran sing,1per,pres,indc"},
+                                 {"ить", "INFN,impf,tran"}}));
+    f.lexeme("вел",
+             f.paradigm({{"еть", "INFN,perf,tran"}, {"ю", "VERB,perf,tran sing,1per,futr,indc"}}));
+    f.lexeme("вел",
+             f.paradigm({{"еть", "INFN,impf,tran"}, {"ю", "VERB,impf,tran sing,1per,pres,indc"}}));
+    f.lexeme("выно", f.paradigm({{"сить", "INFN,perf,tran"},
+                                 {"шу", "VERB,perf,tran sing,1per,futr,indc"},
+                                 {"шенный", "PRTF,perf,tran,past,pssv masc,sing,nomn"}}));
+    f.lexeme("выно", f.paradigm({{"сить", "INFN,impf,tran"},
+                                 {"шу", "VERB,impf,tran sing,1per,pres,indc"},
+                                 {"симый", "PRTF,impf,tran,pres,pssv masc,sing,nomn"}}));
+    f.lexeme("", f.paradigm({{"быть", "INFN,impf,intr"},
+                             {"есть", "VERB,impf,intr sing,3per,pres,indc"},
+                             {"суть", "VERB,impf,intr plur,3per,pres,indc,Arch"},
+                             {"есть", "VERB,impf,intr plur,3per,pres,indc"}}));
+    f.lexeme("", f.paradigm({{"хороший", "ADJF,Qual masc,sing,nomn"},
+                             {"лучший", "ADJF,Supr,Qual masc,sing,nomn"},
+                             {"наилучший", "ADJF,Supr,Qual masc,sing,nomn"},
+                             {"наихороший", "ADJF,Supr,Qual masc,sing,nomn"}}));
     return f;
 }
+
+// Figures for простой and писать.
+constexpr const char* kLemmaFigures =
+    "писать\tverb\t431.78\nпростой\tadj\t120.5\nпростой\tnoun\t3.2\n";
+constexpr const char* kFormFigures = "пишу\t23.78\n";
+// A hunspell word list: ГОСТ and АЛУ only in capitals, вуз also in lowercase.
+constexpr const char* kCapitals = "6\nГОСТ\nГОСТа\nвуз/K\nВУЗ\nАЛУ\nкнига/A\n";
 
 struct Expected {
     const char* headword;
@@ -99,16 +157,16 @@ const Expected kEntries[] = {
     {"кн", "k1", "кн — сущ. ж. р., неодуш., сокр."},
     {"Москва", "m1",
      "Москва — сущ. ж. р., неодуш., только ед., геогр.\nед.: Москва, Москвы, —, —, —, —"},
-    // Two lexemes with one spelling: one record, each lexeme in turn.
+    // Two lexemes with one spelling: one record, each lexeme in turn, the commoner first.
     {"простой", "p4",
-     "простой — сущ. м. р., неодуш.\n"
-     "ед.: простой, простоя, —, —, —, —\n\n"
      "простой — прил., кач.\n"
      "м.: простой, простого, —, —, —, —\n"
      "ж.: простая, —, —, —, —, —\n"
      "кратк.: прост, —, —, —\n"
      "сравн.: проще\n"
-     "превосх.: простейший, наипростейший"},
+     "превосх.: простейший, наипростейший\n\n"
+     "простой — сущ. м. р., неодуш.\n"
+     "ед.: простой, простоя, —, —, —, —"},
     {"идти", "i",
      "идти — гл. несов. вид, неперех.\n"
      "наст.: иду, идёшь, идёт, идём, идёте, идут\n"
@@ -123,6 +181,36 @@ const Expected kEntries[] = {
     {"всё", "v2", "всё — нареч.\n\nср. все"},
     {"все", "v2", "все — част.\n\nср. всё"},
     {"кино", "k", "кино — сущ. ср. р., неодуш., нескл."},
+    // Lemmas of one figure: the forms that differ decide (пишу against писаю).
+    {"писать", "p6",
+     "писать — гл. несов. вид, перех.\nнаст.: пишу, —, —, —, —, —\n\n"
+     "писать — гл. несов. вид, неперех.\nнаст.: писаю, —, —, —, —, —"},
+    // The word list's capitals; the forms take them where they begin alike.
+    {"ГОСТ", "g1",
+     "ГОСТ — сущ. м. р., неодуш., сокр.\nед.: ГОСТ, ГОСТа, —, —, —, —\n"
+     "мн.: ГОСТы, —, —, —, —, —"},
+    // Not for a word the list also has in lowercase, nor for a name.
+    {"вуз", "v2", "вуз — сущ. м. р., неодуш."},
+    {"Алу", "a", "Алу — сущ. м. р., одуш., только ед., нескл., имя"},
+    // A surname: a row for each gender and the plural, so no "только ед."; a row whose forms
+    // are all one says so in its label, not in brackets.
+    {"Ким", "k",
+     "Ким — сущ., одуш., фам.\nм.: Ким, Кима, —, —, —, —\nж. во всех падежах: Ким\n"
+     "мн.: Кимы, Кимов, —, —, —, —"},
+    // Two aspects in one lexeme, and in two lexemes with the same forms.
+    {"казнить", "k", "казнить — гл. сов. и несов. вид, перех.\nнаст. и буд.: казню, —, —, —, —, —"},
+    {"велеть", "v", "велеть — гл. сов. и несов. вид, перех.\nнаст. и буд.: велю, —, —, —, —, —"},
+    // Spelt alike, yet two verbs: their participles differ.
+    {"выносить", "v2",
+     "выносить — гл. сов. вид, перех.\nбуд.: выношу, —, —, —, —, —\n"
+     "прич. страд. прош.: выношенный\n\n"
+     "выносить — гл. несов. вид, перех.\nнаст.: выношу, —, —, —, —, —\n"
+     "прич. страд. наст.: выносимый"},
+    // An archaic form apart from the forms in use; a superlative with наи- of no superlative
+    // left out.
+    {"быть", "b1", "быть — гл. несов. вид, неперех.\nнаст.: —, —, есть, —, —, есть\nустар.: суть"},
+    {"хороший", "h",
+     "хороший — прил., кач.\nм.: хороший, —, —, —, —, —\nпревосх.: лучший, наилучший"},
 };
 
 QString volumeName(size_t i) {
@@ -139,6 +227,20 @@ protected:
     QString dicts() const { return dir.filePath(QStringLiteral("package/dicts")); }
     QString out() const { return dir.filePath(QStringLiteral("spelling.sqlite")); }
 
+    // The build with the frequency lists and the word list of capitals, as the default
+    // dictionary is built.
+    int buildWithLists(const QString& output) {
+        const QString lists = dir.filePath(QStringLiteral("frequency"));
+        frequency_fixture::write(lists, kLemmaFigures, kFormFigures);
+        const QString capitals = dir.filePath(QStringLiteral("capitals.dic"));
+        QFile f(capitals);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(kCapitals);
+        f.close();
+        return build({QStringLiteral("--frequency"), lists, QStringLiteral("--capitals"), capitals,
+                      dicts(), output});
+    }
+
     int build(const QStringList& args) {
         std::ostringstream o;
         std::ostringstream e;
@@ -154,8 +256,8 @@ protected:
 };
 
 TEST_F(OpenCorporaBuildTest, EntriesShowEveryLexemeInGrammaticalOrder) {
-    ASSERT_EQ(build({dir.filePath(QStringLiteral("package")), out()}), 0) << errors;
-    EXPECT_EQ(errors, "tarvel-dict: left out \"1-й\": no typed text reaches a volume with it\n");
+    ASSERT_EQ(buildWithLists(out()), 0) << errors;
+    EXPECT_EQ(errors, "");
     for (const Expected& e : kEntries) {
         SCOPED_TRACE(e.headword);
         const std::vector<lookup::Record> rows =
@@ -171,9 +273,64 @@ TEST_F(OpenCorporaBuildTest, EntriesShowEveryLexemeInGrammaticalOrder) {
     for (size_t v = 0; v < kVolumeNames.size(); ++v)
         rows += int(lookup::sqlite_store::readVolume(out(), volumeName(v)).size());
     EXPECT_EQ(rows, int(std::size(kEntries)));
-    EXPECT_NE(output.find("lexemes: 11; headwords: 10; rows with е for ё: 1; rows: 10"),
+    EXPECT_NE(output.find("lexemes: 24; headwords: 20; rows with е for ё: 1; rows: 20"),
               std::string::npos)
         << output;
+}
+
+// Without the lists, the lexemes of one spelling keep the order of the data and the
+// abbreviations its lowercase.
+TEST_F(OpenCorporaBuildTest, WithoutTheListsTheDataKeepsItsOrderAndCase) {
+    ASSERT_EQ(build({dir.filePath(QStringLiteral("package")), out()}), 0) << errors;
+    // The first line of the entry.
+    const auto entry = [&](const char* volume, const char* headword) {
+        for (const lookup::Record& r :
+             lookup::sqlite_store::readVolume(out(), QString::fromLatin1(volume)))
+            if (r.headword == QString::fromUtf8(headword))
+                return QString::fromUtf8(r.entryText).section(u'\n', 0, 0).toStdString();
+        return std::string("(none)");
+    };
+    EXPECT_EQ(entry("p4", "простой"), "простой — сущ. м. р., неодуш.");
+    EXPECT_EQ(entry("p6", "писать"), "писать — гл. несов. вид, неперех.");
+    EXPECT_EQ(entry("g1", "гост"), "гост — сущ. м. р., неодуш., сокр.");
+    EXPECT_EQ(entry("g1", "ГОСТ"), "(none)");
+}
+
+// The lemma no volume can hold is in the table of its own, keyed as a volume is, and in the
+// headword index; the list of no volume shows it.
+TEST_F(OpenCorporaBuildTest, HeadwordsNoVolumeHoldsHaveATableOfTheirOwn) {
+    ASSERT_EQ(buildWithLists(out()), 0) << errors;
+    EXPECT_NE(output.find("headwords no volume holds, in the table unrouted: 1-й\n"),
+              std::string::npos)
+        << output;
+    const QString unrouted =
+        QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size()));
+    const std::vector<lookup::Record> rows = lookup::sqlite_store::readVolume(out(), unrouted);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].headword.toStdString(), "1-й");
+    EXPECT_EQ(rows[0].entryText.toStdString(), "1-й — порядк. числ.");
+    EXPECT_EQ(lexicon::HeadwordIndex::load(out()).find(u"1-Й").join(u' ').toStdString(), "1-й");
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(out(), volumeName(v)))
+            EXPECT_NE(r.headword.toStdString(), "1-й") << kVolumeNames[v];
+
+    // Its key and index are a volume's: the row is found by the key of its headword.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(out().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT ogl FROM unrouted INDEXED BY \"unrouted key\" "
+                                 "WHERE key = ?1",
+                                 -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const QByteArray key = collation::storedKey(QStringLiteral("1-й"));
+    sqlite3_bind_blob(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "1-й");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
@@ -198,6 +355,31 @@ TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
     EXPECT_EQ(r[0].labels.toStdString(), "прич. действ. наст., род. ед. м. р.");
 }
 
+// Forms the entry leaves out or sets apart stay in the index, with labels that say why.
+TEST_F(OpenCorporaBuildTest, TheFormIndexKeepsMarkedFormsWithTheirLabels) {
+    ASSERT_EQ(buildWithLists(out()), 0) << errors;
+    const lexicon::FormIndex index = lexicon::FormIndex::load(out());
+    const struct {
+        const char16_t* form;
+        const char* headword;
+        const char* labels;
+    } cases[] = {
+        {u"наихороший", "хороший", "прил. превосх., им. ед. м. р., ошибочн."},
+        {u"наилучший", "хороший", "прил. превосх., им. ед. м. р."},
+        {u"суть", "быть", "гл., 3 л. мн. наст., устар."},
+        {u"госта", "ГОСТ", "сущ., род. ед., сокр."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());
+        const std::vector<lexicon::FormReading> r = index.find(c.form);
+        const auto it = std::find_if(r.begin(), r.end(), [&](const lexicon::FormReading& x) {
+            return x.headword == QString::fromUtf8(c.headword);
+        });
+        ASSERT_NE(it, r.end());
+        EXPECT_EQ(it->labels.toStdString(), c.labels);
+    }
+}
+
 TEST_F(OpenCorporaBuildTest, TheStoreNamesItsSourceVersionAndLicence) {
     ASSERT_EQ(build({dicts(), out()}), 0) << errors;
     sqlite3* db = nullptr;
@@ -215,6 +397,17 @@ TEST_F(OpenCorporaBuildTest, TheStoreNamesItsSourceVersionAndLicence) {
     EXPECT_TRUE(notice.contains(QStringLiteral("OpenCorpora 0.92, revision 394551")));
     EXPECT_EQ(lookup::sqlite_store::readAbout(out(), QStringLiteral("licence")),
               QStringLiteral("CC-BY-SA-3.0"));
+    EXPECT_FALSE(notice.contains(QStringLiteral("Sharoff"))) << notice.toStdString();
+
+    // The lists of the figures that order the homonyms are named, with their licence, when the
+    // build reads them; so is the word list of the capitals.
+    ASSERT_EQ(buildWithLists(out()), 0) << errors;
+    const QString named = lookup::sqlite_store::readNotice(out());
+    for (const char* part :
+         {"frequency lists of modern Russian by Serge Sharoff",
+          "GNU General Public License version 3", "in the order of how often they occur",
+          "capitals that the hunspell word list capitals.dic gives them"})
+        EXPECT_TRUE(named.contains(QString::fromUtf8(part))) << part << "\n" << named.toStdString();
 }
 
 // Nouns whose forms the stress table below knows in part: берег, with the homographs бе́рега
@@ -362,14 +555,13 @@ TEST_F(OpenCorporaBuildTest, AStressTableThatCannotBeReadStopsTheBuild) {
     EXPECT_EQ(build({QStringLiteral("--stress"), table, QStringLiteral("a.dic"),
                      QStringLiteral("a.aff"), out()}),
               2);
-    EXPECT_NE(errors.find("--stress marks the forms of the OpenCorpora package"), std::string::npos)
-        << errors;
+    EXPECT_NE(errors.find("go with the OpenCorpora data (DICTS)"), std::string::npos) << errors;
     EXPECT_FALSE(QFileInfo::exists(out()));
 }
 
 TEST_F(OpenCorporaBuildTest, TheSameInputGivesTheSameFile) {
-    ASSERT_EQ(build({dicts(), out()}), 0) << errors;
-    ASSERT_EQ(build({dicts(), dir.filePath(QStringLiteral("again.sqlite"))}), 0) << errors;
+    ASSERT_EQ(buildWithLists(out()), 0) << errors;
+    ASSERT_EQ(buildWithLists(dir.filePath(QStringLiteral("again.sqlite"))), 0) << errors;
     QFile a(out());
     QFile b(dir.filePath(QStringLiteral("again.sqlite")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));

@@ -10,6 +10,7 @@
 #include "lookup/Cp1251.h"
 #include "lookup/DictionaryTable.h"
 #include "lexicon/FormIndex.h"
+#include "lexicon/HeadwordIndex.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 #include "lookup/StressMarks.h"
@@ -45,16 +46,21 @@ protected:
         SKIP_FULL_DATA_SWEEP_UNDER_SANITIZERS();
     }
 
-    // A build of the whole data into a temporary folder.
+    // A build of the whole data into a temporary folder, with the frequency lists and the word
+    // list of capitals that the default dictionary is built with.
     static QString build(const QTemporaryDir& dir) {
         const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
         std::ostringstream progress;
         std::ostringstream errors;
-        EXPECT_EQ(dict::runBuild({QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
-                                  kDicts, out},
-                                 progress, errors),
-                  0)
+        EXPECT_EQ(
+            dict::runBuild({QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
+                            QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
+                            QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
+                            kDicts, out},
+                           progress, errors),
+            0)
             << errors.str();
+        EXPECT_EQ(errors.str(), "");
         return out;
     }
 
@@ -220,6 +226,149 @@ TEST_F(OpenCorporaDataTest, EveryMarkFollowsTheStressedVowelOfAWordOfTwoVowels) 
         }
     EXPECT_GT(marks, 1'500'000u);
     EXPECT_EQ(bad, 0u);
+}
+
+// The rules of the entries on the whole data, read without their stress marks: the lexemes of a
+// spelling, the commonest first; abbreviations written with their capitals, ordinary words without;
+// a surname's genders in rows of their own; verbs of two aspects; archaic forms apart and a wrong
+// superlative left out.
+TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
+    const struct {
+        const char* headword;
+        std::vector<const char*> heads; // the first line of each block, in order
+        std::vector<const char*> lines; // lines the entry holds
+        const char* absent = nullptr;   // a text nowhere in the entry
+    } cases[] = {
+        {"весь", {"весь — мест. прил.", "весь — сущ. ж. р., неодуш."}, {"устар.: всея"}},
+        {"мочь", {"мочь — гл. несов. вид, неперех.", "мочь — сущ. ж. р., неодуш."}, {}},
+        {"стать", {"стать — гл. сов. вид, неперех.", "стать — сущ. ж. р., неодуш."}, {}},
+        {"знать",
+         {"знать — гл. несов. вид, перех.", "знать — сущ. ж. р., неодуш.", "знать — союз"},
+         {}},
+        {"писать",
+         {"писать — гл. несов. вид, перех.", "писать — гл. несов. вид, неперех."},
+         {"наст.: пишу, пишешь, пишет, пишем, пишете, пишут"}},
+        {"сто", {"сто — числ.", "сто — сущ. ж. р., неодуш., нескл., сокр."}, {}},
+        {"ДНК", {"ДНК — сущ. ж. р., неодуш., только ед., нескл., сокр."}, {}},
+        {"СПИД",
+         {"СПИД — сущ. м. р., неодуш., только ед., сокр."},
+         {"ед.: СПИД, СПИДа, СПИДу, СПИД, СПИДом, СПИДе"}},
+        {"ГОСТ", {"ГОСТ — сущ. м. р., неодуш., сокр."}, {}},
+        {"НЛО", {"НЛО — сущ. м. р., неодуш., нескл., сокр."}, {}},
+        {"МВД", {"МВД — сущ. ср. р., неодуш., только ед., нескл., организация, сокр."}, {}},
+        {"вуз", {"вуз — сущ. м. р., неодуш."}, {}},
+        {"Иванов",
+         {"Иванов — сущ., одуш., фам."},
+         {"м.: Иванов, Иванова, Иванову, Иванова, Ивановым, Иванове",
+          "ж.: Иванова, Ивановой, Ивановой, Иванову, Ивановой, Ивановой",
+          "мн.: Ивановы, Ивановых, Ивановым, Ивановых, Ивановыми, Ивановых"}},
+        {"жениться",
+         {"жениться — гл. сов. и несов. вид, неперех."},
+         {"наст. и буд.: женюсь, женишься, женится, женимся, женитесь, женятся"},
+         "\nбуд.:"},
+        {"хороший", {"хороший — прил., кач."}, {"превосх.: лучший, наилучший"}, "наихорош"},
+        {"быть",
+         {"быть — гл. несов. вид, неперех."},
+         {"наст.: —, —, есть, —, —, есть", "устар.: суть"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        const std::string text = stress_marks::withoutMarks(entry(c.headword));
+        std::vector<std::string> heads;
+        for (size_t at = 0; at != std::string::npos;) {
+            heads.push_back(text.substr(at, text.find('\n', at) - at));
+            at = text.find("\n\n", at);
+            at = at == std::string::npos ? at : at + 2;
+        }
+        EXPECT_EQ(heads, std::vector<std::string>(c.heads.begin(), c.heads.end())) << text;
+        for (const char* line : c.lines)
+            EXPECT_NE((text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
+                << text;
+        if (c.absent) {
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        }
+    }
+    // The data's lowercase spelling of an abbreviation is no headword of its own.
+    EXPECT_EQ(entry("днк"), "");
+}
+
+// Over every entry: no "только ед." above a plural row nor "только мн." above a singular one,
+// and brackets only round the variants of a slot.
+TEST_F(OpenCorporaDataTest, NoEntryContradictsItsRowsAndBracketsHoldOnlyVariants) {
+    const QRegularExpression bracket(QStringLiteral("\\(([^)]*)\\)"));
+    const QRegularExpression variants(QStringLiteral("^[\\w'’.-]+(, [\\w'’.-]+)*$"),
+                                      QRegularExpression::UseUnicodePropertiesOption);
+    size_t blocks = 0;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(v))) {
+            const QString text =
+                QString::fromStdString(stress_marks::withoutMarks(r.entryText.toStdString()));
+            for (const QString& block : text.split(QStringLiteral("\n\n"))) {
+                ++blocks;
+                const QStringList lines = block.split(u'\n');
+                const auto row = [&](const char* label) {
+                    return std::any_of(lines.begin() + 1, lines.end(), [&](const QString& l) {
+                        return l.startsWith(QString::fromUtf8(label));
+                    });
+                };
+                EXPECT_FALSE(lines[0].contains(QStringLiteral("только ед.")) && row("мн."))
+                    << block.toStdString();
+                EXPECT_FALSE(lines[0].contains(QStringLiteral("только мн.")) && row("ед."))
+                    << block.toStdString();
+            }
+            for (auto m = bracket.globalMatch(text); m.hasNext();) {
+                const QString inside = m.next().captured(1);
+                EXPECT_TRUE(variants.match(inside).hasMatch())
+                    << r.headword.toStdString() << ": (" << inside.toStdString() << ")";
+            }
+        }
+    EXPECT_GT(blocks, 170'000u);
+}
+
+// The lemmas no volume can hold: in their table, found by the headword index, each row found
+// by its key.
+TEST_F(OpenCorporaDataTest, TheHeadwordsNoVolumeHoldsAreReachable) {
+    const std::vector<lookup::Record> rows = lookup::sqlite_store::readVolume(
+        file(), QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size())));
+    QStringList headwords;
+    for (const lookup::Record& r : rows) {
+        headwords << r.headword;
+        EXPECT_FALSE(placement::volumeOf(r.headword)) << r.headword.toStdString();
+        const std::string text = stress_marks::withoutMarks(r.entryText.toStdString());
+        EXPECT_TRUE(text.starts_with(r.headword.toStdString() + " — ") || text.starts_with("см. "))
+            << r.headword.toStdString();
+    }
+    for (const char* h : {"в-третьих", "г-жа", "о'кей", "в-четвёртых", "в-четвертых"})
+        EXPECT_TRUE(headwords.contains(QString::fromUtf8(h))) << h;
+    EXPECT_GE(rows.size(), 17u);
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::load(file());
+    for (const QString& h : headwords)
+        EXPECT_EQ(index.find(h), QStringList{h}) << h.toStdString();
+}
+
+// Forms the entries leave out or set apart are still found, with what the data or the build
+// says of them.
+TEST_F(OpenCorporaDataTest, TheFormIndexLabelsWrongAndArchaicForms) {
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
+    const struct {
+        const char16_t* form;
+        const char* headword;
+        const char* labels;
+    } cases[] = {
+        {u"наихороший", "хороший", "прил. превосх., им. ед. м. р., ошибочн."},
+        {u"суть", "быть", "гл., 3 л. мн. наст., устар."},
+        {u"днк", "ДНК", "сущ., им. ед., сокр."},
+        {u"спидом", "СПИД", "сущ., тв. ед., сокр."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());
+        const std::vector<lexicon::FormReading> r = index.find(c.form);
+        const auto it = std::find_if(r.begin(), r.end(), [&](const lexicon::FormReading& x) {
+            return x.headword == QString::fromUtf8(c.headword);
+        });
+        ASSERT_NE(it, r.end());
+        EXPECT_EQ(it->labels.toStdString(), c.labels);
+    }
 }
 
 // Every row, е-rows included, is found by typing its headword through the table and the flow.

@@ -114,10 +114,10 @@ TEST_F(VolumeImportTest, CopiesTheVolumesTheSourceHolds) {
     QStringList order;
     for (size_t i = 1; i < a.size(); ++i)
         order << a[i].headword;
-    EXPECT_EQ(order.join(u' '), QStringLiteral("ежевика Ель ель ёж"));
-    EXPECT_TRUE(a[2].entryTextNull);
-    EXPECT_FALSE(a[3].entryTextNull);
-    EXPECT_TRUE(a[3].entryText.isEmpty());
+    EXPECT_EQ(order.join(u' '), QStringLiteral("ежевика ель Ель ёж"));
+    EXPECT_TRUE(a[3].entryTextNull);
+    EXPECT_FALSE(a[2].entryTextNull);
+    EXPECT_TRUE(a[2].entryText.isEmpty());
     const auto b1 = lookup::sqlite_store::readVolume(out, QStringLiteral("b1"));
     ASSERT_EQ(b1.size(), 1u);
     EXPECT_EQ(b1[0].headword, QStringLiteral("бобр"));

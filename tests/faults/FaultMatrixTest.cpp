@@ -861,7 +861,8 @@ TEST_P(KeyedFiles, LookupAndTypeAnswerAsTheTable) {
         QProcess lookup;
         lookup.start(QStringLiteral(TARVEL_QUERY),
                      {QStringLiteral("lookup"), QStringLiteral("--db"), file,
-                      QStringLiteral("--json"), QString::fromUtf8(word)});
+                      QStringLiteral("--json"), QStringLiteral("--prefix"),
+                      QString::fromUtf8(word)});
         ASSERT_TRUE(lookup.waitForFinished(60000));
         const QByteArray err = lookup.readAllStandardError();
         if (c.error) {

@@ -414,7 +414,7 @@ const std::vector<ToolCase>& cases() {
         // A file named on the command line is a path from the current folder.
         {"DbIsAPathFromTheCurrentFolder",
          TARVEL_QUERY,
-         {"lookup", "--db", "spelling.sqlite", "абвг"},
+         {"lookup", "--db", "spelling.sqlite", "абвгдейка"},
          {},
          {},
          nullptr,
@@ -512,7 +512,8 @@ const std::vector<ToolCase>& cases() {
         // window finds it, not through the index.
         {"LookupPastAKeyThatLies",
          TARVEL_QUERY,
-         {"lookup", "--db", "%D/spelling.sqlite", "аб"},
+         // Past the word indexes too, which the row missed: what the window's list shows.
+         {"lookup", "--db", "%D/spelling.sqlite", "--prefix", "аб"},
          keyedSpelling({"INSERT INTO a(ogl, baza, key) VALUES('аб', 'аб …', CAST('zz' AS BLOB))"}),
          {},
          nullptr,
@@ -593,7 +594,7 @@ const std::vector<ToolCase>& cases() {
              f.db.exec({"CREATE TABLE form_index(data BLOB NOT NULL)",
                         "INSERT INTO form_index VALUES(x'54464931')"});
          },
-         "аз\nад\nабв\n",
+         "аз\nад\nабвгдейка\n",
          nullptr,
          2,
          "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n"
@@ -732,7 +733,7 @@ TEST(ToolFaultsTogether, TwoBuildsToTheSameOutput) {
     QProcess lookup;
     lookup.start(QStringLiteral(TARVEL_QUERY),
                  {QStringLiteral("lookup"), QStringLiteral("--db"),
-                  f.path(QStringLiteral("out.sqlite")), QStringLiteral("абвг")});
+                  f.path(QStringLiteral("out.sqlite")), QStringLiteral("абвгдейка")});
     ASSERT_TRUE(lookup.waitForFinished(60000));
     EXPECT_EQ(lookup.exitCode(), 0) << lookup.readAllStandardError().toStdString();
     const QStringList parts =

@@ -141,7 +141,7 @@ TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
         {QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
          QStringLiteral("ёж"), QStringLiteral("日本")});
     EXPECT_EQ(index.size(), 2);
-    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("Орёл"), QStringLiteral("орёл")}));
+    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("орёл"), QStringLiteral("Орёл")}));
     EXPECT_EQ(index.find(u"ёж"), QStringList{QStringLiteral("ёж")});
     EXPECT_EQ(index.find(u"еж"), QStringList{});
     EXPECT_EQ(index.find(u"日本"), QStringList{});
@@ -162,7 +162,7 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
     EXPECT_EQ(fromFile.blob(), lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob());
     EXPECT_EQ(fromFile.find(u"москва"), QStringList{QStringLiteral("Москва")});
     const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::load(plain.path());
-    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("Аист"), QStringLiteral("аист")}));
+    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("аист"), QStringLiteral("Аист")}));
     EXPECT_EQ(built.size(), 2);
 
     plain.exec({"CREATE TABLE headword_index(data BLOB NOT NULL)",
@@ -218,63 +218,73 @@ protected:
             lexicon::FormIndex::fromBlob(SpellingFixture::formIndexBlob()));
         return s;
     }
-    static QStringList shown(const QString& text, bool miss) {
+    static QStringList shown(const QString& text, bool* miss = nullptr) {
         QStringList lines;
-        for (const Suggestion& s : suggester().suggest(text, miss))
+        const lexicon::Suggester::Answer answer = suggester().suggest(text);
+        for (const Suggestion& s : answer.lines)
             lines << s.display(text);
+        if (miss)
+            *miss = answer.miss;
         return lines;
     }
 };
 
-TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsInThatOrder) {
+// A miss is judged over the whole dictionary: a text that begins no headword and is no word
+// form. Only a miss is offered near words; a form its headwords, a headword its ё-spelling.
+TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsByWhatTheTextIs) {
     const struct {
         const char* text;
         bool miss;
         QStringList lines;
     } cases[] = {
-        // A form first, with its labels; then the words near it.
-        {"пишущего", true, {QStringLiteral("пишущего → писать, прич. действ. наст., род. ед.")}},
-        {"ПИШУ", true, {QStringLiteral("ПИШУ → писать, наст. 1 л. ед.")}},
+        // A form, with its labels.
+        {"пишущего", false, {QStringLiteral("пишущего → писать, прич. действ. наст., род. ед.")}},
+        {"ПИШУ", false, {QStringLiteral("ПИШУ → писать, наст. 1 л. ед.")}},
         // The dictionary's own spelling of the headword.
-        {"москвы", true, {QStringLiteral("москвы → Москва, сущ., род. ед.")}},
-        // A form of a headword the volumes lack is no suggestion.
+        {"москвы", false, {QStringLiteral("москвы → Москва, сущ., род. ед.")}},
+        // A form of a headword the volumes lack is no find, and nothing near it is either.
         {"летаю", true, {}},
-        // Found by the look-up but not a headword itself: its readings and its ё-spelling only.
+        // A form that also begins a headword (точность) is still a form.
         {"точно", false, {QStringLiteral("точно → точный, кр. прил. ср. ед.")}},
+        // е standing for ё: the headword and the form.
         {"еж", false, {QStringLiteral("еж → ёж")}},
-        {"ежа", true, {QStringLiteral("ежа → ёж, сущ., род. ед.")}},
-        // A headword typed in full needs nothing.
+        {"ежа", false, {QStringLiteral("ежа → ёж, сущ., род. ед.")}},
+        // A headword typed in full needs nothing, nor a text that only begins one.
         {"собака", false, {}},
+        {"сабл", false, {}},
+        // A miss: the words near it.
         {"сабака", true, {QStringLiteral("собака")}},
-        {"сабл", true, {QStringLiteral("сабля")}},
         // A near form leads to its headword.
         {"пишушего", true, {QStringLiteral("пишущего → писать")}},
         {"карова", true, {QStringLiteral("корова")}},
         {"xyz", true, {}},
         {"", true, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shown(QString::fromUtf8(c.text), c.miss), c.lines) << c.text;
+    for (const auto& c : cases) {
+        bool miss = !c.miss;
+        EXPECT_EQ(shown(QString::fromUtf8(c.text), &miss), c.lines) << c.text;
+        EXPECT_EQ(miss, c.miss) << c.text;
+    }
 }
 
 // A text longer than any word is offered nothing at once (its ё-spellings alone were a search
 // a letter); a search called off from another thread ends at its next step.
 TEST_F(SuggesterTest, BoundsItsWorkAndStopsWhenCalledOff) {
     for (const qsizetype length : {lexicon::Suggester::kMaxWordLength + 1, qsizetype(65535)})
-        EXPECT_TRUE(suggester().suggest(QString(length, u'е'), true).empty()) << length;
+        EXPECT_TRUE(suggester().suggest(QString(length, u'е')).lines.empty()) << length;
 
     std::atomic<bool> calledOff{true};
     lexicon::SearchBudget stopped(lexicon::SearchBudget::kDefaultSteps, &calledOff);
-    EXPECT_TRUE(suggester().suggest(QStringLiteral("сабака"), true, &stopped).empty());
+    EXPECT_TRUE(suggester().suggest(QStringLiteral("сабака"), &stopped).lines.empty());
     calledOff = false;
     lexicon::SearchBudget going(lexicon::SearchBudget::kDefaultSteps, &calledOff);
-    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), true, &going).size(), 1u);
+    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), &going).lines.size(), 1u);
     // "е" with a combining diaeresis is "ё".
-    EXPECT_EQ(shown(QString::fromUtf16(u"е\u0308жа"), true), shown(QStringLiteral("ёжа"), true));
+    EXPECT_EQ(shown(QString::fromUtf16(u"е\u0308жа")), shown(QStringLiteral("ёжа")));
 }
 
 TEST_F(SuggesterTest, ChoosingALinePutsItsHeadword) {
-    const std::vector<Suggestion> lines = suggester().suggest(QStringLiteral("москвы"), true);
+    const std::vector<Suggestion> lines = suggester().suggest(QStringLiteral("москвы")).lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].kind, Kind::Form);
     EXPECT_EQ(lines[0].headword, QStringLiteral("Москва"));
@@ -285,7 +295,7 @@ TEST(Suggester, ShowsAtMostSevenLinesEachHeadwordOnce) {
     for (const char16_t c : std::u16string_view(u"абвгдежзиклмнопрстуфхцчшщэюя"))
         words.push_back(QStringLiteral("ко") + QChar(c));
     const lexicon::Suggester s(lexicon::HeadwordIndex::build(words), lexicon::FormIndex());
-    const std::vector<Suggestion> lines = s.suggest(QStringLiteral("коё"), true);
+    const std::vector<Suggestion> lines = s.suggest(QStringLiteral("коё")).lines;
     EXPECT_EQ(lines.size(), std::size_t(lexicon::Suggester::kMaxLines));
     QStringList seen;
     for (const Suggestion& l : lines) {
@@ -303,10 +313,10 @@ TEST(Suggester, LoadsTheFormIndexOfTheDefaultDictionaryWhenTheFileHasNone) {
     const lexicon::Suggester borrowed = lexicon::Suggester::load(plain.path(), withForms.path());
     ASSERT_FALSE(borrowed.forms().empty());
     // Only the user's headwords are offered.
-    const auto lines = borrowed.suggest(QStringLiteral("пишущего"), true);
+    const auto lines = borrowed.suggest(QStringLiteral("пишущего")).lines;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].headword, QStringLiteral("писать"));
-    EXPECT_TRUE(borrowed.suggest(QStringLiteral("ежа"), true).empty());
+    EXPECT_TRUE(borrowed.suggest(QStringLiteral("ежа")).lines.empty());
 }
 
 TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
@@ -320,12 +330,12 @@ TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
     });
     std::vector<std::pair<quint64, QString>> answers;
     QObject::connect(&service, &lexicon::SuggestionService::ready,
-                     [&](quint64 serial, const QString& text, const std::vector<Suggestion>&) {
+                     [&](quint64 serial, const QString& text, const lexicon::Suggester::Answer&) {
                          answers.emplace_back(serial, text);
                      });
-    service.request(1, QStringLiteral("с"), true);
-    service.request(2, QStringLiteral("са"), true);
-    service.request(3, QStringLiteral("сабака"), true);
+    service.request(1, QStringLiteral("с"));
+    service.request(2, QStringLiteral("са"));
+    service.request(3, QStringLiteral("сабака"));
     QElapsedTimer timer;
     timer.start();
     while (answers.empty() && timer.elapsed() < 10000)

@@ -55,7 +55,7 @@ TEST_F(TableTest, OpensOnFirstRecordInHeadwordOrder) {
         order << table.record(i).headword;
     // Case-folded order, ё right after е, the exact text breaking ties.
     EXPECT_EQ(order.join(u' '),
-              QStringLiteral("50% a'b q* what? x_y а-ля абажур абрикос ад адрес Аист аист "
+              QStringLiteral("50% a'b q* what? x_y а-ля абажур абрикос ад адрес аист Аист "
                              "ежевика ель ёж жук"));
 }
 
@@ -66,7 +66,7 @@ TEST_F(TableTest, LocateFindsTheFirstHeadwordWithThePrefix) {
         const char* found; // nullptr: not found, stays put
     } cases[] = {
         {"аб", "абажур"},      {"АБР", "абрикос"}, {"аБрИкОс", "абрикос"}, {"ад", "ад"},
-        {"адр", "адрес"},      {"аи", "Аист"},     {"АИСТ", "Аист"},       {"е", "ежевика"},
+        {"адр", "адрес"},      {"аи", "аист"},     {"АИСТ", "аист"},       {"е", "ежевика"},
         {"ё", "ёж"},           {"Ё", "ёж"},        {"а-", "а-ля"},         {"a'", "a'b"},
         {"50%", "50%"},        {"x_", "x_y"},      {"q*", "q*"},           {"what?", "what?"},
         {"'", nullptr},        {"%", nullptr},     {"_", nullptr},         {"*", nullptr},
@@ -84,8 +84,8 @@ TEST_F(TableTest, LocateFindsTheFirstHeadwordWithThePrefix) {
 
 TEST_F(TableTest, LocateOptionsAndBadKeyField) {
     table.setActive(true);
-    EXPECT_TRUE(table.Locate(QStringLiteral("ogl"), QStringLiteral("аист"), lookup::PartialKey));
-    EXPECT_EQ(table.currentRow(), 11); // the small-letter one, case-sensitive
+    EXPECT_TRUE(table.Locate(QStringLiteral("ogl"), QStringLiteral("Аист"), lookup::PartialKey));
+    EXPECT_EQ(table.currentRow(), 11); // the capital one, case-sensitive
     EXPECT_FALSE(
         table.Locate(QStringLiteral("ogl"), QStringLiteral("адр"), lookup::CaseInsensitive));
     EXPECT_TRUE(table.Locate(QStringLiteral("ogl"), QStringLiteral("АД"), lookup::CaseInsensitive));

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <unistd.h>
+
 using lookup::DictionaryTable;
 using lookup::VolumeCache;
 
@@ -153,6 +156,44 @@ TEST_F(CacheTest, AVolumeReadAheadIsTakenOnlyAsTheOpeningWouldReadIt) {
                   lookup::connectionStringForFile(db.dir() + QStringLiteral("/none.sqlite")),
                   QStringLiteral("a")),
               nullptr);
+}
+
+// The resident size of this process, in bytes.
+int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(CacheTest, AVolumeLetGoGivesItsMemoryBack) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the C library's allocator is not glibc's here";
+#else
+    // 30,000 entries of 1,000 characters: some 30 MB of small texts, freed all at once.
+    db.exec("CREATE TABLE g(ogl TEXT, baza TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO g SELECT 'г' || printf('%06d', i), hex(randomblob(500)) FROM n");
+    table.volumeCache().setLimit(0);
+    table.setActive(true);
+    const int64_t before = residentBytes();
+    table.SwitchVolume(QStringLiteral("g"));
+    const int64_t volume = table.snapshot()->memoryBytes();
+    ASSERT_GT(volume, 30'000'000);
+    EXPECT_GT(residentBytes(), before + volume / 2);
+    // Kept by no cache, the volume goes with the switch, and the system gets its pages back.
+    table.SwitchVolume(QStringLiteral("a"));
+    EXPECT_LT(residentBytes(), before + volume / 4);
+
+    // Let go by the cache, too: kept, then pushed out by a lower limit.
+    table.volumeCache().setLimit(volume * 2);
+    table.SwitchVolume(QStringLiteral("g"));
+    table.SwitchVolume(QStringLiteral("a"));
+    EXPECT_GT(residentBytes(), before + volume / 2);
+    table.volumeCache().setLimit(0);
+    EXPECT_LT(residentBytes(), before + volume / 4);
+#endif
 }
 
 TEST(CacheLimit, IsSetInMebibytesByTheEnvironment) {

@@ -31,6 +31,9 @@ const std::vector<Lexeme>& lexemes() {
         {"точный", "точный", {{"точный", "прил., им. ед. м. р."}, {"точно", "кр. прил. ср. ед."}}},
         {"москва", "Москва", {{"москва", "сущ., им. ед."}, {"москвы", "сущ., род. ед."}}},
         {"летать", "летать", {{"летать", "инф."}, {"летаю", "наст. 1 л. ед."}}},
+        {"я", "я", {{"я", "мест., им. ед."}, {"мне", "мест., дат. ед."}}},
+        // An abbreviation, as the data has many: "п" for плата.
+        {"плата", "плата", {{"плата", "сущ., им. ед."}, {"п", "сущ., им. ед., сокр."}}},
     };
     return all;
 }
@@ -43,8 +46,9 @@ std::string cp(const char* utf8) {
 
 std::vector<QString> SpellingFixture::headwords() {
     std::vector<QString> out;
-    for (const char* h : {"Москва", "ежевика", "ёж", "корова", "молоко", "писать", "сабля",
-                          "собака", "точность", "точный"})
+    for (const char* h :
+         {"Москва", "Мневники", "ежевика", "ёж", "книга", "корова", "молоко", "писать", "плата",
+          "при", "с", "сабля", "собака", "точность", "точный", "я"})
         out.push_back(QString::fromUtf8(h));
     return out;
 }
@@ -73,7 +77,7 @@ SpellingFixture::SpellingFixture() : path_(dir_.filePath(QStringLiteral("spellin
         throw std::runtime_error("no temporary folder");
     std::map<std::string, std::vector<QString>> byVolume;
     for (const QString& h : headwords())
-        if (const auto v = ChooseVolume(cp1251::lowercase(cp1251::encode(h))))
+        if (const auto v = HomeVolume(cp1251::lowercase(cp1251::encode(h))))
             byVolume[std::string(*v)].push_back(h);
     StoreWriter writer(path_);
     for (const std::string_view name : kVolumeNames) {

@@ -121,17 +121,25 @@ TEST_F(QueryOnDictionary, TypeReplaysTheSearchBox) {
 
 TEST_F(QueryOnDictionary, LookupPrintsEntriesAndTellsMisses) {
     const Outcome found = query({QStringLiteral("lookup"), QStringLiteral("--db"), db.path(),
-                                 QStringLiteral("АБР"), QStringLiteral("яб")});
+                                 QStringLiteral("АБРИКОС"), QStringLiteral("яблоко")});
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.out, "абрикос\n  строка один\n  строка два\n\nяблоко\n  яблоко …\n");
     EXPECT_EQ(found.err, "");
+    // What the window's list shows for a text that only begins a headword, when asked for.
+    const Outcome prefixes =
+        query({QStringLiteral("lookup"), QStringLiteral("--prefix"), QStringLiteral("--db"),
+               db.path(), QStringLiteral("АБР"), QStringLiteral("яб")});
+    EXPECT_EQ(prefixes.status, 0);
+    EXPECT_EQ(prefixes.out, found.out);
 
     const Outcome missed =
         query({QStringLiteral("lookup"), QStringLiteral("--json"), QStringLiteral("--db"),
                db.path(), QStringLiteral("ад"), QStringLiteral("ъ")});
     EXPECT_EQ(missed.status, 1);
-    EXPECT_EQ(missed.out, "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"ад …\"}\n"
-                          "{\"word\":\"ъ\",\"headword\":null,\"entry\":null}\n");
+    EXPECT_EQ(missed.out,
+              "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"ад …\",\"via\":\"headword\","
+              "\"readings\":[]}\n"
+              "{\"word\":\"ъ\",\"headword\":null,\"entry\":null,\"via\":null}\n");
 }
 
 // "-" reads the words from standard input, one a line, where the arguments stand: the same
@@ -178,10 +186,10 @@ TEST_F(QueryOnDictionary, LookupReadsWordsFromStandardInput) {
         many += i % 2 ? "яб\n" : "азо\n";
     const Outcome bulk =
         query(db_ + QStringList{QStringLiteral("--json"), QStringLiteral("-")}, many);
-    EXPECT_EQ(bulk.status, 0);
+    EXPECT_EQ(bulk.status, 1); // "азо" only begins "азот"
     EXPECT_EQ(bulk.out.count('\n'), 2000);
-    EXPECT_TRUE(
-        bulk.out.endsWith("{\"word\":\"яб\",\"headword\":\"яблоко\",\"entry\":\"яблоко …\"}\n"));
+    EXPECT_TRUE(bulk.out.endsWith(
+        "{\"word\":\"яб\",\"headword\":\"яблоко\",\"entry\":\"яблоко …\",\"via\":\"prefix\"}\n"));
 }
 
 TEST(QueryTool, LookupReachesAHeadwordThroughItsForm) {
@@ -194,16 +202,36 @@ TEST(QueryTool, LookupReachesAHeadwordThroughItsForm) {
                         "Москвы is a form of Москва: сущ., род. ед.\nМосква\n  Москва …\n");
     EXPECT_EQ(text.err, "");
 
-    // A form of a word the volumes lack reaches nothing; a prefix hit stays a prefix hit.
-    const Outcome json = query({QStringLiteral("lookup"), QStringLiteral("--json"),
-                                QStringLiteral("--db"), db.path(), QStringLiteral("пишущего"),
-                                QStringLiteral("летаю"), QStringLiteral("точно")});
+    // A form of a word the volumes lack reaches nothing; a form is a form also where it begins
+    // a longer headword (точно, точность); a text that only begins a headword is no find
+    // unless --prefix asks for what the window's list shows.
+    const QStringList words{QStringLiteral("пишущего"), QStringLiteral("летаю"),
+                            QStringLiteral("точно"), QStringLiteral("точн")};
+    const Outcome json = query(QStringList{QStringLiteral("lookup"), QStringLiteral("--json"),
+                                           QStringLiteral("--db"), db.path()} +
+                               words);
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out,
-              "{\"word\":\"пишущего\",\"headword\":\"писать\",\"entry\":\"писать …\","
-              "\"via\":\"form\",\"labels\":\"прич. действ. наст., род. ед.\"}\n"
-              "{\"word\":\"летаю\",\"headword\":null,\"entry\":null}\n"
-              "{\"word\":\"точно\",\"headword\":\"точность\",\"entry\":\"точность …\"}\n");
+    const QByteArray found =
+        "{\"word\":\"пишущего\",\"headword\":\"писать\",\"entry\":\"писать …\","
+        "\"via\":\"form\",\"labels\":\"прич. действ. наст., род. ед.\",\"readings\":[]}\n"
+        "{\"word\":\"летаю\",\"headword\":null,\"entry\":null,\"via\":null}\n"
+        "{\"word\":\"точно\",\"headword\":\"точный\",\"entry\":\"точный …\","
+        "\"via\":\"form\",\"labels\":\"кр. прил. ср. ед.\",\"readings\":[]}\n"
+        "{\"word\":\"точн\",\"headword\":\"точность\",\"entry\":\"точность "
+        "…\",\"via\":\"prefix\"}\n";
+    EXPECT_EQ(json.out, found);
+    const Outcome prefix =
+        query(QStringList{QStringLiteral("lookup"), QStringLiteral("--json"),
+                          QStringLiteral("--prefix"), QStringLiteral("--db"), db.path()} +
+              words.mid(2));
+    EXPECT_EQ(prefix.status, 0);
+    const Outcome plain = query(
+        {QStringLiteral("lookup"), QStringLiteral("--db"), db.path(), QStringLiteral("точн")});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out, "");
+    EXPECT_EQ(plain.err, "tarvel-query: \"точн\" is neither a headword nor a word form; the "
+                         "first headword that begins with it is \"точность\" (--prefix shows "
+                         "it)\n");
 }
 
 // The dictionary files of this program carry a key index in each volume, through which
@@ -243,7 +271,12 @@ TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
         // Answered by the program alone, without its full part, when the file has keys.
         {"hits given as arguments",
          {},
-         words({"ёж", "ЕЖ", "мос", "СОБ", "кор", "мол", "точн", "сабля"}),
+         words({"ёж", "ЕЖ", "москва", "СОБАКА", "корова", "молоко", "точность", "сабля"}),
+         {},
+         0},
+        {"prefixes with --prefix",
+         {},
+         words({"--prefix", "мос", "СОБ", "кор", "мол", "точн", "сабл"}),
          {},
          0},
         {"a file without volume \"a\"",
@@ -304,18 +337,24 @@ TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
     } cases[] = {
         {"a word of the open volume, then switches",
          {"ад", "!", "ад", "яблоко", "ад"},
-         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
-         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\"}\n"
-         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\"}\n"
-         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\"}\n",
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\",\"via\":\"headword\","
+         "\"readings\":[]}\n",
          0},
         // The miss leaves the dictionary table on "a"; going back there is a switch all the
-        // same, which meets the new file and its new word.
+        // same, which meets the new file and its new word (only a prefix for the word indexes,
+        // which a run reads once).
         {"back to the volume of a miss",
          {"аб", "яблоко", "!", "аб"},
-         "{\"word\":\"аб\",\"headword\":null,\"entry\":null}\n"
-         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"старое\"}\n"
-         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\"}\n",
+         "{\"word\":\"аб\",\"headword\":null,\"entry\":null,\"via\":null}\n"
+         "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"старое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\",\"via\":\"prefix\"}\n",
          1},
     };
     for (const auto& c : cases) {
@@ -376,7 +415,7 @@ TEST(QueryTool, SuggestPrintsWhatTheWindowOffers) {
                db.path(), QStringLiteral("москвы"), QStringLiteral("сабака")});
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.out,
-              "{\"word\":\"москвы\",\"miss\":true,\"suggestions\":[{\"text\":\"москвы → Москва, "
+              "{\"word\":\"москвы\",\"miss\":false,\"suggestions\":[{\"text\":\"москвы → Москва, "
               "сущ., род. ед.\",\"kind\":\"form\",\"word\":\"москвы\",\"headword\":\"Москва\","
               "\"labels\":\"сущ., род. ед.\",\"cost\":0}]}\n"
               "{\"word\":\"сабака\",\"miss\":true,\"suggestions\":[{\"text\":\"собака\","
@@ -507,7 +546,7 @@ TEST(QueryTool, PlainDropsTheStressMarksOfTheEntries) {
              QStringList{QStringLiteral("--json"), QStringLiteral("--plain"), QStringLiteral("ад")},
          {},
          QStringLiteral("{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"ад — сущ. м. р.\\nед.: "
-                        "ад, ада, аду; местн. аду\"}\n")},
+                        "ад, ада, аду; местн. аду\",\"via\":\"headword\",\"readings\":[]}\n")},
         {"a Latin acute stays",
          lookup + QStringList{QStringLiteral("--plain"), QStringLiteral("берег")},
          {},
@@ -668,15 +707,19 @@ TEST(QueryTool, AVolumeCheckedOnceIsCheckedAgainWhenTheFileChanges) {
         return Outcome{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
     };
     const QStringList lookup{QStringLiteral("lookup"), QStringLiteral("--db"), fixture.path(),
-                             QStringLiteral("точн")};
+                             QStringLiteral("точность")};
     const Outcome first = run(lookup);
     EXPECT_EQ(first.out, "точность\n  точность …\n");
     QFile record(cache.path() + QStringLiteral("/tarvel/checked-volumes"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = record.readAll().split('\n');
     record.close();
-    ASSERT_EQ(lines.size(), 3); // "a", the word's volume, and the end of the last line
+    // "a", the two word indexes, the word's volume, and the end of the last line.
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith(" a"));
+    EXPECT_TRUE(lines[1].endsWith(" headword_index"));
+    EXPECT_TRUE(lines[2].endsWith(" form_index"));
+    EXPECT_TRUE(lines[3].endsWith(" t"));
     EXPECT_EQ(run(lookup).out, first.out);
 
     // The key of "точность" made to lie: the index would lead past it to "точный".

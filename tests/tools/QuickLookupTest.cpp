@@ -101,17 +101,20 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         std::vector<std::string> args;
         bool answered;
     } cases[] = {
-        {"equal keys: the smaller text, then the file's first", {"--db", keyed, "ад"}, true},
+        {"equal keys: the small letter, then the file's first", {"--db", keyed, "ад"}, true},
         {"null and empty entries", {"--db", keyed, "АД", "аз", "аист"}, true},
         {"entry with quotes, tabs, controls and line breaks", {"--db", keyed, "акт"}, true},
-        {"same as JSON", {"--db", keyed, "--json", "акт", "аз", "аист"}, true},
-        {"е and ё in their volumes", {"--db", keyed, "ёж", "ЕЖ", "ель", "ЁЛ"}, true},
-        {"a word that keeps the open volume", {"--db", keyed, "ад", "5"}, true},
-        {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСР", "аб", "--json"}, true},
-        {"words after --", {"--db", keyed, "--", "окно", "аб"}, true},
-        {"stress marks", {"--db", keyed, "берег", "ад"}, true},
-        {"without stress marks", {"--db", keyed, "--plain", "берег", "ад"}, true},
-        {"same as JSON", {"--db", keyed, "берег", "--json", "--plain"}, true},
+        // A file without a form index borrows the default one's for the readings of JSON.
+        {"JSON without a form index", {"--db", keyed, "--json", "акт", "аз", "аист"}, false},
+        {"е and ё in their volumes", {"--db", keyed, "ёж", "ЕЖ", "ель", "ЁЛКА"}, true},
+        {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСРЕДСТВЕННЫЙ", "абажур"}, true},
+        {"words after --", {"--db", keyed, "--", "окно", "абажур"}, true},
+        // What only begins a headword is answered as a prefix, by the full tool.
+        {"a prefix", {"--db", keyed, "ад", "5"}, false},
+        {"a prefix with --prefix", {"--db", keyed, "--prefix", "аб"}, false},
+        {"a headword its volume does not hold", {"--db", keyed, "5-й"}, false},
+        {"stress marks", {"--db", keyed, "берег", "абажур"}, true},
+        {"without stress marks", {"--db", keyed, "--plain", "берег", "абажур"}, true},
         {"a word with a stress mark", {"--db", keyed, "бе́рег"}, false},
         {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, false},
         {"a word outside the letters", {"--db", keyed, "о’кей"}, false},
@@ -180,24 +183,24 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
     } cases[] = {
         {"a key missing",
          {"UPDATE a SET key = NULL WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"a key of another headword",
          {"UPDATE a SET key = (SELECT key FROM a WHERE ogl = 'акт') WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"a key stored as text",
          {"UPDATE a SET key = CAST(key AS TEXT) WHERE ogl = 'абажур'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         {"an index without a row",
          {"DROP INDEX \"a key\"", "CREATE INDEX \"a key\" ON a(key) WHERE ogl <> 'абажур'",
           "PRAGMA writable_schema = ON",
           "UPDATE sqlite_schema SET sql = 'CREATE INDEX \"a key\" ON a(key)' WHERE name = 'a key'"},
-         "а",
+         "абажур",
          false,
          "абажур\n  абажур …\n"},
         // Three rows of "ад", the file's first to be found.
@@ -249,8 +252,8 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
     }
 }
 
-// The shipped dictionary, words from every volume: whole headwords and their beginnings in
-// capitals, ten a run. Nearly every run is answered, and each as the full tool answers it.
+// The shipped dictionary, words from every volume: whole headwords, half of them in capitals,
+// ten a run. Nearly every run is answered, and each as the full tool answers it.
 TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
     if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
@@ -261,8 +264,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
-                                 "EXISTS (SELECT 1 FROM pragma_table_info(s.name) "
-                                 "WHERE name = 'ogl') ORDER BY name",
+                                 "name <> 'unrouted' AND EXISTS (SELECT 1 FROM "
+                                 "pragma_table_info(s.name) WHERE name = 'ogl') ORDER BY name",
                                  -1, &st, nullptr),
               SQLITE_OK);
     std::vector<std::string> volumes;
@@ -276,7 +279,7 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
             const QString headword =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            words.push_back((i % 2 ? headword : headword.left(3).toUpper()).toStdString());
+            words.push_back((i % 2 ? headword : headword.toUpper()).toStdString());
         }
         sqlite3_finalize(st);
     }
@@ -302,6 +305,44 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         ASSERT_EQ(answer->status, expected.status);
     }
     EXPECT_GT(answered, runs * 9 / 10) << answered << " of " << runs;
+}
+
+// The headwords no volume can hold (в-третьих, г-жа, о'кей), which the window's list never
+// shows: a look-up of the whole word finds each, the quick look-up as the full tool.
+TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(shipped.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ogl, baza FROM unrouted", -1, &st, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<std::string, std::string>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_GE(rows.size(), 17U);
+
+    const quick::Environment env = environment();
+    for (const auto& [headword, entry] : rows) {
+        SCOPED_TRACE(headword);
+        const std::vector<std::string> args{"--db", shipped, headword};
+        const Full expected = full(args);
+        EXPECT_EQ(expected.status, 0) << expected.err;
+        // The headword, then its entry text, each line indented.
+        std::string indented = "  " + entry;
+        for (size_t at = indented.find('\n'); at != std::string::npos;
+             at = indented.find('\n', at + 1))
+            indented.insert(at + 1, "  ");
+        EXPECT_EQ(expected.out, headword + "\n" + indented + "\n");
+        if (const std::optional<quick::Answer> answer = quick::lookup(args, env)) {
+            EXPECT_EQ(answer->out, expected.out);
+            EXPECT_EQ(answer->status, expected.status);
+        }
+    }
 }
 
 class ScopedVariable {

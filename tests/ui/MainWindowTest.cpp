@@ -2,6 +2,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
+#include "lookup/VolumeCache.h"
 #include "ui/Application.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
@@ -91,6 +92,8 @@ private slots:
     void tabKeepsToTheBoxAndTheListAndShiftTabReachesTheMemo();
     void theMemoTakesTheFocusByClickAndEscReturnsToTheBox();
     void f1OpensTheAboutWindow();
+    void theWindowKeepsAFewVolumes_data();
+    void theWindowKeepsAFewVolumes();
     void latinKeysArriveAsCyrillic();
     void aMissingVolumeIsReportedOnEveryChange();
     void aMissingDatabaseIsReportedBeforeTheWindowShows();
@@ -400,6 +403,34 @@ void MainWindowTest::theMemoTakesTheFocusByClickAndEscReturnsToTheBox() {
     QTest::keyClick(form_->DBMemo1, Qt::Key_Escape);
     QTRY_VERIFY(form_->EFam->hasFocus());
     QCOMPARE(form_->EFam->text(), QStringLiteral("азб"));
+}
+
+void MainWindowTest::theWindowKeepsAFewVolumes_data() {
+    QTest::addColumn<QByteArray>("setting"); // empty: unset
+    QTest::addColumn<qint64>("mebibytes");
+    QTest::newRow("unset: the window's own default") << QByteArray() << qint64(16);
+    QTest::newRow("set: as set") << QByteArray("100") << qint64(100);
+    QTest::newRow("none") << QByteArray("0") << qint64(0);
+    QTest::newRow("not a number: the window's default") << QByteArray("lots") << qint64(16);
+}
+
+void MainWindowTest::theWindowKeepsAFewVolumes() {
+    // The window shows one volume and keeps a few for going back; the tools keep more.
+    QFETCH(QByteArray, setting);
+    QFETCH(qint64, mebibytes);
+    const QByteArray saved = qgetenv("TARVEL_VOLUME_CACHE_MB");
+    if (setting.isEmpty())
+        qunsetenv("TARVEL_VOLUME_CACHE_MB");
+    else
+        qputenv("TARVEL_VOLUME_CACHE_MB", setting);
+    form_ = std::make_unique<TForm1>(lookup::connectionStringForFile(db_.path()));
+    const qint64 tools = lookup::DictionaryTable().volumeCache().limit();
+    if (saved.isNull())
+        qunsetenv("TARVEL_VOLUME_CACHE_MB");
+    else
+        qputenv("TARVEL_VOLUME_CACHE_MB", saved);
+    QCOMPARE(form_->ADOTable1->volumeCache().limit(), mebibytes * 1024 * 1024);
+    QCOMPARE(tools, (setting.isEmpty() || setting == "lots" ? 64 : mebibytes) * 1024 * 1024);
 }
 
 void MainWindowTest::f1OpensTheAboutWindow() {

@@ -4,6 +4,7 @@
 #include "lexicon/Suggester.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Application.h"
+#include "ui/EntryMemo.h"
 #include "ui/MissTint.h"
 #include "ui/SearchEdit.h"
 #include "ui/SpellingAssistant.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,9 +46,15 @@ private slots:
     void cleanup();
 
     void theMissSignalFollowsTheText();
+    void aMissIsJudgedOverTheWholeDictionary_data();
+    void aMissIsJudgedOverTheWholeDictionary();
     void theTintIsReadableInLightAndDarkSchemes_data();
     void theTintIsReadableInLightAndDarkSchemes();
     void thePopupOpensOnAMissWithoutTakingTheFocusOrMovingTheList();
+    void theEntryOfAFoundTextStaysInSight_data();
+    void theEntryOfAFoundTextStaysInSight();
+    void thePopupFollowsTheWindow();
+    void theLineUnderTheMouseIsHighlighted();
     void keysChooseASuggestion_data();
     void keysChooseASuggestion();
     void aClickEntersASuggestion();
@@ -98,7 +106,7 @@ void SpellingTest::theMissSignalFollowsTheText() {
     const QString plainDescription = box.accessibleDescription();
 
     type(&box, QStringLiteral("сабак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     QCOMPARE(box.accessibleDescription(), QStringLiteral("нет в словаре"));
     QVERIFY(box.palette().color(QPalette::Base) != plain);
     // The flow itself is unchanged: the list stays on the last headword found ("саб...").
@@ -107,17 +115,69 @@ void SpellingTest::theMissSignalFollowsTheText() {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.text(), QStringLiteral("саб"));
-    QVERIFY(!spelling().missShown());
+    QTRY_VERIFY(!spelling().missShown());
     QCOMPARE(box.palette().color(QPalette::Base), plain);
     QCOMPARE(box.accessibleDescription(), plainDescription);
 
     type(&box, QStringLiteral("ак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_Delete);
     QCOMPARE(box.text(), QString());
     QVERIFY(!spelling().missShown());
     QCOMPARE(box.palette().color(QPalette::Base), plain);
+}
+
+// Every step types its letters one by one and waits for the answer of the last; "\n" is Enter.
+// Expected after it: the miss, the list's current headword and the popup's lines.
+struct Step {
+    QString typed;
+    bool miss;
+    QString current;
+    QStringList lines;
+};
+Q_DECLARE_METATYPE(QList<Step>)
+
+void SpellingTest::aMissIsJudgedOverTheWholeDictionary_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    // The first letters of the next word begin headwords of other volumes than the open one:
+    // no miss, and no popup for them ("п" is a form of плата only as an abbreviation).
+    QTest::newRow("книга, Enter, п, пр, при") << QList<Step>{{"книга", false, "книга", {}},
+                                                             {"\n", false, "книга", {}},
+                                                             {"п", false, "книга", {}},
+                                                             {"р", false, "книга", {}},
+                                                             {"и", false, "при", {}}};
+    // "с" keeps the open volume "a" (here without words), which has no word of it; the whole
+    // dictionary has.
+    QTest::newRow("с from a fresh start") << QList<Step>{{"с", false, "<none>", {}}};
+    // A whole word form whose headword the list does not show: the popup says it.
+    QTest::newRow("мне") << QList<Step>{
+        {"мне", false, "Мневники", {QStringLiteral("мне → я, мест., дат. ед.")}}};
+    QTest::newRow("a miss after a find")
+        << QList<Step>{{"книга", false, "книга", {}}, {"х", true, "книга", {}}};
+}
+
+void SpellingTest::aMissIsJudgedOverTheWholeDictionary() {
+    QFETCH(QList<Step>, steps);
+    QVERIFY(open());
+    ui::SearchEdit& box = *form_->EFam;
+    const QString plainDescription = box.accessibleDescription();
+    for (const Step& step : steps) {
+        if (step.typed == QLatin1String("\n")) {
+            QTest::keyClick(&box, Qt::Key_Return);
+        } else {
+            QVERIFY2(typeAndWait(step.typed), qPrintable(step.typed));
+        }
+        QTRY_COMPARE(spelling().missShown(), step.miss);
+        QCOMPARE(box.accessibleDescription(),
+                 step.miss ? QStringLiteral("нет в словаре") : plainDescription);
+        QCOMPARE(currentHeadword(*form_), step.current);
+        QStringList lines;
+        if (popup().isVisible())
+            for (int i = 0; i < popup().count(); ++i)
+                lines << popup().item(i)->text();
+        QCOMPARE(lines, step.lines);
+    }
 }
 
 void SpellingTest::theTintIsReadableInLightAndDarkSchemes_data() {
@@ -150,7 +210,7 @@ void SpellingTest::theTintIsReadableInLightAndDarkSchemes() {
     palette.setColor(QPalette::Base, base);
     form_->EFam->setPalette(palette);
     type(form_->EFam, QStringLiteral("сабак"));
-    QVERIFY(spelling().missShown());
+    QTRY_VERIFY(spelling().missShown());
     QCOMPARE(form_->EFam->palette().color(QPalette::Base), tint);
     QCOMPARE(form_->EFam->palette().color(QPalette::Text), text);
 }
@@ -168,10 +228,78 @@ void SpellingTest::thePopupOpensOnAMissWithoutTakingTheFocusOrMovingTheList() {
     QVERIFY(form_->EFam->hasFocus());
     QCOMPARE(QApplication::focusWidget(), form_->EFam);
     QCOMPARE(form_->DBGridEh1->geometry(), gridGeometry);
-    // Under the box, inside the window.
-    QVERIFY(popup().geometry().top() > form_->EFam->geometry().bottom());
-    QVERIFY(form_->rect().contains(popup().geometry()));
+    // A window of its own beside the main window, its first line level with the box.
+    QVERIFY(popup().isWindow());
+    QVERIFY(!popup().geometry().intersects(form_->frameGeometry()));
+    QCOMPARE(popup().geometry().top(), form_->EFam->mapToGlobal(QPoint(0, 0)).y());
     QCOMPARE(currentHeadword(*form_), QStringLiteral("сабля"));
+}
+
+void SpellingTest::theEntryOfAFoundTextStaysInSight_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("centred on the screen") << "centre";
+    QTest::newRow("at the screen's right edge") << "right";
+    QTest::newRow("at the screen's left edge") << "left";
+}
+
+void SpellingTest::theEntryOfAFoundTextStaysInSight() {
+    // "точно" begins the headword "точность" and is a form of "точный": the list moves to
+    // "точность", whose entry must stay readable beside the popup that offers "точный".
+    QFETCH(QString, where);
+    form_ = std::make_unique<TForm1>(lookup::connectionStringForFile(db_->path()));
+    const QRect screen = form_->screen()->availableGeometry();
+    const QSize frame = form_->frameGeometry().size();
+    if (where == QLatin1String("right"))
+        form_->move(screen.right() - frame.width() + 1, screen.top() + 40);
+    else if (where == QLatin1String("left"))
+        form_->move(screen.left(), screen.top() + 40);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(typeAndWait(QStringLiteral("точно")));
+    QVERIFY(!spelling().missShown());
+    QCOMPARE(currentHeadword(*form_), QStringLiteral("точность"));
+    QVERIFY(popup().isVisible());
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
+    const QRect shown = popup().frameGeometry();
+    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    QVERIFY(!shown.intersects(global(form_->DBMemo1)));
+    QVERIFY(!shown.intersects(global(form_->DBGridEh1)));
+    QVERIFY(screen.contains(shown));
+    QVERIFY(form_->DBMemo1->toPlainText().startsWith(QStringLiteral("точность")));
+}
+
+void SpellingTest::thePopupFollowsTheWindow() {
+    QVERIFY(open());
+    QVERIFY(typeAndWait(QStringLiteral("сабака")));
+    const QPoint offset = popup().pos() - form_->pos();
+    form_->move(form_->pos() + QPoint(-30, 20));
+    QTRY_COMPARE(popup().pos() - form_->pos(), offset);
+    // Away with the window, back with it, the lines unchanged.
+    form_->showMinimized();
+    QTRY_VERIFY(!popup().isVisible());
+    form_->showNormal();
+    QTRY_VERIFY(popup().isVisible());
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("собака"));
+}
+
+void SpellingTest::theLineUnderTheMouseIsHighlighted() {
+    QVERIFY(open());
+    QVERIFY(typeAndWait(QStringLiteral("сабака")));
+    const QRect line = popup().visualItemRect(popup().item(0));
+    auto shade = [this, &line] {
+        // The background beside the text, at the line's right end.
+        return popup().viewport()->grab().toImage().pixelColor(line.right() - 2, line.center().y());
+    };
+    const QColor plain = shade();
+    QTest::mouseMove(popup().viewport(), line.center());
+    QTRY_COMPARE(popup().hovered(), 0);
+    QVERIFY(shade() != plain);
+    // Hovering chooses nothing: Enter still empties the box as always.
+    QCOMPARE(popup().chosen(), -1);
+    QTest::mouseMove(popup().viewport(), QPoint(line.center().x(), line.bottom() + 4));
+    QTRY_COMPARE(popup().hovered(), -1);
+    QCOMPARE(shade(), plain);
 }
 
 void SpellingTest::keysChooseASuggestion_data() {
@@ -185,8 +313,8 @@ void SpellingTest::keysChooseASuggestion_data() {
     using K = QList<int>;
     QTest::newRow("Down, Enter") << "сабака" << K{Qt::Key_Down, Qt::Key_Return} << "собака"
                                  << "собака" << false << false;
-    QTest::newRow("a form") << "пишущего" << K{Qt::Key_Down, Qt::Key_Enter} << "писать"
-                            << "писать" << false << false;
+    QTest::newRow("a form") << "точно" << K{Qt::Key_Down, Qt::Key_Enter} << "точный"
+                            << "точный" << false << false;
     QTest::newRow("Down past the end stays on the last")
         << "сабака" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "собака"
         << "собака" << false << false;
@@ -216,19 +344,19 @@ void SpellingTest::keysChooseASuggestion() {
         QTest::keyClick(form_->EFam, Qt::Key(key));
     QCOMPARE(form_->EFam->text(), box);
     QCOMPARE(currentHeadword(*form_), current);
+    QTRY_COMPARE(spelling().missShown(), miss);
     QCOMPARE(popup().isVisible(), popupOpen);
     QVERIFY(form_->EFam->hasFocus());
-    QCOMPARE(spelling().missShown(), miss);
 }
 
 void SpellingTest::aClickEntersASuggestion() {
     QVERIFY(open());
-    QVERIFY(typeAndWait(QStringLiteral("москвы")));
-    QCOMPARE(popup().item(0)->text(), QStringLiteral("москвы → Москва, сущ., род. ед."));
+    QVERIFY(typeAndWait(QStringLiteral("точно")));
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный, кр. прил. ср. ед."));
     const QRect line = popup().visualItemRect(popup().item(0));
     QTest::mouseClick(popup().viewport(), Qt::LeftButton, {}, line.center());
-    QCOMPARE(form_->EFam->text(), QStringLiteral("Москва"));
-    QCOMPARE(currentHeadword(*form_), QStringLiteral("Москва"));
+    QCOMPARE(form_->EFam->text(), QStringLiteral("точный"));
+    QCOMPARE(currentHeadword(*form_), QStringLiteral("точный"));
     QVERIFY(!popup().isVisible());
     QVERIFY(form_->EFam->hasFocus());
 }
@@ -258,9 +386,11 @@ void SpellingTest::aPastedStressedWordIsTheWordItself_data() {
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("a headword") << QString::fromUtf16(u"соба\u0301ка") << "собака" << false
                                 << QString();
-    QTest::newRow("a form") << QString::fromUtf16(u"пи\u0301шущего") << "писать" << true
-                            << "пишущего → писать, прич. действ. наст., род. ед.";
-    QTest::newRow("a slip") << QString::fromUtf16(u"саба\u0301ка") << "сабля" << true << "собака";
+    // A form whose headword the list already shows: no miss, and nothing to say.
+    QTest::newRow("a form") << QString::fromUtf16(u"пи\u0301шущего") << "писать" << false
+                            << QString();
+    // Nothing begins with it: the list stays on its volume's first headword.
+    QTest::newRow("a slip") << QString::fromUtf16(u"саба\u0301ка") << "с" << true << "собака";
 }
 
 // A word copied from an entry carries its stress mark: pasted into the box, it stays there as
@@ -276,11 +406,12 @@ void SpellingTest::aPastedStressedWordIsTheWordItself() {
     QTest::keyClick(form_->EFam, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form_->EFam->text(), pasted);
     QCOMPARE(currentHeadword(*form_), current);
-    QCOMPARE(spelling().missShown(), miss);
-    if (firstLine.isEmpty())
-        return;
-    QVERIFY(shown.wait(5000) || !shown.isEmpty());
-    QCOMPARE(popup().item(0)->text(), firstLine);
+    // The miss is judged beside the flow, and shown with the suggestions.
+    if (!firstLine.isEmpty()) {
+        QVERIFY(shown.wait(5000) || !shown.isEmpty());
+        QCOMPARE(popup().item(0)->text(), firstLine);
+    }
+    QTRY_COMPARE(spelling().missShown(), miss);
 }
 
 void SpellingTest::staleAnswersAreDropped() {

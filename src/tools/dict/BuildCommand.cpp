@@ -3,8 +3,11 @@
 
 #include "AffixFile.h"
 #include "AzPackage.h"
+#include "CapitalSpellings.h"
 #include "DictCommands.h"
 #include "DictionaryBuilder.h"
+#include "FrequencyNotice.h"
+#include "FrequencyTable.h"
 #include "HunspellDictionary.h"
 #include "HunspellRuNotice.h"
 #include "InputError.h"
@@ -43,8 +46,10 @@ struct Arguments {
     QString dic = QString::fromLatin1(kDefaultDic);
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
-    QString notice; // empty: the hunspell-ru notice
-    QString stress; // the stress table, or empty for entries without stress marks
+    QString notice;    // empty: the hunspell-ru notice
+    QString stress;    // the stress table, or empty for entries without stress marks
+    QString frequency; // the folder of the frequency tables (data/frequency), or empty
+    QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -61,6 +66,14 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--stress needs a file name"};
             a.stress = args[++i];
+        } else if (args[i] == QStringLiteral("--frequency")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--frequency needs a folder"};
+            a.frequency = args[++i];
+        } else if (args[i] == QStringLiteral("--capitals")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--capitals needs a file name"};
+            a.capitals = args[++i];
         } else if (args[i] == QStringLiteral("--force")) {
             a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
@@ -83,8 +96,10 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
-    if (!a.stress.isEmpty() && a.package.isEmpty())
-        throw UsageError{"--stress marks the forms of the OpenCorpora package (DICTS)"};
+    if (a.package.isEmpty() &&
+        (!a.stress.isEmpty() || !a.frequency.isEmpty() || !a.capitals.isEmpty()))
+        throw UsageError{
+            "--stress, --frequency and --capitals go with the OpenCorpora data (DICTS)"};
     return a;
 }
 
@@ -204,10 +219,20 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         for (const char* name : {"meta.json", "suffixes.json", "gramtab-opencorpora-int.json",
                                  "grammemes.json", "paradigms.array", "words.dawg"})
             inputs << QDir(folder).filePath(QString::fromLatin1(name));
+        // The tagged corpus' figures of how a form is read, where the package has them.
+        const QString corpus = QDir(folder).filePath(QStringLiteral("p_t_given_w.intdawg"));
+        const bool withCorpus = QFileInfo::exists(corpus);
+        if (withCorpus)
+            inputs << corpus;
         if (!a.notice.isEmpty())
             inputs << a.notice;
         if (!a.stress.isEmpty())
             inputs << a.stress;
+        if (!a.frequency.isEmpty())
+            for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
+                inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
+        if (!a.capitals.isEmpty())
+            inputs << a.capitals;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         std::optional<stress::StressTable> stresses;
         if (!a.stress.isEmpty()) {
@@ -219,6 +244,23 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                                                 "comment line"));
             out << ": " << stresses->size() << " stressed forms\n";
         }
+        FrequencyTable frequency;
+        if (!a.frequency.isEmpty()) {
+            out << "reading the frequency lists in " << a.frequency.toStdString() << std::flush;
+            frequency = FrequencyTable::read(a.frequency);
+            out << ": " << frequency.lemmas().size() << " lemmas, " << frequency.forms().size()
+                << " word forms\n";
+        }
+        CapitalSpellings capitals;
+        if (!a.capitals.isEmpty()) {
+            out << "reading " << a.capitals.toStdString() << std::flush;
+            const HunspellDictionary list = HunspellDictionary::read(a.capitals);
+            std::vector<QString> words;
+            for (const Stem& stem : list.stems())
+                words.push_back(utf8::toQString(stem.word));
+            capitals = CapitalSpellings(words);
+            out << ": " << capitals.size() << " words spelt with capitals inside\n";
+        }
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
@@ -229,19 +271,22 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                 : readNotice(a.notice);
         if (stresses)
             notice += stress::notice(stresses->commit());
+        if (!a.frequency.isEmpty())
+            notice +=
+                QString::fromUtf8(kFrequencyNotice.data(), qsizetype(kFrequencyNotice.size()));
 
         out << "reading lexemes and building the form index" << std::flush;
-        OpenCorporaBuilder builder(package, stresses ? &*stresses : nullptr);
+        OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
+                                   std::move(capitals), stresses ? &*stresses : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
         const OpenCorporaSummary summary =
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
         out << '\n';
-        reportUnreachable(summary.unreachable, err);
         // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
         // with it and for changes to be stated; so does the GPL of the stress data.
-        const QString changes =
+        QString changes =
             stresses
                 ? QStringLiteral("Modified version. This dictionary was converted from the "
                                  "OpenCorpora morphological dictionary (%1) and changed: each "
@@ -263,6 +308,14 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                                  "original is.")
                       .arg(package.version())
                       .arg(kVolumeNames.size());
+        if (!a.frequency.isEmpty())
+            changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
+                                      "occur in modern Russian, by Serge Sharoff's frequency "
+                                      "lists.");
+        if (!a.capitals.isEmpty())
+            changes += QStringLiteral(" Abbreviations are written with the capitals that the "
+                                      "hunspell word list %1 gives them.")
+                           .arg(fileName(a.capitals));
         QString source = QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
                                         "as compiled in the npm package az 0.2.3");
         if (stresses)
@@ -290,6 +343,11 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << "word forms: " << summary.forms << " (" << summary.indexForms
             << " spellings); form index: " << summary.indexBytes << " bytes ("
             << mebibytes(summary.indexBytes) << ")\n";
+        if (!summary.unrouted.empty()) {
+            const QStringList unrouted(summary.unrouted.begin(), summary.unrouted.end());
+            out << "headwords no volume holds, in the table " << kUnroutedTable << ": "
+                << unrouted.join(QStringLiteral(", ")).toStdString() << '\n';
+        }
         printFile(writer.target(), out);
         return 0;
     } catch (const StoreWriter::NotADictionary& e) {

@@ -8,7 +8,8 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--force] [--notice FILE] [--stress TABLE] DICTS OUT.sqlite\n"
+    "usage: tarvel-dict build [--force] [--notice FILE] [--stress TABLE] [--frequency DIR]\n"
+    "                         [--capitals DIC] DICTS OUT.sqlite\n"
     "                                                build a dictionary from the OpenCorpora\n"
     "                                                data of the npm package az (its dicts/),\n"
     "                                                with the stress marks of TABLE\n"

@@ -20,9 +20,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: tarvel-query route [--cp1251]            volume of each line of standard input\n"
     "       tarvel-query type [--db FILE] TEXT...    replay the search box, one JSON line a step\n"
-    "       tarvel-query lookup [--db FILE] [--json] [--plain] WORD...\n"
-    "                                                headword and entry text of each word;\n"
-    "                                                \"-\" reads words from standard input\n"
+    "       tarvel-query lookup [--db FILE] [--json] [--prefix] [--plain] WORD...\n"
+    "                                                the headword or headwords of each word\n"
+    "                                                with their entry texts; \"-\" reads words\n"
+    "                                                from standard input\n"
     "       tarvel-query suggest [--db FILE] [--json] WORD...\n"
     "                                                what each word may have meant\n";
 
@@ -37,9 +38,10 @@ QString help() {
         "  route [--cp1251]                 print the volume of each line of standard input,\n"
         "                                   or - where the open volume stays\n"
         "  type [--db FILE] TEXT...         replay the search box, one JSON line a step\n"
-        "  lookup [--db FILE] [--json] [--plain] WORD...\n"
-        "                                   print the headword found for each word and its\n"
-        "                                   entry text; - reads words from standard input\n"
+        "  lookup [--db FILE] [--json] [--prefix] [--plain] WORD...\n"
+        "                                   print what each word is: its headword, or every\n"
+        "                                   headword it is a form of, with the entry texts;\n"
+        "                                   - reads words from standard input\n"
         "  suggest [--db FILE] [--json] WORD...\n"
         "                                   print what each word may have meant: the headword\n"
         "                                   it is a form of, its ё-spelling, near spellings\n"
@@ -48,11 +50,14 @@ QString help() {
         "  --db FILE      read this dictionary file in place of the default one\n"
         "  --cp1251       read standard input as Windows-1251 bytes, not UTF-8\n"
         "  --json         print one JSON object a word\n"
+        "  --prefix       answer a word that only begins a headword with the first such\n"
+        "                 headword, as the window's list shows it\n"
         "  --plain        print the entry texts without their stress marks (lookup)\n"
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and the dictionary found, and exit\n"
         "\n"
-        "Exit status: 0 done; 1 a word matched nothing (lookup) or had no suggestion (suggest);\n"
+        "Exit status: 0 done; 1 a word is neither a headword nor a form (lookup) or had no\n"
+        "suggestion (suggest);\n"
         "2 bad arguments or a failure.\n"
         "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
 }

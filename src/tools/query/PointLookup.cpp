@@ -91,6 +91,35 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
     return std::nullopt;
 }
 
+std::optional<lookup::Record> PointLookup::exact(const QString& volume, const QString& headword,
+                                                 bool& answered) {
+    answered = false;
+    if (!store_)
+        return std::nullopt;
+    if (volume != volume_ && !sameFile()) {
+        stop();
+        return std::nullopt;
+    }
+    try {
+        lookup::SqliteStore::KeyedFind found =
+            store_->findKeyed(volume, headword, lookup::SqliteStore::Match::Exact);
+        if (found.outcome == lookup::SqliteStore::KeyedFind::Outcome::Unkeyed)
+            return std::nullopt;
+        answered = true;
+        if (found.outcome == lookup::SqliteStore::KeyedFind::Outcome::NotFound)
+            return std::nullopt;
+        return std::move(found.record);
+    } catch (const lookup::Error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    answered = false;
+    return std::nullopt;
+}
+
+void PointLookup::note(const QString& word) {
+    volume_ = standsIn(lookup::search_flow::route(word));
+}
+
 void PointLookup::align(lookup::DictionaryTable& table, const QString& word) {
     const QString volume = standsIn(lookup::search_flow::route(word));
     // Where the flow switches, the table switches too, even onto the volume it holds: the

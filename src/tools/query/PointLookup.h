@@ -42,6 +42,16 @@ public:
     // must answer.
     std::optional<lookup::Record> find(const QString& word);
 
+    // The record of the headword `headword` itself in `volume` (its home, or the table of the
+    // headwords no volume holds), found through the key index; `answered` is false, and the
+    // table must answer, where the index cannot (no keys, a failure, a file that changed). The
+    // flow stays where it stands.
+    std::optional<lookup::Record> exact(const QString& volume, const QString& headword,
+                                        bool& answered);
+    // The flow reads `word` without a look-up of its own: it stands in the volume the word
+    // routes to, if any.
+    void note(const QString& word);
+
     // Puts the table on the volume the flow would stand in before looking up `word`, reading
     // it unless it is open there already; throws lookup::Error as the table's switch does.
     void align(lookup::DictionaryTable& table, const QString& word);

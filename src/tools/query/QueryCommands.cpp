@@ -2,6 +2,7 @@
 #include "QueryCommands.h"
 
 #include "Json.h"
+#include "LookupRecord.h"
 #include "PointLookup.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
@@ -144,56 +145,31 @@ QString dictionaryFile(const lookup::DictionaryTable& table) {
         lookup::locateDatabase(lookup::ConnectionSetting::parse(table.ConnectionString())));
 }
 
-// A word that begins no headword but is a form of one: the headword reached and the form's
-// labels. The table is left on the headword.
-struct FormHit {
-    QString headword;
-    QString labels;
-};
-
-std::optional<FormHit> lookUpForm(lookup::DictionaryTable& table, const lexicon::FormIndex& forms,
-                                  const QString& word) {
-    QString reached;
-    QStringList labels;
-    QSet<QString> known; // the labels gathered, for keeping each once in linear time
-    for (const lexicon::FormReading& r : forms.find(word)) {
-        if (!reached.isEmpty()) {
-            if (r.headword.compare(reached, Qt::CaseInsensitive) == 0 &&
-                !known.contains(r.labels)) {
-                known.insert(r.labels);
-                labels << r.labels;
-            }
-            continue;
-        }
-        // The headword must be the dictionary's own, not merely a longer word it begins.
-        if (!lookup::search_flow::lookUp(table, r.headword))
-            continue;
-        const lookup::Record* found = table.currentRecord();
-        if (!found || found->headwordNull ||
-            found->headword.compare(r.headword, Qt::CaseInsensitive) != 0)
-            continue;
-        reached = found->headword;
-        known.insert(r.labels);
-        labels << r.labels;
+// The dictionary's word indexes for `table`'s dictionary file (the default dictionary's form index
+// when it has none), told once on `err` when they cannot be read; then what the volumes'
+// headwords give, and `damaged` is set.
+lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream& err,
+                             bool& damaged) {
+    try {
+        return lexicon::Suggester::load(dictionaryFile(table), lexicon::defaultDictionaryFile());
+    } catch (const lookup::Error& e) {
+        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+        damaged = true;
     }
-    if (reached.isEmpty())
-        return std::nullopt;
-    labels.removeAll(QString());
-    return FormHit{reached, labels.join(QStringLiteral("; "))};
+    try {
+        return lexicon::Suggester(lexicon::HeadwordIndex::load(dictionaryFile(table)),
+                                  lexicon::FormIndex());
+    } catch (const lookup::Error&) {
+    }
+    return {};
 }
 
-// The form index for the table's dictionary, or the default dictionary's when it has none.
-lexicon::FormIndex loadForms(const lookup::DictionaryTable& table) {
-    const QString file = dictionaryFile(table);
-    lexicon::FormIndex forms = lexicon::FormIndex::load(file);
-    const QString fallback = lexicon::defaultDictionaryFile();
-    if (forms.empty() && !fallback.isEmpty()) {
-        try {
-            forms = lexicon::FormIndex::load(fallback);
-        } catch (const lookup::Error&) {
-        }
-    }
-    return forms;
+// The volume a dictionary file keeps a headword in, or the table of those no volume holds.
+QString homeOf(const QString& headword) {
+    const std::optional<std::string_view> home =
+        HomeVolume(cp1251::lowercase(cp1251::encode(headword)));
+    const std::string_view name = home ? *home : kUnroutedTable;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 const char* kindName(lexicon::Suggestion::Kind kind) {
@@ -277,12 +253,13 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
 
 int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::optional<Options> options = wordOptions(
-        args, "lookup", "tarvel-query lookup [--db FILE] [--json] [--plain] WORD... | -", err,
-        {QStringLiteral("--plain")});
+        args, "lookup", "tarvel-query lookup [--db FILE] [--json] [--prefix] [--plain] WORD... | -",
+        err, {QStringLiteral("--prefix"), QStringLiteral("--plain")});
     if (!options)
         return 2;
     const Options& o = *options;
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
+    const bool prefixAnswers = o.flags.contains(QStringLiteral("--prefix"));
     // The entries without their stress marks, as the quick look-up drops them.
     const bool plain = o.flags.contains(QStringLiteral("--plain"));
     const auto write = [&](const std::string& record) {
@@ -292,82 +269,146 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     configure(table, o);
     int status = 0;
     bool first = true;
-    std::optional<lexicon::FormIndex> forms;
-    // Most words are answered by a point read of the file's key index; the rest, and files
-    // without keys, by the table as in the window.
+    // What a word is, over the whole dictionary: the indexes are read at the first word.
+    std::optional<lexicon::Suggester> words;
+    bool damaged = false;
+    // Entries are found by a point read of the file's key index where it has one; the rest, and
+    // files without keys, by the table as in the window.
     PointLookup point;
-    // A record is made whole before any of it is written: a failure while it is made (out of
-    // memory, say) leaves no half of it in the output.
-    const auto print = [&](const QString& word, const lookup::Record* r,
-                           const std::optional<FormHit>& viaForm) {
-        const std::optional<QString> entry =
-            r && !r->entryTextNull ? std::optional<QString>(lookup::entryTextOf(*r)) : std::nullopt;
-        if (!r)
-            status = 1;
-        std::string record;
-        if (asJson) {
-            record = "{\"word\":" + jsonString(word) +
-                     ",\"headword\":" + jsonString(headwordOf(r)) +
-                     ",\"entry\":" + jsonString(entry);
-            if (viaForm)
-                record += ",\"via\":\"form\",\"labels\":" + jsonString(viaForm->labels);
-            record += "}\n";
-            write(record);
-            return;
-        }
-        if (!r) {
-            err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
-            return;
-        }
-        if (!first)
-            record += '\n';
-        if (viaForm)
-            record += QCoreApplication::translate("tarvel-query", "%1 is a form of %2: %3")
-                          .arg(word, viaForm->headword, viaForm->labels)
-                          .toStdString() +
-                      '\n';
-        record += headwordOf(r).value_or(QString()).toStdString() + '\n';
-        if (entry)
-            record +=
-                "  " + QString(*entry).replace(u'\n', QStringLiteral("\n  ")).toStdString() + '\n';
-        write(record);
-        first = false;
+
+    // The record of a headword the resolver named, by its exact spelling: in the volume a file
+    // of this program keeps it in, or the table of those no volume holds; a dictionary of
+    // another making may keep it anywhere.
+    const auto exactIn = [&](const QString& volume,
+                             const QString& headword) -> std::optional<lookup::Record> {
+        bool answered = false;
+        std::optional<lookup::Record> r = point.exact(volume, headword, answered);
+        if (answered)
+            return r;
+        // Without keys: the table, as the flow's switch moves it (only to another volume, or
+        // a table that is closed). The table of unrouted headwords is kept only by files with
+        // keys.
+        if (volume == QString::fromLatin1(kUnroutedTable.data(), qsizetype(kUnroutedTable.size())))
+            return std::nullopt;
+        if (!table.Active() || table.TableName() != volume)
+            table.SwitchVolume(volume);
+        if (!table.Locate(QStringLiteral("ogl"), headword, lookup::PartialKey))
+            return std::nullopt;
+        const lookup::Record* found = table.currentRecord();
+        if (!found || found->headwordNull || found->headword != headword)
+            return std::nullopt;
+        return *found;
     };
-    // A form index that cannot be read is told once; the words go on with what the table
-    // answers, as in the window, which then only offers no forms.
-    bool formsDamaged = false;
-    const auto formsOf = [&]() -> const lexicon::FormIndex& {
-        if (!forms) {
+    const auto entryOf = [&](const QString& headword) -> std::optional<lookup::Record> {
+        QStringList volumes{homeOf(headword)};
+        if (volumes.front() != QString::fromLatin1(kUnroutedTable.data()))
+            volumes << QString::fromLatin1(kUnroutedTable.data());
+        for (const QString& v : volumes)
+            if (auto r = exactIn(v, headword))
+                return r;
+        for (const std::string_view name : kVolumeNames) {
+            const QString v = QString::fromLatin1(name.data(), qsizetype(name.size()));
+            if (volumes.contains(v))
+                continue;
             try {
-                forms = loadForms(table);
-            } catch (const lookup::Error& e) {
-                err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
-                formsDamaged = true;
-                forms.emplace();
+                if (auto r = exactIn(v, headword))
+                    return r;
+            } catch (const lookup::Error&) {
+                // A volume the file lacks holds no headword.
             }
         }
-        return *forms;
+        return std::nullopt;
     };
+    const auto hitOf = [](const lookup::Record& r, const QString& labels) {
+        lookup_record::Hit h;
+        h.headword = r.headword.toStdString();
+        if (!r.entryTextNull)
+            h.entry = lookup::entryTextOf(r).toStdString();
+        h.labels = labels.toStdString();
+        return h;
+    };
+    const auto formLine = [](const std::string& word, const std::string& headword,
+                             const std::string& labels) {
+        return QCoreApplication::translate("tarvel-query", "%1 is a form of %2: %3")
+            .arg(QString::fromStdString(word), QString::fromStdString(headword),
+                 QString::fromStdString(labels))
+            .toStdString();
+    };
+
+    // A record is made whole before any of it is written: a failure while it is made (out of
+    // memory, say) leaves no half of it in the output.
     const auto lookUpOne = [&](const QString& typed) {
         const QString word = lookup::search_flow::composed(typed);
-        if (word.isEmpty()) {
-            print(word, nullptr, std::nullopt);
+        lookup_record::Answer answer;
+        answer.word = word.toStdString();
+        if (!word.isEmpty()) {
+            if (!words)
+                words = loadWords(table, err, damaged);
+            const lexicon::Resolution what = words->resolve(word);
+            using Via = lexicon::Resolution::Via;
+            if (what.via == Via::Headword || what.via == Via::Form) {
+                if (what.via == Via::Headword) {
+                    if (const auto r = entryOf(QString::fromStdString(what.headwords.front()))) {
+                        answer.via = lookup_record::Via::Headword;
+                        answer.hits.push_back(hitOf(*r, {}));
+                        for (const lexicon::FormOf& f : what.forms)
+                            answer.readings.push_back(
+                                {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                    }
+                } else {
+                    for (const lexicon::FormOf& f : what.forms)
+                        if (const auto r = entryOf(QString::fromStdString(f.headword)))
+                            answer.hits.push_back(hitOf(
+                                *r, QString::fromStdString(lookup_record::joinLabels(f.labels))));
+                    if (!answer.hits.empty())
+                        answer.via = lookup_record::Via::Form;
+                }
+                // Where a later word that routes nowhere is looked for.
+                point.note(word);
+            }
+            if (answer.via == lookup_record::Via::Nothing) {
+                // What the window's list shows: the first headword that begins with the word.
+                std::optional<lookup::Record> shown = point.find(word);
+                if (!shown) {
+                    point.align(table, word);
+                    if (lookup::search_flow::lookUp(table, word) && table.currentRecord())
+                        shown = *table.currentRecord();
+                    point.follow(table);
+                }
+                if (shown) {
+                    answer.via = lookup_record::Via::Prefix;
+                    answer.hits.push_back(hitOf(*shown, {}));
+                }
+            }
+        }
+        const bool found = answer.via == lookup_record::Via::Headword ||
+                           answer.via == lookup_record::Via::Form ||
+                           (answer.via == lookup_record::Via::Prefix && prefixAnswers);
+        if (!found)
+            status = 1;
+        if (asJson) {
+            write(lookup_record::json(answer));
             return;
         }
-        if (const std::optional<lookup::Record> hit = point.find(word)) {
-            print(word, &*hit, std::nullopt);
-            return;
-        }
-        point.align(table, word);
-        bool found = lookup::search_flow::lookUp(table, word);
-        // A word that begins no headword may still be a form of one.
-        std::optional<FormHit> viaForm;
         if (!found) {
-            viaForm = lookUpForm(table, formsOf(), word);
-            found = viaForm.has_value();
+            if (answer.via == lookup_record::Via::Prefix)
+                err << "tarvel-query: "
+                    << QCoreApplication::translate(
+                           "tarvel-query",
+                           "\"%1\" is neither a headword nor a word form; the first "
+                           "headword that begins with it is \"%2\" (--prefix "
+                           "shows it)")
+                           .arg(word, QString::fromStdString(answer.hits.front().headword))
+                           .toStdString()
+                    << '\n';
+            else
+                err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
+            return;
         }
-        point.follow(table);
-        print(word, found ? table.currentRecord() : nullptr, viaForm);
+        if (answer.via == lookup_record::Via::Prefix)
+            answer.via = lookup_record::Via::Headword; // printed as the list shows it
+        write(lookup_record::text(answer, first, formLine));
+        first = false;
     };
     try {
         if (!point.start(table.ConnectionString()))
@@ -389,8 +430,8 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     } catch (const lookup::Error& e) {
         return failed(e, out, err);
     }
-    // Words the index could not be asked about may have been answered wrongly as not found.
-    return finish(out, err, formsDamaged && status != 0 ? 2 : status);
+    // Words the indexes could not be asked about may have been answered wrongly as not found.
+    return finish(out, err, damaged && status != 0 ? 2 : status);
 }
 
 int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -426,9 +467,10 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             if (!written(out))
                 break;
             const QString word = lookup::search_flow::composed(typed);
-            // What the window offers: the look-up of the text decides whether it is a miss.
-            const bool miss = word.isEmpty() || !lookup::search_flow::lookUp(table, word);
-            const std::vector<lexicon::Suggestion> lines = suggester.suggest(word, miss);
+            // What the window offers, and whether it is a miss, by the same rule.
+            const lexicon::Suggester::Answer answer = suggester.suggest(word);
+            const bool miss = answer.miss;
+            const std::vector<lexicon::Suggestion>& lines = answer.lines;
             if (lines.empty())
                 status = damaged ? 2 : std::max(status, 1);
             // Made whole before any of it is written, as a record of lookup.

@@ -3,6 +3,11 @@
 
 #include "Json.h"
 #include "lookup/CheckedVolumes.h"
+#include "LookupRecord.h"
+#include "lexicon/FormTable.h"
+#include "lexicon/HeadwordTable.h"
+#include "lexicon/Resolver.h"
+#include "lexicon/StoredIndex.h"
 #include "lookup/ChooseVolume.h"
 #include "lookup/Cp1251Bytes.h"
 #include "lookup/FileIdentity.h"
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -67,17 +73,6 @@ std::string storedKey(const std::u32string& text) {
     if (!key)
         throw Delegate{};
     return std::move(*key);
-}
-
-// The volume the search flow routes a word to, or nothing where the open volume stays. Only
-// words of the characters storedKey() takes come here, and each is one byte of Windows-1251.
-std::optional<std::string_view> routeOf(const std::u32string& word) {
-    std::string bytes;
-    bytes.reserve(word.size());
-    for (const char32_t c : word)
-        bytes.push_back(
-            static_cast<char>(cp1251::lowerByte(cp1251::fromUnicode(static_cast<char16_t>(c)))));
-    return ChooseVolume(bytes);
 }
 
 // --- Files ---------------------------------------------------------------------------------
@@ -197,22 +192,25 @@ public:
         hasVolume_ = prepare(store_sql::kHasVolume);
         field_ = prepare(store_sql::kField);
         rowidName_ = prepare(store_sql::kRowidName);
+        // One read of the file for the whole run: each statement would otherwise take and give
+        // back the file's lock and read its header again, hundreds of times for the rows of the
+        // word indexes.
+        exec("BEGIN");
     }
 
     // The check the table's first opening makes of volume "a": it must be there, keyed, and
     // readable to its last row (see keyed()).
     void checkFirstVolume() { keyed("a"); }
 
-    // The first headword in the list's order whose key begins with `key`: the smallest key at
-    // or after it, then the smallest headword among equal keys, the file's first among equal
-    // headwords.
-    std::optional<Row> find(const std::string& volume, const std::string& key, bool mustFind) {
+    // The record of the headword `headword` itself (UTF-8) in `volume`, the file's first of
+    // them, as SqliteStore::findKeyed() finds it with Match::Exact; nothing when the volume has
+    // none.
+    std::optional<Row> exact(const std::string& volume, const std::string& headword) {
+        const std::string key = storedKey(textOf(headword));
         sqlite3_stmt* st = keyed(volume);
         const Reset reset{st};
         sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         std::optional<Row> best;
-        sqlite3_int64 bestRowid = 0;
-        std::string firstKey;
         bool first = true;
         for (;;) {
             const int step = sqlite3_step(st);
@@ -222,36 +220,43 @@ public:
                 throw Delegate{};
             const std::string_view rowKey(static_cast<const char*>(sqlite3_column_blob(st, 2)),
                                           size_t(sqlite3_column_bytes(st, 2)));
-            if (first) {
-                if (!startsWith(rowKey, key)) {
-                    if (mustFind)
-                        throw Delegate{};
-                    return std::nullopt;
-                }
-                firstKey = rowKey;
-                first = false;
-            }
+            // The smallest key at or after the headword's: the headword is there only if it is
+            // this one.
+            if (first && rowKey != key)
+                return std::nullopt;
+            first = false;
             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
                 throw Delegate{};
             Row row{std::string(textColumn(st, 0)), std::nullopt};
-            // A key that is not its headword's would give another answer than the list.
-            if (storedKey(textOf(row.headword)) != firstKey)
+            // A key that is not its headword's would give another answer than the table.
+            if (storedKey(textOf(row.headword)) != key)
                 throw Delegate{};
             if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
                 row.entry = std::string(textColumn(st, 1));
                 textOf(*row.entry);
             }
-            // Headwords of the characters taken here compare in UTF-8 as in UTF-16.
-            const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
-            if (!best || row.headword < best->headword ||
-                (row.headword == best->headword && rowid < bestRowid)) {
+            // The rows come in the index's order, the file's order among equal keys.
+            if (row.headword == headword && !best)
                 best = std::move(row);
-                bestRowid = rowid;
-            }
         }
-        if (!best && mustFind)
-            throw Delegate{};
         return best;
+    }
+
+    // A word index of the file (lexicon/StoredIndex.h), checked whole at its first use for the
+    // file as it is (as the full tool checks it at every run), then read in place: a short
+    // look-up reads a few dozen of its rows. Nothing when the file has none.
+    std::shared_ptr<const lexicon::IndexBytes>
+    index(const std::string& table, const std::function<void(std::string)>& check) {
+        std::shared_ptr<const lexicon::StoredIndexBytes> bytes =
+            lexicon::StoredIndexBytes::open(db_.get(), table);
+        if (!bytes)
+            return nullptr;
+        if (!checked_volumes::holds(opened_, path_, table, [&] {
+                check(bytes->all());
+                return true;
+            }))
+            throw Delegate{};
+        return bytes;
     }
 
 private:
@@ -307,7 +312,6 @@ private:
     sqlite3_stmt* keyed(const std::string& volume) {
         Statement& st = keyed_[volume];
         if (!st) {
-            exec("BEGIN");
             try {
                 if (!hasVolume(volume))
                     throw Delegate{};
@@ -324,10 +328,9 @@ private:
                 });
                 st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
             } catch (const Delegate&) {
-                sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+                keyed_.erase(volume);
                 throw;
             }
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
         return st.get();
     }
@@ -430,6 +433,9 @@ Options parse(const std::vector<std::string>& args) {
             o.json = true;
         } else if (a == "--plain") {
             o.plain = true;
+        } else if (a == "--prefix") {
+            // Only what is found as a headword or a form is answered here: the same whether
+            // prefixes may answer or not.
         } else {
             throw Delegate{};
         }
@@ -437,30 +443,6 @@ Options parse(const std::vector<std::string>& args) {
     if (o.words.empty())
         throw Delegate{};
     return o;
-}
-
-void print(Answer& answer, const Options& o, const std::string& word, const Row& row) {
-    std::string record;
-    if (o.json) {
-        record = "{\"word\":" + json::string(word) + ",\"headword\":" + json::string(row.headword) +
-                 ",\"entry\":" + (row.entry ? json::string(*row.entry) : std::string(json::kNull)) +
-                 "}\n";
-    } else {
-        if (!answer.out.empty())
-            record += '\n';
-        record += row.headword;
-        record += '\n';
-        if (row.entry) {
-            record += "  ";
-            for (const char c : *row.entry) {
-                record += c;
-                if (c == '\n')
-                    record += "  ";
-            }
-            record += '\n';
-        }
-    }
-    answer.out += o.plain ? stress_marks::withoutMarks(record) : record;
 }
 
 } // namespace
@@ -566,13 +548,64 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
         {
             Dictionary dictionary(path);
             dictionary.checkFirstVolume();
-            std::string volume = "a";
+            // What a word is, by the resolver the full tool and the window ask too; any doubt
+            // about the indexes is the full tool's to report.
+            const auto headwordBytes = dictionary.index("headword_index", [](std::string all) {
+                lexicon::HeadwordTable(std::make_shared<lexicon::OwnedBytes>(std::move(all)))
+                    .check();
+            });
+            const auto formBytes = dictionary.index("form_index", [](std::string all) {
+                lexicon::FormTable(std::make_shared<lexicon::OwnedBytes>(std::move(all))).check();
+            });
+            if (!headwordBytes)
+                throw Delegate{};
+            const lexicon::HeadwordTable headwords(headwordBytes);
+            // A file without a form index borrows the default dictionary's in the full tool:
+            // its words that are headwords need no form in text, the rest are the full tool's.
+            if (!formBytes && o.json)
+                throw Delegate{};
+            const lexicon::FormTable forms =
+                formBytes ? lexicon::FormTable(formBytes) : lexicon::FormTable();
+            const lexicon::Resolver resolver(headwords, forms, formBytes != nullptr);
+            const auto entryOf = [&](const std::string& headword) {
+                const std::optional<std::string_view> home =
+                    HomeVolume(cp1251::lowercaseKey(headword));
+                return dictionary.exact(std::string(home ? *home : kUnroutedTable), headword);
+            };
+            bool first = true;
             for (const std::string& word : o.words) {
-                const std::u32string text = textOf(word);
-                const std::string key = storedKey(text);
-                if (const std::optional<std::string_view> routed = routeOf(text))
-                    volume = *routed;
-                print(answer, o, word, *dictionary.find(volume, key, /*mustFind=*/true));
+                // Words of the characters the quick keys take: others are the full tool's.
+                storedKey(textOf(word));
+                const lexicon::Resolution what = resolver.resolve(word);
+                lookup_record::Answer a;
+                a.word = word;
+                if (what.via == lexicon::Resolution::Via::Headword) {
+                    const std::optional<Row> r = entryOf(what.headwords.front());
+                    if (!r)
+                        throw Delegate{};
+                    a.via = lookup_record::Via::Headword;
+                    a.hits.push_back({r->headword, r->entry, {}});
+                    for (const lexicon::FormOf& f : what.forms)
+                        a.readings.push_back(
+                            {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                } else if (what.via == lexicon::Resolution::Via::Form && o.json) {
+                    // The line "... is a form of ..." speaks the user's language: in text, the
+                    // full tool's.
+                    for (const lexicon::FormOf& f : what.forms)
+                        if (const std::optional<Row> r = entryOf(f.headword))
+                            a.hits.push_back(
+                                {r->headword, r->entry, lookup_record::joinLabels(f.labels)});
+                    if (a.hits.empty())
+                        throw Delegate{};
+                    a.via = lookup_record::Via::Form;
+                } else {
+                    throw Delegate{};
+                }
+                std::string record =
+                    o.json ? lookup_record::json(a) : lookup_record::text(a, first, nullptr);
+                first = false;
+                // The entries without their stress marks, as the full tool drops them.
+                answer.out += o.plain ? stress_marks::withoutMarks(record) : record;
             }
         }
         // A file that changed or moved meanwhile is read again, from the start, by the full
@@ -581,6 +614,7 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
             throw Delegate{};
         return answer;
     } catch (const Delegate&) {
+    } catch (const lexicon::stored_blob::Damaged&) {
     } catch (const std::bad_alloc&) {
     }
     return std::nullopt;

@@ -6,15 +6,18 @@
 
 Starts PROGRAM once per locale of the table below, on the X server and buses that
 run-under-xvfb.sh provides, walks its accessible tree, presses keys through the registry,
-and checks names, roles, descriptions, the selected row and the actions of the cells.
+and checks names, roles, descriptions, the selected row and the actions of the cells, what a
+miss announces, how the suggestion popup is tied to the box, and where the focus events go.
 """
 import configparser
+import glob
 import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 LOCALES = [
     {
@@ -24,6 +27,7 @@ LOCALES = [
         "memo": "The entry text of the current headword",
         "latin": "Latin typing",
         "about": "About Тарвель",
+        "suggestions": "Suggestions",
     },
     {
         "lang": "ru_RU.UTF-8",
@@ -32,10 +36,16 @@ LOCALES = [
         "memo": "Статья текущего слова",
         "latin": "Латинский ввод",
         "about": "О программе Тарвель",
+        "suggestions": "Подсказки",
     },
 ]
 
 failures = []
+# The events the program sent, as (type, role, name, detail1), while a check waits for them.
+events = []
+# Qt's GTK platform theme starts GTK inside the program, as on a GNOME or Xfce desktop; GTK's
+# own accessibility bridge would then show the program a second time.
+GTK_THEME = bool(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"))
 
 
 def check(condition, what):
@@ -44,9 +54,33 @@ def check(condition, what):
         failures.append(what)
 
 
+def pump():
+    """Delivers the events that have arrived to the listener."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def listen(event):
+    try:
+        source = event.source
+        events.append((event.type, source.getRole(), source.name, event.detail1))
+    except Exception:  # the source went away meanwhile
+        pass
+
+
+def event_seen(kind, role=None, name=None, detail1=None):
+    """Whether an event of type `kind` came from an object of that role and name."""
+    pump()
+    return any(t.startswith(kind) and (role is None or r == role) and
+               (name is None or n == name) and (detail1 is None or d == detail1)
+               for t, r, n, d in events)
+
+
 def wait_for(predicate, seconds=20.0):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        pump()
         try:
             value = predicate()
         except Exception:  # the tree changes under the walk; try again
@@ -83,13 +117,35 @@ def named(role, name):
     return lambda n: n.getRole() == role and n.name == name
 
 
-def application(pid):
+def applications(pid):
     desktop = pyatspi.Registry.getDesktop(0)
+    found = []
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid and app.childCount > 0:
+        if app is not None and app.get_process_id() == pid:
+            found.append(app)
+    return found
+
+
+def application(pid):
+    for app in applications(pid):
+        if app.childCount > 0:
             return app
     return None
+
+
+def controlled(node):
+    """The objects `node` is the controller for."""
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_CONTROLLER_FOR:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def text_attributes(node):
+    attributes = node.queryText().getAttributes(0)
+    return str(attributes[0]) if attributes else ""
 
 
 def key(keysym):
@@ -129,9 +185,78 @@ def selected_headword(table):
     return table.queryTable().getAccessibleAt(rows[0], 0).name
 
 
+def check_miss_and_popup(lang, locale, app, frame, box, table):
+    """A miss is announced, the popup is tied to the box, and the focus events follow the
+    choice into the popup and back; Tab into the list reports the current word."""
+    del events[:]
+    key(0x6F)  # o: щ, and "абажщ" begins no headword
+    check(wait_for(lambda: event_seen("object:state-changed:showing", pyatspi.ROLE_ALERT,
+                                      "нет в словаре", 1)),
+          f"[{lang}] the miss is announced: an alert 'нет в словаре' shows")
+    check(event_seen("object:property-change:accessible-description", None, "Поиск:"),
+          f"[{lang}] the box's description changes with the miss")
+    check(box.description == "нет в словаре", f"[{lang}] the box is described as "
+          f"'нет в словаре': {box.description!r}")
+    check("invalid:spelling" in text_attributes(box),
+          f"[{lang}] the box's text is marked misspelt: {text_attributes(box)!r}")
+
+    expanded = wait_for(lambda: states(box).contains(pyatspi.STATE_EXPANDED))
+    check(expanded, f"[{lang}] the box is expanded while the popup is open")
+    popups = controlled(box) if expanded else []
+    popup = next((p for p in popups if p.getRole() == pyatspi.ROLE_LIST), None)
+    check(popup is not None and popup.name == locale["suggestions"],
+          f"[{lang}] the box is the controller of the popup "
+          f"{[(p.getRoleName(), p.name) for p in popups]!r}")
+    if popup is None or popup.childCount == 0:
+        return
+    first = popup.getChildAtIndex(0).name
+
+    del events[:]
+    key(0xFF54)  # Down
+    check(wait_for(lambda: event_seen("object:state-changed:focused", pyatspi.ROLE_LIST_ITEM,
+                                      first, 1)),
+          f"[{lang}] Down gives the focus events to the line {first!r}")
+    del events[:]
+    key(0xFF52)  # Up, out of the list
+    check(wait_for(lambda: event_seen("object:state-changed:focused", None, "Поиск:", 1)),
+          f"[{lang}] Up out of the popup gives the focus events back to the box")
+    key(0xFF54)  # Down
+    del events[:]
+    key(0xFF1B)  # Esc
+    check(wait_for(lambda: event_seen("object:state-changed:focused", None, "Поиск:", 1)),
+          f"[{lang}] Esc gives the focus events back to the box")
+    check(wait_for(lambda: not states(box).contains(pyatspi.STATE_EXPANDED)),
+          f"[{lang}] the box is no longer expanded once the popup is closed")
+
+    key(0xFF08)  # BackSpace: "абаж" is found again
+    check(wait_for(lambda: "invalid" not in text_attributes(box)),
+          f"[{lang}] a found text is not marked misspelt: {text_attributes(box)!r}")
+    check(wait_for(lambda: find(frame, named(pyatspi.ROLE_ALERT, "нет в словаре")) is None or
+                   not states(find(frame, named(pyatspi.ROLE_ALERT, "нет в словаре")))
+                   .contains(pyatspi.STATE_SHOWING)),
+          f"[{lang}] the alert goes with the miss")
+
+    word = selected_headword(table)
+    del events[:]
+    key(0xFF09)  # Tab, into the list
+    check(wait_for(lambda: event_seen("object:state-changed:focused", pyatspi.ROLE_TABLE_CELL,
+                                      word, 1)),
+          f"[{lang}] Tab into the list reports the current word {word!r}, not the table only")
+    grid = table.queryTable()
+    cell = grid.getAccessibleAt(grid.getSelectedRows()[0], 0)
+    check(states(cell).contains(pyatspi.STATE_SELECTED) and
+          states(cell).contains(pyatspi.STATE_FOCUSED),
+          f"[{lang}] the current cell is selected and focused while the list has the focus")
+    key(0xFF09)  # Tab, back to the box
+    check(wait_for(lambda: states(box).contains(pyatspi.STATE_FOCUSED)),
+          f"[{lang}] Tab returns to the box")
+
+
 def run(program, locale, wm_class):
     lang = locale["lang"]
     env = dict(os.environ, LANG=lang, LC_ALL=lang, LANGUAGE="")
+    if GTK_THEME:
+        env["QT_QPA_PLATFORMTHEME"] = "gtk3"
     process = subprocess.Popen([program], env=env)
     try:
         app = wait_for(lambda: application(process.pid))
@@ -142,6 +267,10 @@ def run(program, locale, wm_class):
         check(frame is not None, f"[{lang}] the main window is a frame named 'Тарвель 1.00'")
         if frame is None:
             return
+        theme = " (GTK platform theme)" if GTK_THEME else ""
+        count = len(applications(process.pid))
+        check(count == 1, f"[{lang}] the program is one application on the desktop{theme}: "
+              f"{count}")
 
         # Launchers match the desktop entry to the window by the window's X11 class.
         window_class = wait_for(active_window_class)
@@ -216,6 +345,7 @@ def run(program, locale, wm_class):
         if box is not None:
             check(box.queryText().getText(0, -1) == "абаж",
                   f"[{lang}] the search box reads {box.queryText().getText(0, -1)!r}")
+            check_miss_and_popup(lang, locale, app, frame, box, table)
 
         # Ctrl+L: the LAT mark shows, and says what it means.
         ctrl(L_KEYCODE)
@@ -243,6 +373,9 @@ def main():
     entry.optionxform = str
     entry.read(desktop_entry, encoding="utf-8")
     wm_class = entry["Desktop Entry"].get("StartupWMClass", "")
+    pyatspi.Registry.registerEventListener(
+        listen, "object:state-changed:showing", "object:state-changed:focused",
+        "object:property-change:accessible-description")
     for locale in LOCALES:
         run(program, locale, wm_class)
     if failures:

@@ -4,6 +4,7 @@
 // Qt's own menus can be looked at. Run by take-screenshots.sh under Xvfb.
 //
 //   tarvel-screenshot-window light|dark [WORD]
+//   tarvel-screenshot-window light|dark WORD --popup    its suggestions, not the menu
 //   tarvel-screenshot-window light|dark --missing    the error box of a missing dictionary
 #include "cli/Translations.h"
 #include "ui/Application.h"
@@ -56,8 +57,12 @@ int main(int argc, char* argv[]) {
     form.move(16, 16);
     form.show();
     const QString word = args.value(2, QStringLiteral("абр"));
-    QTimer::singleShot(300, &form, [&form, word] {
+    // With --popup the suggestions of the word show beside the window instead of the menu.
+    const bool popup = args.value(3) == QLatin1String("--popup");
+    QTimer::singleShot(300, &form, [&form, word, popup] {
         form.EFam->setText(word);
+        if (popup)
+            return;
         auto* menu = form.EFam->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(form.geometry().topRight() + QPoint(16, 0));

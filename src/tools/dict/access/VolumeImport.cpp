@@ -14,10 +14,6 @@
 namespace volume_import {
 namespace {
 
-std::u16string_view utf16(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
-}
-
 const QString kHeadword = QStringLiteral("ogl");
 const QString kEntryText = QStringLiteral("baza");
 
@@ -75,7 +71,7 @@ void sortRows(std::vector<VolumeRow>& rows) {
             return false;
         if (const int c = keys[a].compare(keys[b]); c != 0)
             return c < 0;
-        return utf16(*rows[a].headword) < utf16(*rows[b].headword);
+        return collation::compareExact(*rows[a].headword, *rows[b].headword) < 0;
     });
     std::vector<VolumeRow> sorted;
     sorted.reserve(n);

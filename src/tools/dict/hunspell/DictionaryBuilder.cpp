@@ -94,9 +94,14 @@ BuildSummary DictionaryBuilder::write(StoreWriter& writer,
                                       const std::function<void(size_t)>& volumeWritten) const {
     BuildSummary summary;
     const std::vector<Stem>& stems = dictionary_.stems();
+    std::vector<uint32_t> unrouted;
     placement::Volumes volumes = placement::place(
         uint32_t(stems.size()), [&](uint32_t i) { return utf8::toQString(stems[i].word); },
-        summary.unreachable);
+        unrouted);
+    // Kept in item order, as the summary has always listed them.
+    std::sort(unrouted.begin(), unrouted.end());
+    for (const uint32_t i : unrouted)
+        summary.unreachable.push_back(utf8::toQString(stems[i].word));
 
     std::string headword;
     std::string entry;

@@ -4,6 +4,7 @@
 #include "FormStress.h"
 #include "RussianLabels.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -34,6 +35,7 @@ enum Group {
     Patronymic,
     Ordinal,
     Other,
+    Archaic,
     GroupCount
 };
 
@@ -58,7 +60,8 @@ constexpr std::array<const char*, GroupCount> kGroupLabels = {"ед.",
                                                               "деепр.",
                                                               "отч.",
                                                               "порядк.",
-                                                              "др. формы"};
+                                                              "др. формы",
+                                                              "устар."};
 
 // Groups of six cases, with the further cases after them under their own labels.
 constexpr int kCaseSlots = 6;
@@ -122,8 +125,9 @@ struct Place {
     bool shown = true;
 };
 
-// Where a form with tag `t` goes in a lexeme whose lemma has tag `lemma`.
-Place place(const Tag& lemma, const Tag& t) {
+// Where a form with tag `t` goes in a lexeme whose lemma has tag `lemma`; `byGender`: the
+// lexeme's singular rows go by gender.
+Place place(const Tag& lemma, const Tag& t, bool byGender) {
     const QString& lp = lemma.pos();
     const QString& p = t.pos();
     const bool verb = lp == u"INFN" || lp == u"VERB";
@@ -179,6 +183,10 @@ Place place(const Tag& lemma, const Tag& t) {
         const int c = caseSlot(t);
         if (c < 0 || p != lp)
             return {Other, -1};
+        if (byGender) {
+            const int g = genderSlot(t);
+            return {g < 0 ? Other : Masculine + g, c};
+        }
         if (lp == u"NUMR" && (t.formHas("masc") || t.formHas("femn") || t.formHas("neut")))
             return {Masculine + genderSlot(t), c};
         if (t.formHas("sing") || (lp != u"NUMR" && t.has("sing") && !t.has("plur")))
@@ -197,6 +205,16 @@ bool isAside(const Tag& lemma, const Tag& t) {
         if (t.has(mark) && !lemma.has(mark))
             return true;
     return false;
+}
+
+bool leftOut(const Tag& lemma, const Tag& t, const EntryLayout::Form& f) {
+    return f.wrong || isAside(lemma, t);
+}
+
+// An archaic form of a lexeme that is not archaic as a whole (суть of быть, любови of любовь):
+// shown, but apart from the forms in use.
+bool isArchaic(const Tag& lemma, const Tag& t) {
+    return t.has("Arch") && !lemma.has("Arch");
 }
 
 void appendUnique(QStringList& list, const QString& form) {
@@ -221,8 +239,37 @@ EntryLayout::EntryLayout(const QStringList& tags) {
         tags_.emplace_back(t);
 }
 
-QString EntryLayout::lexemeLabels(int lemmaTag) const {
-    return labels::lexeme(tag(lemmaTag));
+bool EntryLayout::byGender(const std::vector<Form>& forms) const {
+    const Tag& lemma = tag(forms.front().tag);
+    if (lemma.pos() != u"NOUN")
+        return false;
+    unsigned genders = 0;
+    for (const Form& f : forms) {
+        const Tag& t = tag(f.tag);
+        if (t.pos() == u"NOUN" && t.has("sing") && !t.has("Patr") && !leftOut(lemma, t, f))
+            genders |=
+                (t.has("masc") ? 1u : 0u) | (t.has("femn") ? 2u : 0u) | (t.has("neut") ? 4u : 0u);
+    }
+    return (genders & (genders - 1)) != 0;
+}
+
+QString EntryLayout::lexemeLabels(const std::vector<Form>& forms) const {
+    const Tag& lemma = tag(forms.front().tag);
+    labels::Shown shown;
+    bool perfective = false;
+    bool imperfective = false;
+    for (const Form& f : forms) {
+        const Tag& t = tag(f.tag);
+        perfective = perfective || t.has("perf");
+        imperfective = imperfective || t.has("impf");
+        if (t.pos() != lemma.pos() || t.has("Patr") || leftOut(lemma, t, f))
+            continue;
+        shown.singularRow = shown.singularRow || t.has("sing");
+        shown.pluralRow = shown.pluralRow || t.has("plur");
+    }
+    shown.bothAspects = perfective && imperfective;
+    shown.genderRows = byGender(forms);
+    return labels::lexeme(lemma, shown);
 }
 
 QString EntryLayout::formLabels(int t) const {
@@ -244,40 +291,52 @@ QString EntryLayout::headword(const std::vector<Form>& forms) const {
 QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
     if (forms.empty())
         return {};
-    const Tag& lemmaTag = tag(forms.front().tag);
+    const Tag& lemma = tag(forms.front().tag);
     bool allLemma = true;
     for (const Form& f : forms)
-        allLemma = allLemma && (f.text == forms.front().text || isAside(lemmaTag, tag(f.tag)));
+        allLemma = allLemma && (f.text == forms.front().text || leftOut(lemma, tag(f.tag), f));
     if (allLemma)
         return {};
 
-    const Tag& lemma = tag(forms.front().tag);
+    const bool genders = byGender(forms);
     std::array<std::vector<QStringList>, GroupCount> cells;
     std::array<QStringList, GroupCount> lists;
     for (size_t g = 0; g < GroupCount; ++g)
         cells[g].resize(size_t(slotCount(int(g))));
     for (size_t i = 0; i < forms.size(); ++i) {
         const Tag& t = tag(forms[i].tag);
-        const Place at = place(lemma, t);
-        if (!at.shown || isAside(lemma, t))
+        const Place at = place(lemma, t, genders);
+        if (!at.shown || leftOut(lemma, t, forms[i]))
             continue;
         const bool inSlot = at.slot >= 0 && at.slot < slotCount(at.group);
-        const size_t list = size_t(slotCount(at.group) == 0 ? at.group : Other);
+        const size_t list = isArchaic(lemma, t)
+                                ? size_t(Archaic)
+                                : size_t(slotCount(at.group) == 0 ? at.group : Other);
         // The lemma stands on the first line, not among the other forms.
         if (!inSlot && list == Other && forms[i].text == forms.front().text)
             continue;
-        QStringList& into = inSlot ? cells[size_t(at.group)][size_t(at.slot)] : lists[list];
+        QStringList& into =
+            inSlot && list != Archaic ? cells[size_t(at.group)][size_t(at.slot)] : lists[list];
         for (const QString& s : spellings(forms[i], forms.front()))
             appendUnique(into, s);
     }
 
+    // A verb of two aspects has the same personal forms as present and as future: one line.
+    const bool presentIsFuture =
+        cells[Present] == cells[Future] &&
+        std::any_of(cells[Present].begin(), cells[Present].end(),
+                    [](const QStringList& slot) { return !slot.isEmpty(); });
     QStringList out;
     for (int g = 0; g < GroupCount; ++g) {
-        const QString label = QString::fromUtf8(kGroupLabels[size_t(g)]) + u':';
+        if (g == Future && presentIsFuture)
+            continue;
+        QString label = g == Present && presentIsFuture
+                            ? QStringLiteral("наст. и буд.")
+                            : QString::fromUtf8(kGroupLabels[size_t(g)]);
         const int n = slotCount(g);
         if (n == 0) {
             if (!lists[size_t(g)].isEmpty())
-                out << label + u' ' + lists[size_t(g)].join(QStringLiteral(", "));
+                out << label + QStringLiteral(": ") + lists[size_t(g)].join(QStringLiteral(", "));
             continue;
         }
         const std::vector<QStringList>& s = cells[size_t(g)];
@@ -290,10 +349,13 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
         bool same = main > 1 && s[0].size() == 1;
         for (int i = 1; same && i < main; ++i)
             same = s[size_t(i)] == s[0];
-        QString line = label + u' ';
+        // Said in the label, not in brackets, which hold only the variants of a slot.
+        if (same)
+            label += isCaseGroup(g) ? QStringLiteral(" во всех падежах")
+                                    : QStringLiteral(" во всех формах");
+        QString line = label + QStringLiteral(": ");
         if (same) {
-            line += s[0].front() + (isCaseGroup(g) ? QStringLiteral(" (во всех падежах)")
-                                                   : QStringLiteral(" (во всех формах)"));
+            line += s[0].front();
         } else {
             QStringList texts;
             for (int i = 0; i < main; ++i)

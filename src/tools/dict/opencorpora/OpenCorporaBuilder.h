@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CapitalSpellings.h"
 #include "EntryLayout.h"
 #include "lookup/ChooseVolume.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -23,6 +26,7 @@ class StressTable;
 namespace dict {
 
 class AzPackage;
+class FrequencyTable;
 
 struct OpenCorporaSummary {
     std::array<int, kVolumeNames.size()> rows{}; // per volume, in the order of kVolumeNames
@@ -32,7 +36,7 @@ struct OpenCorporaSummary {
     long long forms = 0; // keys of words.dawg: (form, paradigm, number)
     long long indexForms = 0;
     long long indexBytes = 0;
-    std::vector<QString> unreachable; // headwords no typed text reaches, left out
+    std::vector<QString> unrouted; // headwords no typed text reaches, in the table unrouted
 
     int totalRows() const;
 };
@@ -42,21 +46,23 @@ struct OpenCorporaSummary {
 class OpenCorporaBuilder {
 public:
     // Reads every form of the package; throws InputError when a form does not fit its paradigm.
-    // With a stress table, which must outlive the builder, the entries mark the stress of
-    // their headwords and forms.
-    explicit OpenCorporaBuilder(const AzPackage& package,
-                                const stress::StressTable* stress = nullptr);
+    // The form index gets the figures of how likely each reading is from `frequency` and from
+    // the tagged corpus' figures in `corpusFile` (the package's p_t_given_w.intdawg), where
+    // given. The lexemes of one spelling go in the order of `frequency` too (HomonymOrder; an
+    // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
+    // gives them. With a stress table, which must outlive the builder, the entries mark the
+    // stress of their headwords and forms.
+    OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
+                       const QString& corpusFile = QString(), CapitalSpellings capitals = {},
+                       const stress::StressTable* stress = nullptr);
     ~OpenCorporaBuilder();
-
-    // The headword of a lemma of the data, with the capitals its tag asks for: proper nouns
-    // begin with a capital, abbreviations of names are all capitals.
-    static QString spell(const QString& lemma, const Tag& tag);
 
     // The entry text of a headword, as write() stores it; empty when it is none.
     QString entryText(const QString& headword) const;
 
     // Writes all volumes, empty ones included, in the order of kVolumeNames with their rows in
-    // the order of the word list, then the form index. Calls `volumeWritten` after each volume.
+    // the order of the word list, then the headwords no volume can hold (kUnroutedTable), then
+    // the form index. Calls `volumeWritten` after each volume.
     OpenCorporaSummary write(StoreWriter& writer,
                              const std::function<void(size_t volume)>& volumeWritten = {});
 
@@ -67,19 +73,29 @@ private:
     };
     struct Record {
         QString headword;
-        std::vector<uint32_t> lexemes; // of the headword itself
+        std::vector<uint32_t> lexemes; // of the headword itself, the commonest first
         std::vector<uint32_t> yoWords; // records with ё that this е-spelling stands for
         std::vector<uint32_t> twins;   // records spelled the same but for е/ё
     };
 
+    // The headword of a lemma of the data (lowercase), with the capitals its tag asks for:
+    // proper nouns begin with a capital; abbreviations are written as the word list of
+    // `capitals_` writes them (ДНК, ГОСТ), or, for those of names it does not know, in capitals.
+    QString spell(const QString& lemma, const Tag& tag) const;
+    std::vector<EntryLayout::Form> forms(uint32_t lexeme) const;
     QString lexemeBlock(uint32_t lexeme) const;
     QString recordText(uint32_t record) const;
+    void orderHomonyms(const FrequencyTable& frequencies);
+    void joinAspects();
 
     const AzPackage& package_;
     EntryLayout layout_;
     std::unique_ptr<stress::FormStress> stress_;
+    CapitalSpellings capitals_;
     std::vector<Lexeme> lexemes_;
     std::vector<Record> records_;
+    QSet<quint32> wrongForms_;         // paradigm << 16 | form number
+    QHash<uint32_t, uint32_t> aspect_; // a verb's lexeme -> that of its other aspect, shown in it
     QByteArray index_;
     long long forms_ = 0;
     long long indexForms_ = 0;

@@ -54,26 +54,31 @@ const Pairs kMarks = {{"Infr", "разг."},  {"Slng", "жарг."},    {"Arch",
 
 } // namespace
 
-QString lexeme(const Tag& lemma) {
+QString lexeme(const Tag& lemma, const Shown& shown) {
     QString head = partOfSpeech(lemma);
     const QString gender =
-        lemma.pos() == u"NOUN" || lemma.pos() == u"NPRO"
+        (lemma.pos() == u"NOUN" || lemma.pos() == u"NPRO") && !shown.genderRows
             ? first(lemma,
                     {{"Ms-f", "общ. р."}, {"masc", "м. р."}, {"femn", "ж. р."}, {"neut", "ср. р."}})
             : QString();
-    const QString aspect = first(lemma, {{"perf", "сов. вид"}, {"impf", "несов. вид"}});
+    const QString aspect = shown.bothAspects
+                               ? QStringLiteral("сов. и несов. вид")
+                               : first(lemma, {{"perf", "сов. вид"}, {"impf", "несов. вид"}});
     for (const QString& part : {gender, aspect})
         if (!part.isEmpty())
             head += u' ' + part;
     QStringList rest;
     addAll(lemma,
-           {{"anim", "одуш."},
-            {"inan", "неодуш."},
-            {"tran", "перех."},
-            {"intr", "неперех."},
-            {"Sgtm", "только ед."},
-            {"Pltm", "только мн."},
-            {"Fixd", "нескл."},
+           {{"anim", "одуш."}, {"inan", "неодуш."}, {"tran", "перех."}, {"intr", "неперех."}},
+           rest);
+    // The data marks a surname's singular forms "singular only" and its plural forms "plural
+    // only"; the label speaks of the rows the entry shows.
+    if (lemma.has("Sgtm") && !shown.pluralRow)
+        rest << QStringLiteral("только ед.");
+    if (lemma.has("Pltm") && !shown.singularRow)
+        rest << QStringLiteral("только мн.");
+    addAll(lemma,
+           {{"Fixd", "нескл."},
             {"Qual", "кач."},
             {"Poss", "притяж."},
             {"Impe", "безл."},
@@ -133,6 +138,10 @@ QString form(const Tag& tag) {
     if (!own.isEmpty())
         parts << own.join(u' ');
     addAll(tag, kMarks, parts);
+    // An abbreviation says so: "с" the abbreviation of секунда is no reading a reader expects
+    // of the preposition, and the look-up ranks such readings last.
+    if (tag.has("Abbr"))
+        parts << QStringLiteral("сокр.");
     return parts.join(QStringLiteral(", "));
 }
 

@@ -71,10 +71,6 @@ WordsDawg WordsDawg::parse(QByteArray bytes, const QString& file) {
 
 void WordsDawg::forEach(const std::function<void(std::string_view, uint16_t, uint16_t)>& visit,
                         size_t maxKeys, size_t maxKey) const {
-    const dawgdic::Dictionary& dawg = *dawg_;
-    const dawgdic::Guide& guide = *guide_;
-    std::string key;
-    size_t keys = 0;
     const auto number = [&](unsigned char high, unsigned char low) -> uint16_t {
         if (!(high & 1) || !(low & 1))
             throw InputError(file_, 0,
@@ -82,19 +78,32 @@ void WordsDawg::forEach(const std::function<void(std::string_view, uint16_t, uin
                                             "encodes numbers"));
         return uint16_t((high >> 1) << 7 | (low >> 1));
     };
-    const auto report = [&]() {
+    forEachKey(
+        [&](std::string_view key, int) {
+            const size_t n = key.size();
+            if (n < 6 || key[n - 5] != '\x01')
+                throw InputError(
+                    file_, 0,
+                    QStringLiteral("damaged key: no form with two numbers (%1 bytes)").arg(n));
+            const auto* tail = reinterpret_cast<const unsigned char*>(key.data() + n - 4);
+            const std::string_view form(key.data(), n - 5);
+            if (form.find('\x01') != std::string_view::npos)
+                throw InputError(file_, 0, QStringLiteral("damaged key: two separators"));
+            visit(form, number(tail[0], tail[1]), number(tail[2], tail[3]));
+        },
+        maxKeys, maxKey);
+}
+
+void WordsDawg::forEachKey(const std::function<void(std::string_view, int)>& visit, size_t maxKeys,
+                           size_t maxKey) const {
+    const dawgdic::Dictionary& dawg = *dawg_;
+    const dawgdic::Guide& guide = *guide_;
+    std::string key;
+    size_t keys = 0;
+    const auto report = [&](dawgdic::BaseType index) {
         if (++keys > maxKeys)
             throw InputError(file_, 0, QStringLiteral("more than %1 keys").arg(maxKeys));
-        const size_t n = key.size();
-        if (n < 6 || key[n - 5] != '\x01')
-            throw InputError(
-                file_, 0,
-                QStringLiteral("damaged key: no form with two numbers (%1 bytes)").arg(n));
-        const auto* tail = reinterpret_cast<const unsigned char*>(key.data() + n - 4);
-        const std::string_view form(key.data(), n - 5);
-        if (form.find('\x01') != std::string_view::npos)
-            throw InputError(file_, 0, QStringLiteral("damaged key: two separators"));
-        visit(form, number(tail[0], tail[1]), number(tail[2], tail[3]));
+        visit(key, dawg.value(index));
     };
     // Depth first, children in ascending label order, as the guide links them.
     std::vector<dawgdic::BaseType> stack{dawg.root()};
@@ -110,7 +119,7 @@ void WordsDawg::forEach(const std::function<void(std::string_view, uint16_t, uin
         if (!descended.back()) {
             descended.back() = true;
             if (dawg.has_value(index))
-                report();
+                report(index);
             const dawgdic::UCharType child = guide.child(index);
             if (child != 0) {
                 dawgdic::BaseType next = index;

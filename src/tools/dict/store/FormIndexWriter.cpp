@@ -7,6 +7,7 @@
 
 #include <dawgdic/dawg-builder.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -87,6 +88,15 @@ void FormIndexWriter::addSpelling(std::string lemma, quint32 paradigm, const QSt
     spellings_[{std::move(lemma), paradigm}] = headword.toStdString();
 }
 
+void FormIndexWriter::addFigure(std::string key, quint32 value) {
+    quint32& kept = figures_[std::move(key)];
+    kept = std::max(kept, value);
+}
+
+void FormIndexWriter::setClasses(std::vector<unsigned char> classes) {
+    classes_ = std::move(classes);
+}
+
 QByteArray FormIndexWriter::finish() {
     const lexicon::stored_blob::DawgBytes dawg =
         lexicon::stored_blob::finishDawg(*dawg_, "form index: the DAWG cannot be built");
@@ -121,10 +131,29 @@ QByteArray FormIndexWriter::finish() {
     putSection(out, pool(keys));
     putSection(out, words(paras, true));
     putSection(out, pool(spellings));
+    std::string figures;
+    if (!figures_.empty()) {
+        dawgdic::DawgBuilder builder;
+        // std::map keeps its keys in byte order, as the DAWG takes them.
+        for (const auto& [key, value] : figures_)
+            if (!builder.Insert(key.data(), dawgdic::SizeType(key.size()),
+                                dawgdic::ValueType(std::min<quint32>(value, 0x7FFFFFFF))))
+                throw std::runtime_error("form index: a figure the DAWG refuses");
+        figures = lexicon::stored_blob::finishDawg(builder, "form index: the figures cannot be "
+                                                            "built")
+                      .dawg;
+    }
+    putSection(out, figures);
+    if (!classes_.empty() && classes_.size() != paradigmStart_.size() - 1)
+        throw std::runtime_error("form index: a class for each paradigm is wanted");
+    putSection(out,
+               std::string_view(reinterpret_cast<const char*>(classes_.data()), classes_.size()));
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void FormIndexWriter::store(StoreWriter& writer, const QByteArray& blob) {
     writer.exec("CREATE TABLE form_index(data BLOB NOT NULL)");
-    writer.execBlob("INSERT INTO form_index(data) VALUES(?1)", blob);
+    for (qsizetype at = 0; at < blob.size(); at += qsizetype(form_index::kPart))
+        writer.execBlob("INSERT INTO form_index(data) VALUES(?1)",
+                        blob.mid(at, qsizetype(form_index::kPart)));
 }

@@ -43,9 +43,16 @@ public:
     // is (capitals). Any order.
     void addSpelling(std::string lemma, quint32 paradigm, const QString& headword);
 
+    // A figure of how likely words and readings are (lexicon/FormIndexFormat.h: "figures"), in
+    // any order; the same key twice keeps the larger value.
+    void addFigure(std::string key, quint32 value);
+    // The class of each paradigm's lemma, by paradigm number (form_index::WordClass).
+    void setClasses(std::vector<unsigned char> classes);
+
     // The blob; the writer is spent afterwards.
     QByteArray finish();
-    // Stores a finished blob in the table the reader looks for.
+    // Stores a finished blob in the table the reader looks for, in rows of form_index::kPart
+    // bytes.
     static void store(StoreWriter& writer, const QByteArray& blob);
 
     qsizetype formCount() const { return forms_; }
@@ -64,4 +71,6 @@ private:
     std::map<QString, quint16> labelIds_;
     std::vector<std::string> labels_;
     std::map<std::pair<std::string, quint32>, std::string> spellings_;
+    std::map<std::string, quint32> figures_;
+    std::vector<unsigned char> classes_;
 };

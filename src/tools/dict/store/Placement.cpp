@@ -23,11 +23,7 @@ std::optional<size_t> indexOf(std::string_view volume) {
 std::optional<size_t> volumeOf(const QString& headword) {
     if (headword.isEmpty())
         return std::nullopt;
-    std::string lowered = cp1251::lowercase(cp1251::encode(headword));
-    if (const auto v = ChooseVolume(lowered))
-        return indexOf(*v);
-    lowered.push_back(' ');
-    if (const auto v = ChooseVolume(lowered))
+    if (const auto v = HomeVolume(cp1251::lowercase(cp1251::encode(headword))))
         return indexOf(*v);
     return std::nullopt;
 }
@@ -43,24 +39,27 @@ bool before(const SortKey& a, const SortKey& b) {
 }
 
 Volumes place(uint32_t count, const std::function<QString(uint32_t)>& headwordOf,
-              std::vector<QString>& unreachable) {
-    std::array<std::vector<std::pair<SortKey, uint32_t>>, kVolumeNames.size()> keyed;
+              std::vector<uint32_t>& unrouted) {
+    using Keyed = std::vector<std::pair<SortKey, uint32_t>>;
+    std::array<Keyed, kVolumeNames.size()> keyed;
+    Keyed nowhere;
     for (uint32_t i = 0; i < count; ++i) {
-        QString headword = headwordOf(i);
-        if (const std::optional<size_t> v = volumeOf(headword))
-            keyed[*v].emplace_back(sortKey(headword), i);
-        else
-            unreachable.push_back(std::move(headword));
+        const QString headword = headwordOf(i);
+        const std::optional<size_t> v = volumeOf(headword);
+        (v ? keyed[*v] : nowhere).emplace_back(sortKey(headword), i);
     }
-    Volumes volumes;
-    for (size_t v = 0; v < keyed.size(); ++v) {
-        std::sort(keyed[v].begin(), keyed[v].end(),
+    const auto inOrder = [](Keyed& items, std::vector<uint32_t>& out) {
+        std::sort(items.begin(), items.end(),
                   [](const auto& a, const auto& b) { return before(a.first, b.first); });
-        volumes[v].reserve(keyed[v].size());
-        for (const auto& [key, item] : keyed[v])
-            volumes[v].push_back(item);
-        keyed[v] = {};
-    }
+        out.reserve(out.size() + items.size());
+        for (const auto& [key, item] : items)
+            out.push_back(item);
+        items = {};
+    };
+    Volumes volumes;
+    for (size_t v = 0; v < keyed.size(); ++v)
+        inOrder(keyed[v], volumes[v]);
+    inOrder(nowhere, unrouted);
     return volumes;
 }
 

@@ -30,11 +30,11 @@ SortKey sortKey(const QString& headword);
 bool before(const SortKey& a, const SortKey& b);
 
 // Items 0 .. count - 1, each with the headword `headwordOf` gives, by volume: for each volume in
-// the order of kVolumeNames, the items it holds in the order of its word list. The headwords
-// that no volume holds are added to `unreachable`, in item order.
+// the order of kVolumeNames, the items it holds in the order of its word list. The items that
+// no volume holds go to `unrouted`, in the order of the word list too.
 using Volumes = std::array<std::vector<uint32_t>, kVolumeNames.size()>;
 Volumes place(uint32_t count, const std::function<QString(uint32_t)>& headwordOf,
-              std::vector<QString>& unreachable);
+              std::vector<uint32_t>& unrouted);
 
 // The name of volume `v` (an index in kVolumeNames), as a table's name.
 QString volumeName(size_t v);

@@ -3,6 +3,7 @@
 
 #include "lookup/ChooseVolume.h"
 #include "lookup/Collation.h"
+#include "lexicon/FormIndexFormat.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lookup/StoreSql.h"
 
@@ -312,7 +313,10 @@ void StoreWriter::commit() {
         const QByteArray index = lexicon::HeadwordIndex::build(headwords_).blob();
         headwords_ = {};
         exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
-        execBlob("INSERT INTO headword_index(data) VALUES(?1)", index);
+        // In rows of a page each, as the form index: a short look-up reads the few it needs.
+        for (qsizetype at = 0; at < index.size(); at += qsizetype(form_index::kPart))
+            execBlob("INSERT INTO headword_index(data) VALUES(?1)",
+                     index.mid(at, qsizetype(form_index::kPart)));
     }
     exec("COMMIT");
     exec("VACUUM");

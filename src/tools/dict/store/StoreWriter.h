@@ -63,7 +63,9 @@ public:
     StoreWriter& operator=(const StoreWriter&) = delete;
 
     // Creates the volume's table; rows then go to it with insert(). The volume before it is
-    // finished: its key index is made once its rows are in.
+    // finished: its key index is made once its rows are in. The table of the headwords that no
+    // volume can hold (kUnroutedTable) is made the same way, and its headwords, like
+    // those of every volume, go into the headword index.
     void beginVolume(const QString& volume);
     // A row of the current volume; std::nullopt stores NULL.
     void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);

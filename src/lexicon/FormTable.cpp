@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lexicon/FormTable.h"
+
+#include "lookup/Cp1251Bytes.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace lexicon {
+
+using stored_blob::Damaged;
+using namespace index_layout;
+
+namespace {
+
+constexpr const char* kDamagedSets = "its form index has damaged sets";
+constexpr const char* kDamagedParadigms = "its form index has damaged paradigms";
+constexpr const char* kDamagedHeadwords = "its form index has damaged headwords";
+constexpr const char* kDamagedFigures = "its form index has damaged figures";
+
+// An index without forms: a DAWG of 256 units that lead nowhere, so that a walk needs no case
+// of its own.
+std::shared_ptr<const IndexBytes> emptyIndex() {
+    static const std::shared_ptr<const IndexBytes> bytes = [] {
+        std::string b(form_index::kMagic);
+        const auto put = [&b](std::uint32_t w) {
+            for (int i = 0; i < 4; ++i)
+                b.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
+        };
+        put(0);
+        // dawg: 256 units, the root pointing at itself with no label.
+        put(4 + 256 * 4);
+        put(256);
+        put(1); // the root's own label, which no transition has
+        b.append(255 * 4, '\0');
+        // guide: 256 units without children.
+        put(4 + 256 * 2);
+        put(256);
+        b.append(256 * 2, '\0');
+        // sets, paradigms: no entries; pools: none.
+        for (int i = 0; i < 2; ++i) {
+            put(8);
+            put(0);
+            put(0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            put(8);
+            put(0);
+            put(0);
+        }
+        put(8);
+        put(0);
+        put(0);
+        put(4);
+        put(0);
+        put(8);
+        put(0);
+        put(0);
+        put(0); // figures
+        put(0); // classes
+        return std::make_shared<const OwnedBytes>(std::move(b));
+    }();
+    return bytes;
+}
+
+} // namespace
+
+std::string withoutYo(std::string_view key) {
+    std::string s(key);
+    std::replace(s.begin(), s.end(), '\xB8', '\xE5');
+    return s;
+}
+
+FormTable::FormTable() : FormTable(emptyIndex()) {}
+
+FormTable::FormTable(std::shared_ptr<const IndexBytes> bytes) : bytes_(std::move(bytes)) {
+    const IndexBytes& b = *bytes_;
+    const bool withFigures = b.size() >= 4 && b.text(0, 4) == form_index::kMagic;
+    const Layout layout =
+        readLayout(b, withFigures ? form_index::kMagic : form_index::kMagicWithoutFigures,
+                   form_index::kSections, "its form index has an unknown format");
+    const std::size_t expected = withFigures ? std::size_t(form_index::kSections)
+                                             : std::size_t(form_index::kSectionsWithoutFigures);
+    if (layout.sections.size() != expected)
+        throw Damaged{"its form index has an unknown format"};
+    const auto section = [&](form_index::Section s) { return layout.sections[std::size_t(s)]; };
+    forms_ = layout.count;
+    dawgSection_ = section(form_index::Dawg);
+    guideSection_ = section(form_index::Guide);
+
+    dawg_ = Dawg::of(b, section(form_index::Dawg), section(form_index::Guide),
+                     "its form index has a damaged DAWG", "its form index has a damaged guide");
+    if (!dawg_.hasGuide())
+        throw Damaged{"its form index has a damaged guide"};
+
+    std::uint64_t used = 0;
+    const Words sets = Words::of(b, section(form_index::Sets), kDamagedSets);
+    setStart_ = readOffsets(sets, used, kDamagedSets);
+    setPairs_ = sets.from(used);
+    if (setPairs_.size() < setStart_.offsets.at(setStart_.offsets.size() - 1, kDamagedSets))
+        throw Damaged{kDamagedSets};
+
+    const Section paradigms = section(form_index::Paradigms);
+    const Words paradigmWords(&b, paradigms.at, paradigms.size / 4);
+    paradigmStart_ = readOffsets(paradigmWords, used, kDamagedParadigms);
+    paradigmItemsAt_ = paradigms.at + used * 4;
+    paradigmItems_ = paradigmStart_.offsets.at(paradigmStart_.offsets.size() - 1);
+    if (used * 4 + 2 * paradigmItems_ > paradigms.size)
+        throw Damaged{kDamagedParadigms};
+
+    affixes_ = Pool::of(b, section(form_index::Affixes), "its form index has damaged endings");
+    labels_ = Pool::of(b, section(form_index::Labels), "its form index has damaged labels");
+    spellKeys_ = Pool::of(b, section(form_index::SpellKeys), kDamagedHeadwords);
+    const Words paras = Words::of(b, section(form_index::SpellParas), kDamagedHeadwords);
+    if (paras.empty() || paras.at(0) != paras.size() - 1)
+        throw Damaged{kDamagedHeadwords};
+    spellParas_ = paras.from(1);
+    spellings_ = Pool::of(b, section(form_index::Spellings), kDamagedHeadwords);
+    if (spellKeys_.size() != spellParas_.size() || spellings_.size() != spellParas_.size())
+        throw Damaged{kDamagedHeadwords};
+
+    if (withFigures) {
+        if (section(form_index::Figures).size > 0)
+            figures_ =
+                Dawg::of(b, section(form_index::Figures), {}, kDamagedFigures, kDamagedFigures);
+        classes_ = section(form_index::Classes);
+    }
+}
+
+void FormTable::check() const {
+    dawg_.check();
+    figures_.check();
+    setStart_.check(setPairs_.size(), kDamagedSets);
+    paradigmStart_.check(paradigmItems_, kDamagedParadigms);
+    affixes_.check();
+    labels_.check();
+    spellKeys_.check();
+    spellings_.check();
+    const std::uint64_t paradigmCount = paradigmStart_.count();
+    if (paradigmCount > 0x10000)
+        throw Damaged{kDamagedParadigms};
+    for (std::uint32_t p = 0; p < paradigmCount; ++p) {
+        const Paradigm par = paradigm(p);
+        if (par.forms == 0)
+            throw Damaged{kDamagedParadigms};
+        for (std::uint32_t i = 0; i < par.forms; ++i)
+            if (item(par, i) >= affixes_.size() || item(par, par.forms + i) >= labels_.size() ||
+                item(par, 2 * par.forms + i) >= affixes_.size())
+                throw Damaged{kDamagedParadigms};
+    }
+    const std::uint64_t pairs = setStart_.offsets.at(setStart_.offsets.size() - 1);
+    for (std::uint64_t i = 0; i < pairs; ++i) {
+        const std::uint32_t pair = setPairs_.at(i, kDamagedSets);
+        if ((pair >> 16) >= paradigmCount || (pair & 0xFFFF) >= paradigm(pair >> 16).forms)
+            throw Damaged{kDamagedSets};
+    }
+    if (classes_.size != 0 && classes_.size != paradigmCount)
+        throw Damaged{kDamagedFigures};
+}
+
+FormTable::Paradigm FormTable::paradigm(std::uint32_t p) const {
+    const auto [begin, end] = paradigmStart_.range(p, paradigmItems_, kDamagedParadigms);
+    if ((end - begin) % 3 != 0)
+        throw Damaged{kDamagedParadigms};
+    return {paradigmItemsAt_ + 2 * std::uint64_t(begin), (end - begin) / 3};
+}
+
+std::uint16_t FormTable::item(const Paradigm& p, std::uint32_t i) const {
+    return bytes_->half(p.first + 2 * std::uint64_t(i));
+}
+
+std::string FormTable::headword(std::string_view lemma, std::uint32_t paradigm) const {
+    std::string scratch;
+    std::uint64_t lo = 0, hi = spellKeys_.size();
+    while (lo < hi) {
+        const std::uint64_t mid = (lo + hi) / 2;
+        const std::string_view k = spellKeys_.view(mid, scratch);
+        if (k < lemma || (k == lemma && spellParas_.at(mid, kDamagedHeadwords) < paradigm))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < spellKeys_.size() && spellKeys_.view(lo, scratch) == lemma &&
+        spellParas_.at(lo, kDamagedHeadwords) == paradigm)
+        return spellings_.at(lo);
+    return cp1251::toUtf8(lemma);
+}
+
+std::vector<RawReading> FormTable::readings(std::string_view key, int value,
+                                            SearchBudget& budget) const {
+    std::vector<RawReading> out;
+    if (value < 0 || std::uint64_t(value) + 1 >= setStart_.offsets.size())
+        return out;
+    const auto [begin, end] = setStart_.range(std::uint64_t(value), setPairs_.size(), kDamagedSets);
+    // A reading is its headword and its label (the id names the text): kept once each, in time
+    // linear in the set; a few are compared directly, as nearly every form has, and past that a
+    // set of their hashes takes over (64 bits: no two of a few hundred readings share one).
+    constexpr std::size_t kCompared = 16;
+    std::unordered_set<std::uint64_t> seen;
+    const auto idOf = [](const RawReading& r) {
+        return std::hash<std::string>{}(r.headword) * 0x9E3779B97F4A7C15ull ^ r.label;
+    };
+    const auto isNew = [&](const RawReading& r) {
+        if (out.size() < kCompared)
+            return std::none_of(out.begin(), out.end(), [&](const RawReading& kept) {
+                return kept.label == r.label && kept.headword == r.headword;
+            });
+        if (seen.empty())
+            for (const RawReading& kept : out)
+                seen.insert(idOf(kept));
+        return seen.insert(idOf(r)).second;
+    };
+    const std::uint64_t paradigmCount = paradigmStart_.count();
+    std::string endingScratch, prefixScratch, scratch;
+    RawReading last;
+    for (std::uint32_t i = begin; i < end && out.size() < kMaxReadings && budget.spend(); ++i) {
+        const std::uint32_t pair = setPairs_.at(i, kDamagedSets);
+        const std::uint32_t p = pair >> 16;
+        const std::uint32_t f = pair & 0xFFFF;
+        if (p >= paradigmCount)
+            throw Damaged{kDamagedSets};
+        const Paradigm par = paradigm(p);
+        if (f >= par.forms)
+            throw Damaged{kDamagedSets};
+        const std::string_view ending = affixes_.view(item(par, f), endingScratch);
+        const std::string_view prefix = affixes_.view(item(par, 2 * par.forms + f), prefixScratch);
+        if (key.size() < prefix.size() + ending.size() || !key.starts_with(prefix) ||
+            !key.ends_with(ending))
+            continue; // not a key of this value: nothing to rebuild
+        const std::string_view stem =
+            key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
+        RawReading r;
+        r.lemma = affixes_.view(item(par, 2 * par.forms), scratch);
+        r.lemma.append(stem);
+        r.lemma.append(affixes_.view(item(par, 0), scratch));
+        r.paradigm = p;
+        r.label = item(par, par.forms + f);
+        // The readings of one lexeme come together (an indeclinable noun has a dozen): its
+        // headword is looked up once.
+        if (!out.empty() && out.back().paradigm == p && out.back().lemma == r.lemma)
+            r.headword = out.back().headword;
+        else if (!last.headword.empty() && last.paradigm == p && last.lemma == r.lemma)
+            r.headword = last.headword;
+        else
+            r.headword = headword(r.lemma, p);
+        last.paradigm = p;
+        last.lemma = r.lemma;
+        last.headword = r.headword;
+        if (isNew(r)) {
+            r.labels = labels_.at(r.label);
+            out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+double FormTable::formFrequency(std::string_view key) const {
+    if (!hasFigures())
+        return 0;
+    std::string k(1, form_index::kFormFrequency);
+    k += withoutYo(key);
+    const std::optional<int> v = figures_.find(k);
+    return v ? *v / 100.0 : 0;
+}
+
+double FormTable::lemmaFrequency(std::string_view lemma, form_index::WordClass kind) const {
+    if (!hasFigures() || kind == form_index::WordClass::Unknown)
+        return 0;
+    std::string k(1, form_index::kLemmaFrequency);
+    k += withoutYo(lemma);
+    k.push_back(form_index::kSeparator);
+    k.push_back(static_cast<char>(kind));
+    const std::optional<int> v = figures_.find(k);
+    return v ? *v / 100.0 : 0;
+}
+
+std::optional<std::uint32_t> FormTable::corpusNode(std::string_view key) const {
+    if (!hasFigures())
+        return std::nullopt;
+    std::uint32_t index = Dawg::kRoot;
+    if (!figures_.follow(key, index) || !figures_.follow(form_index::kSeparator, index))
+        return std::nullopt;
+    return index;
+}
+
+double FormTable::labelShare(std::uint32_t corpusNode, std::uint16_t label) const {
+    std::string id;
+    form_index::appendLabelId(id, label);
+    std::uint32_t index = corpusNode;
+    if (!figures_.follow(id, index) || !figures_.hasValue(index))
+        return 0;
+    return figures_.value(index) / 1e6;
+}
+
+form_index::WordClass FormTable::lemmaClass(std::uint32_t paradigm) const {
+    if (paradigm >= classes_.size)
+        return form_index::WordClass::Unknown;
+    const unsigned char c = bytes_->byte(classes_.at + paradigm);
+    return c <= static_cast<unsigned char>(form_index::WordClass::Other)
+               ? static_cast<form_index::WordClass>(c)
+               : form_index::WordClass::Unknown;
+}
+
+} // namespace lexicon

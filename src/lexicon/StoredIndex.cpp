@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lexicon/StoredIndex.h"
+
+#include "lexicon/FormIndexFormat.h"
+#include "lookup/StoreSql.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace lexicon {
+
+using stored_blob::Damaged;
+
+namespace {
+
+constexpr const char* kUnreadable = "its index cannot be read";
+
+} // namespace
+
+std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
+                                                               const std::string& table) {
+    const std::string name = store_sql::quoteIdentifier(table);
+    // The layout of the rows, read from the ends of the table alone (a scan would read every
+    // page): numbered from 1, all of the first one's size but the last. A row missing between
+    // them, or of another size, is found when it is read.
+    const std::string shape =
+        "SELECT (SELECT min(rowid) FROM " + name + "), (SELECT max(rowid) FROM " + name +
+        "), (SELECT length(data) FROM " + name + " WHERE rowid = 1), (SELECT length(data) FROM " +
+        name + " WHERE rowid = (SELECT max(rowid) FROM " + name + ")), (SELECT typeof(data) FROM " +
+        name + " WHERE rowid = 1)";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, shape.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr; // no such table (or no column `data`): the file has no index here
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        throw Damaged{kUnreadable};
+    if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL)
+        return nullptr; // no rows
+    const sqlite3_int64 first = sqlite3_column_int64(st.get(), 0);
+    const sqlite3_int64 count = sqlite3_column_int64(st.get(), 1);
+    const sqlite3_int64 partSize = sqlite3_column_int64(st.get(), 2);
+    const sqlite3_int64 last = sqlite3_column_int64(st.get(), 3);
+    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 4));
+    if (first != 1 || count < 1 || !kind || std::string_view(kind) != "blob" || partSize <= 0 ||
+        partSize > sqlite3_int64(form_index::kPart) || last <= 0 || last > partSize ||
+        (count == 1 && last != partSize))
+        return nullptr;
+    auto bytes = std::shared_ptr<StoredIndexBytes>(new StoredIndexBytes());
+    bytes->db_ = db;
+    bytes->partSize_ = std::uint64_t(partSize);
+    bytes->parts_ = std::uint64_t(count);
+    bytes->size_ = std::uint64_t(partSize) * std::uint64_t(count - 1) + std::uint64_t(last);
+    const std::string select = "SELECT data FROM " + name + " WHERE rowid = ?1";
+    if (sqlite3_prepare_v2(db, select.c_str(), -1, &bytes->select_, nullptr) != SQLITE_OK)
+        throw Damaged{kUnreadable};
+    return bytes;
+}
+
+StoredIndexBytes::~StoredIndexBytes() {
+    sqlite3_finalize(select_);
+}
+
+const std::string& StoredIndexBytes::part(std::uint64_t i) const {
+    const auto known = read_.find(i);
+    if (known != read_.end())
+        return known->second;
+    sqlite3_bind_int64(select_, 1, sqlite3_int64(i + 1));
+    const int rc = sqlite3_step(select_);
+    std::string data;
+    const bool blob = rc == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_BLOB;
+    if (blob)
+        data.assign(static_cast<const char*>(sqlite3_column_blob(select_, 0)),
+                    std::size_t(sqlite3_column_bytes(select_, 0)));
+    sqlite3_reset(select_);
+    // Every row but the last has the size of the first: a row that does not is no part of it.
+    const std::uint64_t expected = i + 1 < parts_ ? partSize_ : size_ - partSize_ * (parts_ - 1);
+    if (!blob || data.size() != expected)
+        throw Damaged{kUnreadable};
+    return read_.emplace(i, std::move(data)).first->second;
+}
+
+void StoredIndexBytes::read(std::uint64_t at, std::size_t n, void* out) const {
+    if (at > size_ || n > size_ - at)
+        throw Damaged{"an index is cut short"};
+    auto* to = static_cast<char*>(out);
+    while (n > 0) {
+        const std::string& p = part(at / partSize_);
+        const std::uint64_t offset = at % partSize_;
+        const std::size_t take = std::min<std::size_t>(n, p.size() - offset);
+        std::memcpy(to, p.data() + offset, take);
+        to += take;
+        at += take;
+        n -= take;
+    }
+}
+
+std::string StoredIndexBytes::all() const {
+    std::string whole;
+    whole.reserve(size_);
+    for (std::uint64_t i = 0; i < parts_; ++i)
+        whole += part(i);
+    return whole;
+}
+
+} // namespace lexicon

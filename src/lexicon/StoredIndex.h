@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lexicon/IndexBytes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lexicon {
+
+// The bytes of an index that the dictionary file keeps in the rows of a small table (the form
+// index, the headword index: rows of form_index::kPart bytes, joined in rowid order), read a row
+// at a time as they are asked for, each row once. A short look-up touches a few dozen rows of
+// an index of thousands. The connection must outlive this and be used by one thread.
+class StoredIndexBytes final : public IndexBytes {
+public:
+    // The index in table `table`; nothing when the file has no such table, or keeps the index in
+    // rows of another layout (an older file's one row), which is then read whole. Throws
+    // stored_blob::Damaged when the rows cannot be read.
+    static std::shared_ptr<const StoredIndexBytes> open(sqlite3* db, const std::string& table);
+    ~StoredIndexBytes() override;
+
+    std::uint64_t size() const override { return size_; }
+    void read(std::uint64_t at, std::size_t n, void* out) const override;
+
+    // Every row, joined: what a check of the whole index reads.
+    std::string all() const;
+
+private:
+    StoredIndexBytes() = default;
+    const std::string& part(std::uint64_t i) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    std::uint64_t partSize_ = 0;
+    std::uint64_t parts_ = 0;
+    std::uint64_t size_ = 0;
+    mutable std::unordered_map<std::uint64_t, std::string> read_;
+};
+
+} // namespace lexicon

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a typed word is, over the whole dictionary: its headword, the headwords it is a form of
+// in the order of the figures, a prefix, or nothing.
+#include "FormIndexWriter.h"
+#include "lexicon/FormIndex.h"
+#include "lexicon/FormIndexFormat.h"
+#include "lexicon/HeadwordIndex.h"
+#include "lexicon/Resolver.h"
+#include "lookup/Cp1251.h"
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lexicon::Resolution;
+using Via = lexicon::Resolution::Via;
+using form_index::WordClass;
+
+std::string cp(const char* utf8) {
+    return cp1251::encode(QString::fromUtf8(utf8));
+}
+
+struct Lexeme {
+    const char* headword; // as the volumes spell it; the lemma is its lowercase
+    WordClass kind;
+    double ipm;                                             // how common the lemma is; 0: unlisted
+    std::vector<std::pair<const char*, const char*>> forms; // the lemma's first
+};
+
+// A few lexemes that show each rule: forms that begin longer headwords (мне, Мневники), single
+// letters that are headwords and abbreviations, twins of case, е for ё in forms, ambiguous forms
+// told apart by the corpus (моя) or by how common the lemmas are (стали).
+const std::vector<Lexeme>& lexemes() {
+    static const std::vector<Lexeme> all = {
+        {"я", WordClass::Pronoun, 15000, {{"я", "мест., им. ед."}, {"мне", "мест., дат. ед."}}},
+        {"идти", WordClass::Verb, 1000, {{"идти", "инф."}, {"идёт", "гл., 3 л. ед. наст."}}},
+        {"мой",
+         WordClass::PronounAdjective,
+         1992,
+         {{"мой", "мест. прил."}, {"моя", "мест. прил., ж. р."}}},
+        {"мыть", WordClass::Verb, 21, {{"мыть", "инф."}, {"моя", "деепр. наст."}}},
+        {"стать", WordClass::Verb, 1656, {{"стать", "инф."}, {"стали", "гл., мн. прош."}}},
+        {"сталь", WordClass::Noun, 27, {{"сталь", "сущ., им. ед."}, {"стали", "сущ., род. ед."}}},
+        {"секунда",
+         WordClass::Noun,
+         100,
+         {{"секунда", "сущ., им. ед."}, {"с", "сущ., им. ед., сокр."}}},
+        {"Машин",
+         WordClass::Noun,
+         0,
+         {{"машин", "сущ., им. ед., фам."}, {"машины", "сущ., им. мн., фам."}}},
+        {"машина",
+         WordClass::Noun,
+         580,
+         {{"машина", "сущ., им. ед."}, {"машины", "сущ., род. ед."}}},
+    };
+    return all;
+}
+
+std::vector<QString> headwords() {
+    std::vector<QString> out;
+    for (const char* h : {"Мневники", "я", "в", "с", "по", "любовь", "Любовь", "ёж", "еж", "идти",
+                          "мой", "мыть", "стать", "сталь", "секунда", "машина", "Машин"})
+        out.push_back(QString::fromUtf8(h));
+    return out;
+}
+
+QByteArray formIndex() {
+    FormIndexWriter w;
+    std::map<std::string, std::vector<std::pair<quint32, quint16>>> forms;
+    std::vector<unsigned char> classes;
+    std::map<std::string, quint16> labelOf;
+    for (const Lexeme& l : lexemes()) {
+        std::vector<FormIndexWriter::Form> paradigm;
+        for (const auto& [form, label] : l.forms) {
+            const quint16 id = w.label(QString::fromUtf8(label));
+            labelOf[std::string(form) + '\t' + l.headword] = id;
+            paradigm.push_back({w.affix(cp(form)), id, w.affix("")});
+        }
+        const quint32 p = w.addParadigm(paradigm);
+        classes.push_back(static_cast<unsigned char>(l.kind));
+        for (std::size_t i = 0; i < l.forms.size(); ++i)
+            forms[cp(l.forms[i].first)].emplace_back(p, quint16(i));
+        const std::string lemma = cp(l.forms.front().first);
+        if (QString::fromUtf8(l.headword) != QString::fromUtf8(l.forms.front().first))
+            w.addSpelling(lemma, p, QString::fromUtf8(l.headword));
+        if (l.ipm > 0) {
+            std::string key(1, form_index::kLemmaFrequency);
+            key += lemma;
+            key.push_back(form_index::kSeparator);
+            key.push_back(static_cast<char>(l.kind));
+            w.addFigure(key, quint32(l.ipm * 100));
+        }
+    }
+    // The corpus reads моя as мой almost always, never as мыть's gerund.
+    std::string share = cp("моя");
+    share.push_back(form_index::kSeparator);
+    form_index::appendLabelId(share, labelOf["моя\tмой"]);
+    w.addFigure(share, 991596);
+    share = cp("моя");
+    share.push_back(form_index::kSeparator);
+    form_index::appendLabelId(share, labelOf["моя\tмыть"]);
+    w.addFigure(share, 8403);
+    w.setClasses(classes);
+    for (auto& [form, readings] : forms)
+        w.addForm(form, readings);
+    return w.finish();
+}
+
+class ResolverTest : public ::testing::Test {
+protected:
+    static const lexicon::HeadwordIndex& words() {
+        static const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(headwords());
+        return index;
+    }
+    static const lexicon::FormIndex& forms() {
+        static const lexicon::FormIndex index = lexicon::FormIndex::fromBlob(formIndex());
+        return index;
+    }
+    static const lexicon::Resolver& resolver() {
+        static const lexicon::Resolver r(words().table(), forms().table(), true);
+        return r;
+    }
+};
+
+std::vector<std::string> formHeadwords(const Resolution& r) {
+    std::vector<std::string> out;
+    for (const lexicon::FormOf& f : r.forms)
+        out.push_back(f.headword);
+    return out;
+}
+
+TEST_F(ResolverTest, AnswersEachWordByItsRule) {
+    const struct {
+        const char* text;
+        Via via;
+        std::vector<std::string> headwords;
+        std::vector<std::string> forms; // the headwords it is a form of, in order
+    } cases[] = {
+        // A form that begins a longer headword is the form.
+        {"мне", Via::Form, {"я"}, {"я"}},
+        {"МНЕ", Via::Form, {"я"}, {"я"}},
+        // Single letters that are headwords, whatever volume the window has open; an
+        // abbreviation the letter also is comes after.
+        {"в", Via::Headword, {"в"}, {}},
+        {"с", Via::Headword, {"с"}, {"секунда"}},
+        {"по", Via::Headword, {"по"}, {}},
+        // Twins of case: the small letters first.
+        {"любовь", Via::Headword, {"любовь", "Любовь"}, {}},
+        {"ЛЮБОВЬ", Via::Headword, {"любовь", "Любовь"}, {}},
+        // е for ё: a headword spelt so comes first, then the one with ё; a form found by its ё.
+        {"еж", Via::Headword, {"еж", "ёж"}, {}},
+        {"ЁЖ", Via::Headword, {"ёж"}, {}},
+        {"идет", Via::Form, {"идти"}, {"идти"}},
+        // Ambiguous forms: by the corpus (моя), by how common the lemma is (стали), a common
+        // word before a name (машины).
+        {"моя", Via::Form, {"мой", "мыть"}, {"мой", "мыть"}},
+        {"стали", Via::Form, {"стать", "сталь"}, {"стать", "сталь"}},
+        {"машины", Via::Form, {"машина", "Машин"}, {"машина", "Машин"}},
+        // Only the beginning of a headword; nothing; nothing the code page can write.
+        {"мнев", Via::Prefix, {}, {}},
+        {"люб", Via::Prefix, {}, {}},
+        {"зз", Via::Nothing, {}, {}},
+        {"日本", Via::Nothing, {}, {}},
+        {"", Via::Nothing, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const Resolution r = resolver().resolve(c.text);
+        EXPECT_EQ(r.via, c.via) << c.text;
+        EXPECT_EQ(r.headwords, c.headwords) << c.text;
+        EXPECT_EQ(formHeadwords(r), c.forms) << c.text;
+    }
+}
+
+TEST_F(ResolverTest, AFormKeepsItsLabelsAndItsSpelling) {
+    const Resolution r = resolver().resolve("идет");
+    ASSERT_EQ(r.forms.size(), 1u);
+    EXPECT_EQ(r.forms[0].spelling, "идёт");
+    EXPECT_EQ(r.forms[0].labels, std::vector<std::string>{"гл., 3 л. ед. наст."});
+    const Resolution s = resolver().resolve("с");
+    ASSERT_EQ(s.forms.size(), 1u);
+    EXPECT_TRUE(s.forms[0].abbreviation);
+}
+
+TEST_F(ResolverTest, BeginsTellsAPrefixOfTheWholeDictionary) {
+    for (const char* text : {"м", "мне", "мнев", "п", "ё", "е", "ЛЮБ"})
+        EXPECT_TRUE(resolver().begins(text)) << text;
+    for (const char* text : {"ъ", "мнеж", "q", ""})
+        EXPECT_FALSE(resolver().begins(text)) << text;
+}
+
+// A dictionary that borrows another's form index offers only its own headwords, in its own
+// spelling.
+TEST_F(ResolverTest, BorrowedFormsOfferOnlyTheDictionarysHeadwords) {
+    const lexicon::HeadwordIndex own =
+        lexicon::HeadwordIndex::build({QStringLiteral("мыть"), QStringLiteral("МАШИНА")});
+    const lexicon::Resolver borrowed(own.table(), forms().table(), false);
+    EXPECT_EQ(formHeadwords(borrowed.resolve("моя")), std::vector<std::string>{"мыть"});
+    EXPECT_EQ(formHeadwords(borrowed.resolve("машины")), std::vector<std::string>{"МАШИНА"});
+    EXPECT_EQ(borrowed.resolve("мне").via, Via::Nothing);
+}
+
+// The same rules on the shipped dictionary, with the figures of its data: the words of real
+// text that used to land on an unrelated entry.
+TEST(ResolverOnTheShippedDictionary, AnswersTheWordAsked) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const lexicon::HeadwordIndex words = lexicon::HeadwordIndex::load(shipped);
+    const lexicon::FormIndex forms = lexicon::FormIndex::load(shipped);
+    const lexicon::Resolver resolver(words.table(), forms.table(), true);
+    const struct {
+        const char* text;
+        Via via;
+        const char* first; // the first headword of the answer
+    } cases[] = {
+        {"мне", Via::Form, "я"},
+        {"меня", Via::Form, "я"},
+        {"был", Via::Form, "быть"},
+        {"будет", Via::Form, "быть"},
+        {"пишу", Via::Form, "писать"},
+        {"нас", Via::Form, "мы"},
+        {"в", Via::Headword, "в"},
+        {"с", Via::Headword, "с"},
+        {"к", Via::Headword, "к"},
+        {"о", Via::Headword, "о"},
+        {"по", Via::Headword, "по"},
+        {"б", Via::Headword, "б"},
+        {"любовь", Via::Headword, "любовь"},
+        {"надежда", Via::Headword, "надежда"},
+        {"вера", Via::Headword, "вера"},
+        {"роза", Via::Headword, "роза"},
+        {"идет", Via::Form, "идти"},
+        {"мое", Via::Form, "мой"},
+        {"свое", Via::Form, "свой"},
+        {"моя", Via::Form, "мой"},
+        {"какая", Via::Form, "какой"},
+        {"машины", Via::Form, "машина"},
+        {"котором", Via::Form, "который"},
+        {"стали", Via::Form, "стать"},
+        {"ёж", Via::Headword, "ёж"},
+        {"болше", Via::Prefix, nullptr},
+        {"сабака", Via::Nothing, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Resolution r = resolver.resolve(c.text);
+        EXPECT_EQ(r.via, c.via) << c.text;
+        if (c.first) {
+            ASSERT_FALSE(r.headwords.empty()) << c.text;
+            EXPECT_EQ(r.headwords.front(), c.first) << c.text;
+        }
+    }
+}
+
+} // namespace
