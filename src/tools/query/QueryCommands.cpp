@@ -22,10 +22,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace query {
 namespace {
@@ -162,6 +168,19 @@ lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream&
     } catch (const lookup::Error&) {
     }
     return {};
+}
+
+// Whether reading the next line of `in` may wait: standard input with nothing ready (a
+// terminal, a pipe whose writer is slow). Words that wait there must not keep the file read.
+bool mayWait(std::istream& in) {
+    if (&in != &std::cin)
+        return false;
+#ifdef _WIN32
+    return true;
+#else
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&ready, 1, 0) <= 0;
+#endif
 }
 
 // The volume a dictionary file keeps a headword in, or the table of those no volume holds.
@@ -421,7 +440,11 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                 continue;
             }
             std::string line;
-            while (written(out) && std::getline(in, line)) {
+            for (;;) {
+                if (mayWait(in))
+                    point.pause();
+                if (!written(out) || !std::getline(in, line))
+                    break;
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 lookUpOne(QString::fromStdString(line));
