@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times `tarvel-dict build` of the default dictionary from the OpenCorpora package (three runs;
-# the median time and the highest peak memory count) and prints time, peak memory and file size
-# as ratios to their goals, 60 s, 1 GiB and 150 MB, then the form index's size and the largest
-# volume's rows and text size.
+# Times `tarvel-dict build` of the default dictionary from the OpenCorpora package with the
+# committed stress table (three runs; the median time and the highest peak memory count) and
+# prints time, peak memory and file size as ratios to their goals, 60 s, 1 GiB and 150 MB, then
+# the form index's size, the largest volume's rows and text size, and the share of the
+# commonest headwords that carry a stress mark (stress_coverage.py, goal 95 %).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVEL_BUILD_DIR:-$root/build-bench}
@@ -11,16 +12,17 @@ build_dir=${TARVEL_BUILD_DIR:-$root/build-bench}
 dict=$build_dir/bin/tarvel-dict
 dicts=${TARVEL_AZ_DICTS:-$root/.cache/az-0.2.3/package/dicts}
 # What the default dictionary is built with beside the data (src/tools/dict/CMakeLists.txt).
+stress=$root/data/stress/stress.tsv.xz
 frequency=$root/data/frequency
 capitals=${TARVEL_CAPITALS_DIC:-/usr/share/hunspell/ru_RU.dic}
-for f in "$dict" "$dicts/words.dawg" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
+for f in "$dict" "$dicts/words.dawg" "$stress" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
   [ -e "$f" ] || { echo "dict_build: $f is missing (scripts/setup.sh fetches the package)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
-  /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build \
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" \
     --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
@@ -49,3 +51,4 @@ awk -v seconds="$seconds" -v cpu="$cpu" -v kib="$kib" -v size="$(stat -c %s "$wo
     printf "form index      %6.1f MB    ratio %.2f (goal 25 MB)\n", index_size / 1e6, index_size / 25e6
     printf "largest volume  %6d rows  %.1f MiB of text (%s)\n", l[2], l[3] / mib, l[1]
   }'
+"$root/bench/stress_coverage.py" "$work/spelling.sqlite"

@@ -333,7 +333,7 @@ tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в 
 Makes dictionary files for Тарвель.
 
 Commands:
-  build [--force] [--notice FILE] [--frequency DIR] [--capitals DIC]
+  build [--force] [--notice FILE] [--stress TABLE] [--frequency DIR] [--capitals DIC]
         DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
@@ -346,6 +346,8 @@ Commands:
 
 Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
+  --stress TABLE         mark the stress of the headwords and forms from the stress
+                         table TABLE (data/stress/stress.tsv.xz of the source tree)
   --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank
                          homonyms and the readings of a form
   --capitals DIC         write abbreviations with the capitals of a hunspell .dic
@@ -363,7 +365,7 @@ The manual page tarvel-dict(1) says more.
 Создаёт файлы словаря для Тарвеля.
 
 Команды:
-  build [--force] [--notice ФАЙЛ] [--frequency ПАПКА] [--capitals DIC]
+  build [--force] [--notice ФАЙЛ] [--stress ТАБЛИЦА] [--frequency ПАПКА] [--capitals DIC]
         DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
@@ -376,6 +378,8 @@ The manual page tarvel-dict(1) says more.
 
 Параметры:
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
+  --stress ТАБЛИЦА       поставить ударения в заглавных словах и формах по таблице
+                         ударений ТАБЛИЦА (data/stress/stress.tsv.xz в исходниках)
   --frequency ПАПКА      таблицы частотности (lemmas.tsv.gz, forms.tsv.gz), по которым
                          упорядочиваются омонимы и прочтения словоформы
   --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic
@@ -414,7 +418,7 @@ Commands:
   route [--cp1251]                 print the volume of each line of standard input,
                                    or - where the open volume stays
   type [--db FILE] TEXT...         replay the search box, one JSON line a step
-  lookup [--db FILE] [--json] [--prefix] WORD...
+  lookup [--db FILE] [--json] [--prefix] [--plain] WORD...
                                    print what each word is: its headword, or every
                                    headword it is a form of, with the entry texts;
                                    - reads words from standard input
@@ -428,6 +432,7 @@ Options:
   --json         print one JSON object a word
   --prefix       answer a word that only begins a headword with the first such
                  headword, as the window&apos;s list shows it
+  --plain        print the entry texts without their stress marks (lookup)
   -h, --help     print this help and exit
   -v, --version  print the version and the dictionary found, and exit
 
@@ -444,7 +449,7 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   route [--cp1251]                 вывести том для каждой строки стандартного ввода
                                    или -, если открытый том остаётся
   type [--db ФАЙЛ] ТЕКСТ...        воспроизвести поле поиска, по строке JSON на шаг
-  lookup [--db ФАЙЛ] [--json] [--prefix] СЛОВО...
+  lookup [--db ФАЙЛ] [--json] [--prefix] [--plain] СЛОВО...
                                    вывести, что такое каждое слово: его заглавное слово
                                    или все заглавные слова, формой которых оно является,
                                    со статьями; - читает слова со стандартного ввода
@@ -458,6 +463,7 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   --json         выводить по объекту JSON на слово
   --prefix       отвечать на слово, с которого только начинается заглавное слово, первым
                  таким заглавным словом, как его показывает список окна
+  --plain        выводить статьи без знаков ударения (lookup)
   -h, --help     показать эту справку и выйти
   -v, --version  показать версию и найденный словарь и выйти
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the copyright file (Debian's machine-readable format) of the installed tree: the
 # program's own part, then, when a dictionary is installed, a paragraph for its data read from
-# the dictionary's own `about` table (its changes and the notice of the original data), so that
-# the file always speaks of the data that is shipped.
+# the dictionary's own `about` table (its licence, its changes and the notice of its data), so
+# that the file always speaks of the data that is shipped.
 # usage: copyright.sh HEADER LICENCE OUT [DICTIONARY INSTALLED-PATH]
 set -euo pipefail
 header=$1 licence=$2 out=$3 dictionary=${4:-} installed=${5:-}
@@ -26,6 +26,12 @@ about() { # KEY
         changes=$(about changes)
         source=$(about source)
         version=$(about version)
+        # The licence of the file as a whole, under Debian's short name where it has one.
+        case $(about licence) in
+        GPL-3.0-only) data_licence=GPL-3 ;;
+        CC-BY-SA-3.0) data_licence=CC-BY-SA-3.0 ;;
+        *) data_licence=dictionary-data ;;
+        esac
         if [ -z "$notice" ]; then
             echo "copyright.sh: $dictionary has no notice in its about table" >&2
             exit 1
@@ -40,13 +46,20 @@ about() { # KEY
         else
             echo "Copyright: the holders named in the notice below"
         fi
-        echo "License: dictionary-data"
+        echo "License: $data_licence"
         printf 'Comment: The default dictionary, made from %s%s.\n' "$source" \
             "${version:+ (version $version)}"
         printf '%s\n' "$changes" | field_lines
         echo
-        echo "License: dictionary-data"
-        printf '%s\n' "$notice" | field_lines
+        echo "License: $data_licence"
+        {
+            printf '%s\n' "$notice"
+            if [ "$data_licence" = GPL-3 ]; then
+                echo
+                echo 'On Debian systems, the complete text of the GNU General Public License' \
+                    'version 3 can be found in "/usr/share/common-licenses/GPL-3".'
+            fi
+        } | field_lines
     fi
     cat "$licence"
 } >"$out.tmp"

@@ -41,9 +41,14 @@ FormIndex::FormIndex() {
 FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
 FormIndex FormIndex::load(const QString& file) {
-    QByteArray blob = lookup::sqlite_store::readIndexBlob(file, form_index::kTable);
+    // Megabytes: read straight into the memory that keeps them.
+    std::shared_ptr<OwnedBytes> bytes;
+    lookup::sqlite_store::readIndexInto(file, form_index::kTable, [&](qint64 size) {
+        bytes = std::make_shared<OwnedBytes>(std::size_t(size));
+        return bytes->writable();
+    });
     try {
-        return fromBlob(std::move(blob));
+        return fromBytes(std::move(bytes));
     } catch (const lookup::Error& e) {
         throw lookup::Error(
             QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
@@ -51,13 +56,18 @@ FormIndex FormIndex::load(const QString& file) {
 }
 
 FormIndex FormIndex::fromBlob(QByteArray stored) {
+    return fromBytes(stored.isEmpty() ? nullptr
+                                      : std::make_shared<const OwnedBytes>(std::string_view(
+                                            stored.constData(), std::size_t(stored.size()))));
+}
+
+FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored) {
     auto d = std::make_shared<Data>();
     try {
-        if (stored.isEmpty()) {
+        if (!stored) {
             d->table = FormTable();
         } else {
-            d->bytes = std::make_shared<const OwnedBytes>(
-                std::string_view(stored.constData(), std::size_t(stored.size())));
+            d->bytes = std::move(stored);
             d->table = FormTable(d->bytes);
             d->table.check();
         }

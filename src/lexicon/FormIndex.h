@@ -47,6 +47,8 @@ public:
     static FormIndex load(const QString& file);
     // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
     static FormIndex fromBlob(QByteArray blob);
+    // The same, kept in `bytes` itself; null for no index.
+    static FormIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes);
 
     // True when the index holds no form.
     bool empty() const;

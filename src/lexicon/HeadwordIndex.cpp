@@ -107,10 +107,14 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
 }
 
 HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
+    return fromBytes(std::make_shared<const OwnedBytes>(
+        std::string_view(stored.constData(), std::size_t(stored.size()))));
+}
+
+HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored) {
     auto d = std::make_shared<Data>();
     try {
-        d->bytes = std::make_shared<const OwnedBytes>(
-            std::string_view(stored.constData(), std::size_t(stored.size())));
+        d->bytes = std::move(stored);
         d->table = HeadwordTable(d->bytes);
         d->table.check();
         mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
@@ -123,11 +127,14 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
 }
 
 HeadwordIndex HeadwordIndex::load(const QString& file) {
-    QByteArray blob = lookup::sqlite_store::readIndexBlob(file, headword_index::kTable);
-    if (blob.isEmpty())
+    std::shared_ptr<OwnedBytes> bytes;
+    if (!lookup::sqlite_store::readIndexInto(file, headword_index::kTable, [&](qint64 size) {
+            bytes = std::make_shared<OwnedBytes>(std::size_t(size));
+            return bytes->writable();
+        }))
         return build(lookup::sqlite_store::readHeadwords(file));
     try {
-        return fromBlob(std::move(blob));
+        return fromBytes(std::move(bytes));
     } catch (const lookup::Error& e) {
         throw lookup::Error(
             QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));

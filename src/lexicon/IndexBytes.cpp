@@ -41,11 +41,16 @@ constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 } // namespace
 
-OwnedBytes::OwnedBytes(std::string_view bytes) : size_(bytes.size()) {
+OwnedBytes::OwnedBytes(std::string_view bytes) : OwnedBytes(bytes.size()) {
+    if (!bytes.empty())
+        std::memcpy(data_, bytes.data(), bytes.size());
+}
+
+OwnedBytes::OwnedBytes(std::size_t size) : size_(size) {
 #if defined(MADV_HUGEPAGE)
-    if (bytes.size() >= kLargePage) {
+    if (size >= kLargePage) {
         // Mapped whole large pages, aligned to one, so that the system can give it large pages.
-        const std::size_t length = (bytes.size() + kLargePage - 1) / kLargePage * kLargePage;
+        const std::size_t length = (size + kLargePage - 1) / kLargePage * kLargePage;
         void* p = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
@@ -62,9 +67,7 @@ OwnedBytes::OwnedBytes(std::string_view bytes) : size_(bytes.size()) {
     }
 #endif
     if (!data_)
-        data_ = new char[std::max<std::size_t>(bytes.size(), 1)];
-    if (!bytes.empty())
-        std::memcpy(data_, bytes.data(), bytes.size());
+        data_ = new char[std::max<std::size_t>(size, 1)];
     setMemory({data_, size_});
 }
 

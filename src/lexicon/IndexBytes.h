@@ -86,6 +86,9 @@ private:
 class OwnedBytes final : public IndexBytes {
 public:
     explicit OwnedBytes(std::string_view bytes);
+    // `size` bytes to be written through writable() before the bytes are read (an index read
+    // from a file straight into the memory that keeps it).
+    explicit OwnedBytes(std::size_t size);
     ~OwnedBytes() override;
     OwnedBytes(const OwnedBytes&) = delete;
     OwnedBytes& operator=(const OwnedBytes&) = delete;
@@ -93,6 +96,7 @@ public:
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t at, std::size_t n, void* out) const override;
     std::string_view bytes() const { return {data_, size_}; }
+    char* writable() { return data_; }
 
 private:
     char* data_ = nullptr;

@@ -10,8 +10,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace lookup {
 namespace {
@@ -33,8 +38,15 @@ QString sqliteTwin(const QString& name) {
 // A path that names something: a file, or something else that the opening must reject with a
 // message of its own (a folder, a pipe, a loop of links, say), rather than "not found".
 bool exists(const QString& path) {
+#ifdef _WIN32
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+#else
+    // The entry itself, a link that leads nowhere too: one call, as the search runs at every
+    // opening of a volume.
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+#endif
 }
 
 } // namespace

@@ -63,7 +63,9 @@ std::optional<std::string> fromInvocation(std::string_view argv0,
     return std::nullopt;
 }
 
-std::optional<std::string> directory() {
+namespace {
+
+std::optional<std::string> find() {
     if (char* self = ::realpath("/proc/self/exe", nullptr)) {
         std::string dir = self;
         std::free(self);
@@ -75,6 +77,15 @@ std::optional<std::string> directory() {
     return fromInvocation(argv0 ? argv0 : "",
                           path ? std::optional<std::string_view>(path) : std::nullopt,
                           TARVEL_INSTALL_BINDIR);
+}
+
+} // namespace
+
+std::optional<std::string> directory() {
+    // The program's file stays where it was started for as long as it runs; the folder is
+    // asked for at every opening of the dictionary, once a word by a long look-up.
+    static const std::optional<std::string> folder = find();
+    return folder;
 }
 
 } // namespace program_folder

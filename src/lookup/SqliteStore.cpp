@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -211,15 +212,24 @@ Record recordOf(sqlite3_stmt* st, std::string_view* entryBytes) {
 
 // One read transaction around the readings of a volume: its catalogue and its rows come from
 // the same state of the file, and the file's lock is taken once rather than per statement.
+// Within a reading the store holds already (SqliteStore::holdReading()), it is that one.
 class ReadTransaction {
 public:
-    ReadTransaction(sqlite3* db, const QString& file) : db_(db) { exec(db, "BEGIN", file); }
-    ~ReadTransaction() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    ReadTransaction(sqlite3* db, const QString& file)
+        : db_(db), owned_(sqlite3_get_autocommit(db) != 0) {
+        if (owned_)
+            exec(db, "BEGIN", file);
+    }
+    ~ReadTransaction() {
+        if (owned_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
 
 private:
     sqlite3* db_;
+    bool owned_;
 };
 
 // A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
@@ -355,17 +365,84 @@ QString readAbout(const QString& file, const QString& key) {
 }
 
 QByteArray readIndexBlob(const QString& file, const char* table) {
+    QByteArray data;
+    readIndexInto(file, table, [&](qint64 size) {
+        data = QByteArray(size, Qt::Uninitialized);
+        return data.data();
+    });
+    return data;
+}
+
+namespace {
+
+// readIndexInto() on the rows as this program writes them; false when the rows are otherwise,
+// and what `allocate` may have given then holds no index.
+bool readInRows(sqlite3* db, const char* table, const QString& file,
+                const std::function<char*(qint64 size)>& allocate) {
+    const QString name = QStringLiteral("\"%1\"").arg(QString::fromLatin1(table));
+    Statement ends = prepare(
+        db,
+        QStringLiteral("SELECT (SELECT max(rowid) FROM %1), (SELECT length(data) FROM %1 WHERE "
+                       "rowid = 1), (SELECT length(data) FROM %1 WHERE rowid = (SELECT "
+                       "max(rowid) FROM %1))")
+            .arg(name),
+        file);
+    const int rc = sqlite3_step(ends.get());
+    if (rc != SQLITE_ROW)
+        fail(db, rc, file);
+    const sqlite3_int64 rows = sqlite3_column_int64(ends.get(), 0);
+    const qint64 part = sqlite3_column_int64(ends.get(), 1);
+    const qint64 last = sqlite3_column_int64(ends.get(), 2);
+    if (rows < 2 || part <= 0 || last <= 0 || last > part ||
+        (rows - 1) * part + last > (qint64(1) << 30))
+        return false;
+    const qint64 total = (rows - 1) * part + last;
+    Statement st =
+        prepare(db, QStringLiteral("SELECT rowid, data FROM %1 ORDER BY rowid").arg(name), file);
+    char* data = nullptr;
+    qint64 at = 0;
+    for (sqlite3_int64 expected = 1;; ++expected) {
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            return at == total;
+        if (step != SQLITE_ROW)
+            fail(db, step, file);
+        const qint64 length = sqlite3_column_bytes(st.get(), 1);
+        if (sqlite3_column_int64(st.get(), 0) != expected ||
+            sqlite3_column_type(st.get(), 1) != SQLITE_BLOB ||
+            length != (expected == rows ? last : part) || at + length > total)
+            return false;
+        if (!data)
+            data = allocate(total);
+        std::memcpy(data + at, sqlite3_column_blob(st.get(), 1), std::size_t(length));
+        at += length;
+    }
+}
+
+} // namespace
+
+bool readIndexInto(const QString& file, const char* table,
+                   const std::function<char*(qint64 size)>& allocate) {
     const Db db = openReadOnly(file, file);
+    // One read of the file for its thousands of rows: each would otherwise take and give back
+    // the file's lock, and the rows could change between the listing and the reading.
+    const ReadTransaction reading(db.get(), file);
     if (!hasTable(db.get(), table, file))
-        return {};
+        return false;
     const auto damaged = [&](const char* what) {
         return Error(QStringLiteral("The dictionary \"%1\" is damaged: its %2 %3")
                          .arg(file, QString::fromLatin1(table).replace(u'_', u' '),
                               QString::fromLatin1(what)));
     };
     // The index is kept in rows of a page each (an older file: in one row), joined in rowid
-    // order. It is megabytes: each row is read straight into the array that keeps the whole,
-    // not through a copy of SQLite's.
+    // order. It is megabytes. As this program writes it, the rows are numbered from 1 and all of
+    // the first one's size but the last: then its size is known from the ends of the table, and
+    // one pass copies each row, which lies in one page of the file, into the array that keeps
+    // the whole.
+    if (readInRows(db.get(), table, file, allocate))
+        return true;
+    // Else each row is read straight into that array, not through a copy of SQLite's (an older
+    // file's one row of megabytes).
     Statement st = prepare(
         db.get(),
         QStringLiteral("SELECT rowid, typeof(data), length(data) FROM \"%1\" ORDER BY rowid")
@@ -389,7 +466,10 @@ QByteArray readIndexBlob(const QString& file, const char* table) {
         rows.emplace_back(sqlite3_column_int64(st.get(), 0), length);
         total += length;
     }
-    QByteArray data(total, Qt::Uninitialized);
+    // No rows, or rows of nothing: no index, as a file without the table.
+    if (total == 0)
+        return false;
+    char* const data = allocate(total);
     qint64 at = 0;
     for (const auto& [rowid, length] : rows) {
         sqlite3_blob* raw = nullptr;
@@ -399,12 +479,12 @@ QByteArray readIndexBlob(const QString& file, const char* table) {
             fail(db.get(), opened, file);
         if (sqlite3_blob_bytes(blob.get()) != length)
             throw damaged("changed while it was read");
-        const int read = sqlite3_blob_read(blob.get(), data.data() + at, int(length), 0);
+        const int read = sqlite3_blob_read(blob.get(), data + at, int(length), 0);
         if (read != SQLITE_OK)
             fail(db.get(), read, file);
         at += length;
     }
-    return data;
+    return true;
 }
 
 } // namespace lookup::sqlite_store
@@ -437,6 +517,16 @@ SqliteStore::SqliteStore(const QString& file, const QString& shownAs)
 SqliteStore::~SqliteStore() {
     // The statements go before the connection that they belong to.
     statements_.reset();
+}
+
+void SqliteStore::holdReading() {
+    if (sqlite3_get_autocommit(db_.get()))
+        sqlite_store::exec(db_.get(), "BEGIN", name_);
+}
+
+void SqliteStore::letGo() {
+    if (!sqlite3_get_autocommit(db_.get()))
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* entryTexts) {

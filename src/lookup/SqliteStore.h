@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,12 @@ public:
     enum class Match { Prefix, Exact };
     KeyedFind findKeyed(const QString& volume, const QString& text, Match match = Match::Prefix);
 
+    // Keeps one reading of the file open from now on, so that a run of look-ups takes the
+    // file's lock once, not once a statement; letGo() ends it (a writer of the file in place
+    // would wait for it). Throws lookup::Error when the file cannot be read.
+    void holdReading();
+    void letGo();
+
 private:
     sqlite3_stmt* keyedStatement(const QString& volume);
     std::string rowidName(const QString& volume);
@@ -116,6 +123,11 @@ QString readAbout(const QString& file, const QString& key);
 // small table (`form_index`, `headword_index`) joined in rowid order, or an empty array when
 // the file has none. Throws lookup::Error when the file cannot be read.
 QByteArray readIndexBlob(const QString& file, const char* table);
+// The same, read into the memory that `allocate` gives for the index's size in bytes (not
+// called when the file has no such index; called again, for the whole, when the rows turn out
+// not to be as this program writes them); false when it has none.
+bool readIndexInto(const QString& file, const char* table,
+                   const std::function<char*(qint64 size)>& allocate);
 
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AzFixture.h"
 #include "BuildCommand.h"
+#include "Placement.h"
+#include "lookup/ChooseVolume.h"
 #include "FrequencyFixture.h"
 #include "lexicon/FormIndex.h"
 #include "lexicon/HeadwordIndex.h"
@@ -387,12 +389,14 @@ TEST_F(OpenCorporaBuildTest, TheStoreNamesItsSourceVersionAndLicence) {
     sqlite3_prepare_v2(db, "SELECT group_concat(key, ' ') FROM about", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                 "source version notice changes");
+                 "source version licence notice changes");
     sqlite3_finalize(st);
     sqlite3_close(db);
     const QString notice = lookup::sqlite_store::readNotice(out());
     EXPECT_TRUE(notice.contains(QStringLiteral("CC BY-SA 3.0"))) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("OpenCorpora 0.92, revision 394551")));
+    EXPECT_EQ(lookup::sqlite_store::readAbout(out(), QStringLiteral("licence")),
+              QStringLiteral("CC-BY-SA-3.0"));
     EXPECT_FALSE(notice.contains(QStringLiteral("Sharoff"))) << notice.toStdString();
 
     // The lists of the figures that order the homonyms are named, with their licence, when the
@@ -404,6 +408,155 @@ TEST_F(OpenCorporaBuildTest, TheStoreNamesItsSourceVersionAndLicence) {
           "GNU General Public License version 3", "in the order of how often they occur",
           "capitals that the hunspell word list capitals.dic gives them"})
         EXPECT_TRUE(named.contains(QString::fromUtf8(part))) << part << "\n" << named.toStdString();
+}
+
+// Nouns whose forms the stress table below knows in part: берег, with the homographs бе́рега
+// (genitive singular) and берега́ (nominative plural) and its second locative берегу́; творог,
+// whose genitive has two accepted stresses; ёж; and блогер, which the table lacks.
+AzFixture stressFixture() {
+    AzFixture f;
+    const int noun = f.paradigm({{"", "NOUN,inan,masc sing,nomn"},
+                                 {"а", "NOUN,inan,masc sing,gent"},
+                                 {"у", "NOUN,inan,masc sing,datv"},
+                                 {"", "NOUN,inan,masc sing,accs"},
+                                 {"ом", "NOUN,inan,masc sing,ablt"},
+                                 {"е", "NOUN,inan,masc sing,loct"},
+                                 {"у", "NOUN,inan,masc sing,loc2"},
+                                 {"а", "NOUN,inan,masc plur,nomn"},
+                                 {"ов", "NOUN,inan,masc plur,gent"},
+                                 {"ам", "NOUN,inan,masc plur,datv"},
+                                 {"а", "NOUN,inan,masc plur,accs"},
+                                 {"ами", "NOUN,inan,masc plur,ablt"},
+                                 {"ах", "NOUN,inan,masc plur,loct"}});
+    f.lexeme("берег", noun);
+    f.lexeme("творог", noun);
+    f.lexeme("блогер", noun);
+    f.lexeme("",
+             f.paradigm({{"ёж", "NOUN,anim,masc sing,nomn"}, {"ежа", "NOUN,anim,masc sing,gent"}}));
+    return f;
+}
+
+const char* const kStressTable =
+    "# Stress of Russian word forms, derived from the morphology of Russian of the Giella "
+    "project: https://github.com/giellalt/lang-rus commit "
+    "b0f338dfa221d260102735e0af63d04f670504fa, by Robert Reynolds and Francis Tyers\n"
+    "0\tбе́рег\n"
+    "6\tа\tберег+N+Msc+Inan+Sg+Gen\n"
+    "2\tрега́\tберег+N+Msc+Inan+Pl+Acc берег+N+Msc+Inan+Pl+Nom\n"
+    "7\tм\n"
+    "8\tи\n"
+    "7\tх\n"
+    "2\t́реге\n"
+    "2\tрего́в\n"
+    "2\t́регом\n"
+    "6\tу\tберег+N+Msc+Inan+Sg+Dat\n"
+    "2\tрегу́\tберег+N+Msc+Inan+Sg+Loc2\n"
+    "0\tежа́\n"
+    "0\tтворо́г\n"
+    "7\tа\tтворог+N+Msc+Inan+Sg+Gen\n"
+    "5\tга́\tтворог+N+Msc+Inan+Sg+Gen\n";
+
+// With the stress table, the headword of each lexeme's first line and every form carry their
+// stress, each cell by its own tags; a form of two accepted stresses stands as two variants;
+// what the table does not know stays as it is, and so do the headwords of the list and of the
+// form index. The licence of the whole becomes the GPL's. (The volumes are the routing rule's.)
+TEST_F(OpenCorporaBuildTest, TheStressTableMarksEachCellByItsTags) {
+    stressFixture().write(dicts());
+    const QString table = dir.filePath(QStringLiteral("stress.tsv"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kStressTable);
+    }
+    ASSERT_EQ(build({QStringLiteral("--stress"), table, dicts(), out()}), 0) << errors;
+    EXPECT_NE(output.find("stress.tsv: 12 stressed forms"), std::string::npos) << output;
+    const Expected entries[] = {
+        {"берег", nullptr,
+         "бе́рег — сущ. м. р., неодуш.\n"
+         "ед.: бе́рег, бе́рега, бе́регу, бе́рег, бе́регом, бе́реге; местн. берегу́\n"
+         "мн.: берега́, берего́в, берега́м, берега́, берега́ми, берега́х"},
+        {"творог", nullptr,
+         "творо́г — сущ. м. р., неодуш.\n"
+         "ед.: творо́г, творо́га (творога́), творогу, творо́г, творогом, твороге; местн. творогу\n"
+         "мн.: творога, творогов, творогам, творога, творогами, творогах"},
+        {"ёж", nullptr, "ёж — сущ. м. р., одуш.\nед.: ёж, ежа́, —, —, —, —"},
+        {"еж", nullptr, "см. ёж\n\nёж — сущ. м. р., одуш.\nед.: ёж, ежа́, —, —, —, —"},
+        {"блогер", nullptr,
+         "блогер — сущ. м. р., неодуш.\n"
+         "ед.: блогер, блогера, блогеру, блогер, блогером, блогере; местн. блогеру\n"
+         "мн.: блогера, блогеров, блогерам, блогера, блогерами, блогерах"},
+    };
+    for (const Expected& e : entries) {
+        SCOPED_TRACE(e.headword);
+        const std::optional<size_t> volume = placement::volumeOf(QString::fromUtf8(e.headword));
+        ASSERT_TRUE(volume.has_value());
+        const std::vector<lookup::Record> rows =
+            lookup::sqlite_store::readVolume(out(), volumeName(*volume));
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const lookup::Record& r) {
+            return r.headword == QString::fromUtf8(e.headword);
+        });
+        ASSERT_NE(it, rows.end());
+        EXPECT_EQ(it->entryText.toStdString(), e.entry);
+    }
+    // The headwords of the list and the form index stay as the data spells them.
+    QStringList headwords;
+    for (const lexicon::FormReading& r : lexicon::FormIndex::load(out()).find(u"берега"))
+        headwords << r.headword;
+    EXPECT_EQ(headwords, QStringList(3, QStringLiteral("берег")));
+
+    EXPECT_EQ(lookup::sqlite_store::readAbout(out(), QStringLiteral("licence")),
+              QStringLiteral("GPL-3.0-only"));
+    const QString notice = lookup::sqlite_store::readNotice(out());
+    for (const char* says : {"CC BY-SA 3.0", "OpenCorpora 0.92, revision 394551",
+                             "https://github.com/giellalt/lang-rus, commit "
+                             "b0f338dfa221d260102735e0af63d04f670504fa",
+                             "GNU General Public License version 3 only (GPL-3.0-only)",
+                             "stress marks of the Giella morphology"})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(says))) << says << "\n"
+                                                              << notice.toStdString();
+    EXPECT_TRUE(lookup::sqlite_store::readAbout(out(), QStringLiteral("source"))
+                    .endsWith(QStringLiteral("(giellalt/lang-rus, commit b0f338dfa221)")));
+}
+
+// A stress table that cannot be read stops the build before anything is written, with one
+// message naming the file (and the line at fault); one given where it has no use is refused.
+TEST_F(OpenCorporaBuildTest, AStressTableThatCannotBeReadStopsTheBuild) {
+    const QString table = dir.filePath(QStringLiteral("stress.tsv"));
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"a line out of order", "0\tдо́му\n0\tбе́рег\n", "stress.tsv:2: the forms are not in order"},
+        {"no commit named", "0\tбе́рег\n", "stress.tsv: names no commit of its source"},
+        {"cut short",
+         QByteArray("\xFD"
+                    "7zXZ\0\0\x04",
+                    8),
+         "stress.tsv: is not a whole xz file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        EXPECT_EQ(build({QStringLiteral("--stress"), table, dicts(), out()}), 1);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+    QFile::remove(table);
+    EXPECT_EQ(build({QStringLiteral("--stress"), table, dicts(), out()}), 1);
+    EXPECT_NE(errors.find("stress.tsv: no such file"), std::string::npos) << errors;
+    // The output may not be the table, and the hunspell pair has no forms to mark.
+    EXPECT_EQ(build({QStringLiteral("--stress"), out(), dicts(), out()}), 1);
+    EXPECT_NE(errors.find("would overwrite the input"), std::string::npos) << errors;
+    EXPECT_EQ(build({QStringLiteral("--stress"), table, QStringLiteral("a.dic"),
+                     QStringLiteral("a.aff"), out()}),
+              2);
+    EXPECT_NE(errors.find("go with the OpenCorpora data (DICTS)"), std::string::npos) << errors;
+    EXPECT_FALSE(QFileInfo::exists(out()));
 }
 
 TEST_F(OpenCorporaBuildTest, TheSameInputGivesTheSameFile) {

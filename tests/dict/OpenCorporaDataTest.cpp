@@ -13,6 +13,7 @@
 #include "lexicon/HeadwordIndex.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
+#include "lookup/StressMarks.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -52,7 +53,8 @@ protected:
         std::ostringstream progress;
         std::ostringstream errors;
         EXPECT_EQ(
-            dict::runBuild({QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
+            dict::runBuild({QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
+                            QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
                             QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
                             kDicts, out},
                            progress, errors),
@@ -73,6 +75,7 @@ protected:
         return built;
     }
 
+    // The entry text of a headword, as stored: with its stress marks.
     static std::string entry(const char* headword) {
         const QString h = QString::fromUtf8(headword);
         const auto v = placement::volumeOf(h);
@@ -125,7 +128,8 @@ TEST_F(OpenCorporaDataTest, CommonIrregularWordsHoldTheirFullParadigms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headword);
-        const std::string text = entry(c.headword);
+        // The forms, whatever their stress (the next test reads that).
+        const std::string text = stress_marks::withoutMarks(entry(c.headword));
         EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << text;
         for (const char* line : c.lines)
             EXPECT_NE((text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
@@ -134,9 +138,100 @@ TEST_F(OpenCorporaDataTest, CommonIrregularWordsHoldTheirFullParadigms) {
     EXPECT_EQ(entry("еж").substr(0, entry("еж").find('\n')), "см. ёж");
 }
 
-// The rules of the entries on the whole data: the lexemes of a spelling, the commonest first;
-// abbreviations written with their capitals, ordinary words without; a surname's genders in
-// rows of their own; verbs of two aspects; archaic forms apart and a wrong superlative left out.
+// Known stresses, each cell by its own tags: a headword and its forms, a homograph pair of one
+// paradigm (бе́рега, берега́), two accepted stresses, homographs only their meaning tells apart,
+// ё, words of one vowel, a second locative the data does not list, and a word it lacks.
+TEST_F(OpenCorporaDataTest, EntriesMarkTheStressTheDataKnows) {
+    const struct {
+        const char* headword;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"берег",
+         {"бе́рег — сущ. м. р., неодуш.",
+          "ед.: бе́рег, бе́рега, бе́регу, бе́рег, бе́регом, бе́реге; местн. берегу́",
+          "мн.: берега́, берего́в, берега́м, берега́, берега́ми, берега́х"}},
+        {"звонить",
+         {"звони́ть — гл. несов. вид, неперех.",
+          "наст.: звоню́, звони́шь, звони́т, звони́м, звони́те, звоня́т"}},
+        {"торт",
+         {"торт — сущ. м. р., неодуш.", "ед.: торт, то́рта, то́рту, торт, то́ртом, то́рте",
+          "мн.: то́рты, то́ртов, то́ртам, то́рты, то́ртами, то́ртах"}},
+        {"щавель", {"щаве́ль — сущ. м. р., неодуш."}},
+        {"каталог", {"катало́г — сущ. м. р., неодуш."}},
+        {"кухонный", {"ку́хонный — прил., кач."}},
+        {"творог",
+         {"творо́г — сущ. м. р., неодуш.",
+          "ед.: творо́г, творо́га (творога́), творо́гу (творогу́), творо́г, творо́гом (творого́м), "
+          "творо́ге (твороге́); род. 2 творо́гу"}},
+        {"замок", {"за́мок, замо́к — сущ. м. р., неодуш."}},
+        {"писать", {"пи́сать — гл. несов. вид, неперех.", "писа́ть — гл. несов. вид, перех."}},
+        {"ёж", {"ёж — сущ. м. р., одуш.", "ед.: ёж, ежа́, ежу́, ежа́, ежо́м, еже́"}},
+        {"дом", {"ед.: дом, до́ма, до́му, дом, до́мом, до́ме; род. 2 до́му; местн. дому"}},
+        {"боеприпас",
+         {"боеприпас — сущ. м. р., неодуш.",
+          "ед.: боеприпас, боеприпаса, боеприпасу, боеприпас, боеприпасом, "
+          "боеприпасе"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        const std::string text = entry(c.headword);
+        for (const char* line : c.lines)
+            EXPECT_NE(("\n" + text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
+                << text;
+    }
+}
+
+// What the About window shows as the tool tip of its notice (the changes and the notice of the
+// about table), and the licence of the whole that the package's copyright file reads.
+TEST_F(OpenCorporaDataTest, TheNoticeNamesBothSourcesAndTheLicenceOfTheWhole) {
+    EXPECT_EQ(lookup::sqlite_store::readAbout(file(), QStringLiteral("licence")),
+              QStringLiteral("GPL-3.0-only"));
+    const QString notice = lookup::sqlite_store::readNotice(file());
+    for (const char* says :
+         {"Modified version", "stress marks of the Giella morphology of Russian",
+          "OpenCorpora (http://opencorpora.org), version 0.92, revision 394551",
+          "Creative Commons Attribution-ShareAlike 3.0 licence (CC BY-SA 3.0)",
+          "https://github.com/giellalt/lang-rus, commit b0f338dfa221d260102735e0af63d04f670504fa",
+          "by Robert Reynolds and Francis Tyers",
+          "The dictionary as a whole is distributed under the GNU General Public License "
+          "version 3 only (GPL-3.0-only)"})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(says))) << says;
+}
+
+// Wherever a mark stands, it is once a word, after a vowel other than ё, in a word of two
+// vowels or more; and the headword index, read from the headwords, holds none.
+TEST_F(OpenCorporaDataTest, EveryMarkFollowsTheStressedVowelOfAWordOfTwoVowels) {
+    const QString vowels = QStringLiteral("аеиоуыэюяАЕИОУЫЭЮЯ");
+    const QRegularExpression word(QStringLiteral("[\\p{L}\\x{0301}-]+"));
+    size_t marks = 0;
+    size_t bad = 0;
+    for (size_t v = 0; v < kVolumeNames.size(); ++v)
+        for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(v))) {
+            EXPECT_FALSE(r.headword.contains(QChar(0x0301))) << r.headword.toStdString();
+            const QString text = QString::fromUtf8(r.entryText);
+            for (auto it = word.globalMatch(text); it.hasNext();) {
+                const QString w = it.next().captured();
+                const qsizetype n = w.count(QChar(0x0301));
+                if (n == 0)
+                    continue;
+                marks += size_t(n);
+                const qsizetype at = w.indexOf(QChar(0x0301));
+                int vowelCount = 0;
+                for (const QChar c : w)
+                    vowelCount += vowels.contains(c) || c == u'ё' || c == u'Ё' ? 1 : 0;
+                const bool fine = n == 1 && at > 0 && vowels.contains(w[at - 1]) && vowelCount >= 2;
+                if (!fine && ++bad <= 10)
+                    ADD_FAILURE() << r.headword.toStdString() << ": " << w.toStdString();
+            }
+        }
+    EXPECT_GT(marks, 1'500'000u);
+    EXPECT_EQ(bad, 0u);
+}
+
+// The rules of the entries on the whole data, read without their stress marks: the lexemes of a
+// spelling, the commonest first; abbreviations written with their capitals, ordinary words without;
+// a surname's genders in rows of their own; verbs of two aspects; archaic forms apart and a wrong
+// superlative left out.
 TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     const struct {
         const char* headword;
@@ -178,7 +273,7 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headword);
-        const std::string text = entry(c.headword);
+        const std::string text = stress_marks::withoutMarks(entry(c.headword));
         std::vector<std::string> heads;
         for (size_t at = 0; at != std::string::npos;) {
             heads.push_back(text.substr(at, text.find('\n', at) - at));
@@ -206,7 +301,8 @@ TEST_F(OpenCorporaDataTest, NoEntryContradictsItsRowsAndBracketsHoldOnlyVariants
     size_t blocks = 0;
     for (size_t v = 0; v < kVolumeNames.size(); ++v)
         for (const lookup::Record& r : lookup::sqlite_store::readVolume(file(), volumeName(v))) {
-            const QString text = QString::fromUtf8(r.entryText);
+            const QString text =
+                QString::fromStdString(stress_marks::withoutMarks(r.entryText.toStdString()));
             for (const QString& block : text.split(QStringLiteral("\n\n"))) {
                 ++blocks;
                 const QStringList lines = block.split(u'\n');
@@ -238,8 +334,8 @@ TEST_F(OpenCorporaDataTest, TheHeadwordsNoVolumeHoldsAreReachable) {
     for (const lookup::Record& r : rows) {
         headwords << r.headword;
         EXPECT_FALSE(placement::volumeOf(r.headword)) << r.headword.toStdString();
-        EXPECT_TRUE(r.entryText.startsWith(r.headword.toUtf8() + " — ") ||
-                    r.entryText.startsWith("см. "))
+        const std::string text = stress_marks::withoutMarks(r.entryText.toStdString());
+        EXPECT_TRUE(text.starts_with(r.headword.toStdString() + " — ") || text.starts_with("см. "))
             << r.headword.toStdString();
     }
     for (const char* h : {"в-третьих", "г-жа", "о'кей", "в-четвёртых", "в-четвертых"})

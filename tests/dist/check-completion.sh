@@ -19,7 +19,7 @@ cases=(
     "tarvel-query |--help --version lookup route suggest type"
     "tarvel-query lo|lookup"
     "tarvel-query --v|--version"
-    "tarvel-query lookup --|--db --help --json --prefix"
+    "tarvel-query lookup --|--db --help --json --plain --prefix"
     "tarvel-query type --|--db --help"
     "tarvel-query s|suggest"
     "tarvel-query suggest --|--db --help --json"
@@ -30,7 +30,7 @@ cases=(
     "tarvel-query lookup --db files/s|files/sub dir"
     "tarvel-dict |--help --version build import"
     "tarvel-dict i|import"
-    "tarvel-dict build --|--capitals --force --frequency --help --notice"
+    "tarvel-dict build --|--capitals --force --frequency --help --notice --stress"
     "tarvel-dict build --frequency files/s|files/sub dir"
     "tarvel-dict import --|--codepage --force --help"
     "tarvel-dict import --codepage 125|1250 1251 1252 1253 1254 1255 1256 1257 1258"
@@ -39,6 +39,8 @@ cases=(
     "tarvel-dict build files/n|files/new.accdb files/notes.txt"
     "tarvel-dict build files/|files/new.accdb files/notes.txt files/old.MDB files/sub dir files/words.sqlite"
     "tarvel-dict build --notice files/no|files/notes.txt"
+    "tarvel-dict build --stress files/w|files/words.sqlite"
+    "tarvel-dict build --stress files/words.sqlite files/n|files/new.accdb files/notes.txt"
 )
 
 # Runs the cases in a fresh bash; $1 sets up the completion, as a line of bash.

@@ -101,6 +101,42 @@ TEST_F(FlowTest, LooksUpTheTextComposed) {
         EXPECT_EQ(flow::composed(plain), plain);
 }
 
+// A word copied from an entry carries stress marks ("абрико́с": U+0301 after the vowel); the
+// headwords do not. The route, the look-up and all that reads the composed text take it
+// without them, while an acute that is no Russian stress mark stays.
+TEST_F(FlowTest, StressMarksAreNoPartOfTheText) {
+    const struct {
+        const char16_t* text;
+        const char16_t* composed;
+    } cases[] = {
+        {u"абрико́с", u"абрикос"}, {u"А́Д", u"АД"},
+        {u"я́блоко", u"яблоко"},   {u"ё́ж", u"ёж"}, // a decomposed ё with a mark
+        {u"до́́м", u"дом"},                         // doubled
+        {u"café", u"café"},                       // a Latin letter composes with it
+        {u"д́ом", u"д́ом"},                         // after a consonant it is no stress mark
+        {u"́ад", u"́ад"},                           // nor with nothing before it
+        {u"ад̀", u"ад̀"},                           // a grave accent is another mark
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(flow::composed(text), QString::fromUtf16(c.composed)) << text.toStdString();
+    }
+    for (const char16_t* typed : {u"абрико́с", u"по́ле", u"я́бл"}) {
+        const QString stressed = QString::fromUtf16(typed);
+        const QString plain = flow::composed(stressed);
+        box.set(QStringLiteral("а")); // from the same volume each time
+        box.set(stressed);
+        const QString found = current();
+        const QString volume = table.TableName();
+        box.set(QStringLiteral("а"));
+        box.set(plain);
+        EXPECT_EQ(found, current()) << plain.toStdString();
+        EXPECT_EQ(volume, table.TableName()) << plain.toStdString();
+        EXPECT_TRUE(found.startsWith(plain)) << found.toStdString();
+    }
+    EXPECT_TRUE(box.errors.isEmpty());
+}
+
 TEST_F(FlowTest, NoSwitchKeepsTheOpenVolume) {
     type(QStringLiteral("яб"));
     EXPECT_EQ(table.TableName(), QStringLiteral("ya"));

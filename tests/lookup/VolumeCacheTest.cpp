@@ -158,6 +158,9 @@ TEST_F(CacheTest, AVolumeReadAheadIsTakenOnlyAsTheOpeningWouldReadIt) {
               nullptr);
 }
 
+// A build with the sanitizers has an allocator of its own, which keeps freed memory in
+// quarantine: what the system gets back cannot be measured there.
+#if defined(__GLIBC__) && !defined(TARVEL_SANITIZED_BUILD)
 // The resident size of this process, in bytes.
 int64_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -166,10 +169,11 @@ int64_t residentBytes() {
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
 }
+#endif
 
 TEST_F(CacheTest, AVolumeLetGoGivesItsMemoryBack) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the C library's allocator is not glibc's here";
+#if !defined(__GLIBC__) || defined(TARVEL_SANITIZED_BUILD)
+    GTEST_SKIP() << "the allocator is not glibc's here";
 #else
     // 30,000 entries of 1,000 characters: some 30 MB of small texts, freed all at once.
     db.exec("CREATE TABLE g(ogl TEXT, baza TEXT);"

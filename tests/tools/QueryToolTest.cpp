@@ -479,6 +479,103 @@ TEST(QueryTool, ReadsDecomposedLettersComposed) {
     EXPECT_EQ(offered.out, composed.out);
 }
 
+// A word copied from an entry carries its stress marks; every command reads it as the word
+// itself: the same volume, headword, form and suggestions as the word typed without them.
+TEST(QueryTool, ReadsAPastedStressedWordAsTheWordItself) {
+    const SpellingFixture fixture;
+    const QString db = fixture.path();
+    const struct {
+        const char16_t* stressed;
+        const char16_t* plain;
+    } words[] = {
+        {u"соба́ка", u"собака"},     // a headword
+        {u"пи́шущего", u"пишущего"}, // a form of one
+        {u"саба́ка", u"сабака"},     // a miss with suggestions
+        {u"Москва́", u"Москва"},
+    };
+    for (const auto& w : words) {
+        const QString stressed = QString::fromUtf16(w.stressed);
+        const QString plain = QString::fromUtf16(w.plain);
+        SCOPED_TRACE(plain.toStdString());
+        for (const QStringList& command :
+             {QStringList{QStringLiteral("lookup"), QStringLiteral("--db"), db},
+              QStringList{QStringLiteral("lookup"), QStringLiteral("--json"),
+                          QStringLiteral("--db"), db},
+              QStringList{QStringLiteral("suggest"), QStringLiteral("--json"),
+                          QStringLiteral("--db"), db}}) {
+            const Outcome a = query(command + QStringList{stressed});
+            const Outcome b = query(command + QStringList{plain});
+            EXPECT_EQ(a.status, b.status) << command.join(u' ').toStdString();
+            EXPECT_EQ(a.out, b.out) << command.join(u' ').toStdString();
+            EXPECT_EQ(a.err, b.err) << command.join(u' ').toStdString();
+        }
+        const Outcome fromInput =
+            query({QStringLiteral("lookup"), QStringLiteral("--db"), db, QStringLiteral("-")},
+                  stressed.toUtf8() + "\n");
+        EXPECT_EQ(fromInput.out,
+                  query({QStringLiteral("lookup"), QStringLiteral("--db"), db, plain}).out);
+        EXPECT_EQ(query({QStringLiteral("route")}, stressed.toUtf8() + "\n").out,
+                  query({QStringLiteral("route")}, plain.toUtf8() + "\n").out);
+        // The search box keeps the text as pasted; the table follows the word.
+        const Outcome typed = query({QStringLiteral("type"), QStringLiteral("--db"), db, stressed});
+        const Outcome typedPlain =
+            query({QStringLiteral("type"), QStringLiteral("--db"), db, plain});
+        EXPECT_EQ(QString::fromUtf8(typed.out).replace(stressed, plain),
+                  QString::fromUtf8(typedPlain.out));
+    }
+}
+
+// The entries as stored, stress marks and all; --plain drops the marks, and only those, in the
+// quick look-up and in the full tool alike, text and JSON.
+TEST(QueryTool, PlainDropsTheStressMarksOfTheEntries) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
+    {
+        StoreWriter w(path);
+        w.beginVolume(QStringLiteral("a"));
+        w.insert(QStringLiteral("ад"),
+                 QStringLiteral("ад — сущ. м. р.\nед.: ад, а́да, а́ду; местн. аду́"));
+        w.beginVolume(QStringLiteral("b"));
+        w.insert(QStringLiteral("берег"), QString::fromUtf16(u"бе́рег — café"));
+        w.commit();
+    }
+    const QString stressed =
+        QString::fromUtf16(u"ад\n  ад — сущ. м. р.\n  ед.: ад, а́да, а́ду; местн. аду́\n");
+    const QString plain =
+        QStringLiteral("ад\n  ад — сущ. м. р.\n  ед.: ад, ада, аду; местн. аду\n");
+    const QStringList lookup{QStringLiteral("lookup"), QStringLiteral("--db"), path};
+    const struct {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        QString out;
+    } cases[] = {
+        {"as stored", lookup + QStringList{QStringLiteral("ад")}, {}, stressed},
+        {"plain", lookup + QStringList{QStringLiteral("--plain"), QStringLiteral("ад")}, {}, plain},
+        {"plain, through the full tool",
+         lookup + QStringList{QStringLiteral("--plain"), QStringLiteral("-")}, "ад\n", plain},
+        {"plain JSON",
+         lookup +
+             QStringList{QStringLiteral("--json"), QStringLiteral("--plain"), QStringLiteral("ад")},
+         {},
+         QStringLiteral("{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"ад — сущ. м. р.\\nед.: "
+                        "ад, ада, аду; местн. аду\",\"via\":\"headword\",\"readings\":[]}\n")},
+        {"a Latin acute stays",
+         lookup + QStringList{QStringLiteral("--plain"), QStringLiteral("берег")},
+         {},
+         QString::fromUtf16(u"берег\n  берег — café\n")},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = query(c.args, c.input);
+        EXPECT_EQ(o.status, 0) << c.name << ": " << o.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(o.out), c.out) << c.name;
+    }
+    const Outcome wrong =
+        query({QStringLiteral("suggest"), QStringLiteral("--plain"), QStringLiteral("ад")});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.contains("unknown option --plain")) << wrong.err.toStdString();
+}
+
 // TARVEL_VOLUME_CACHE_MB takes decimal whole numbers; anything else is one line of warning and
 // the default, never a number read some other way.
 TEST(QueryTool, WarnsOnceOfACacheSizeThatIsNoWholeNumber) {

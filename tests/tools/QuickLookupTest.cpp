@@ -62,6 +62,8 @@ void writeDictionary(const QString& path) {
                  {"акт", "акт \"в кавычках\"\\\tтаб\x01\nвторая строка\r\nтретья"},
                  {"5-й", "пятый"}});
     volume("e", {{"еж", "еж …"}, {"ель", "ель …"}});
+    volume("b", {{"берег",
+                  "бе́рег — сущ.\nед.: бе́рег, бе́рега; местн. берегу́\nмн.: берега́; cafe\xCC\x81"}});
     volume("yo", {{"ёж", "ёж …"}, {"ёлка", "ёлка …"}});
     volume("n1", {{"непосредственный", "непосредственный …"}});
     volume("a1", {{"аэ’ро", "аэ’ро …"}});
@@ -111,6 +113,9 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         {"a prefix", {"--db", keyed, "ад", "5"}, false},
         {"a prefix with --prefix", {"--db", keyed, "--prefix", "аб"}, false},
         {"a headword its volume does not hold", {"--db", keyed, "5-й"}, false},
+        {"stress marks", {"--db", keyed, "берег", "абажур"}, true},
+        {"without stress marks", {"--db", keyed, "--plain", "берег", "абажур"}, true},
+        {"a word with a stress mark", {"--db", keyed, "бе́рег"}, false},
         {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, false},
         {"a word outside the letters", {"--db", keyed, "о’кей"}, false},
         {"a headword outside the letters", {"--db", keyed, "аэ"}, false},
@@ -287,6 +292,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         std::vector<std::string> args{"--db", shipped};
         if (runs % 2)
             args.push_back("--json");
+        if (runs % 3 == 0)
+            args.push_back("--plain");
         args.insert(args.end(), words.begin() + long(at),
                     words.begin() + long(std::min(words.size(), at + 10)));
         const std::optional<quick::Answer> answer = quick::lookup(args, env);

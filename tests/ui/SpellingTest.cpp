@@ -15,6 +15,7 @@
 #include "SpellingFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
     void aClickEntersASuggestion();
     void aFoundTextOffersItsFormAndYoSpelling();
     void aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses();
+    void aPastedStressedWordIsTheWordItself_data();
+    void aPastedStressedWordIsTheWordItself();
     void staleAnswersAreDropped();
     void theIndexesComeOutOfTheVolumeCachesMemory();
 
@@ -404,6 +407,41 @@ void SpellingTest::aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses() {
     QTRY_VERIFY(!shown.isEmpty());
     QTest::qWait(ui::SpellingAssistant::kPauseMs * 2);
     QCOMPARE(popup().count(), 0);
+}
+
+void SpellingTest::aPastedStressedWordIsTheWordItself_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("miss");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("a headword") << QString::fromUtf16(u"соба\u0301ка") << "собака" << false
+                                << QString();
+    // A form whose headword the list already shows: no miss, and nothing to say.
+    QTest::newRow("a form") << QString::fromUtf16(u"пи\u0301шущего") << "писать" << false
+                            << QString();
+    // Nothing begins with it: the list stays on its volume's first headword.
+    QTest::newRow("a slip") << QString::fromUtf16(u"саба\u0301ка") << "с" << true << "собака";
+}
+
+// A word copied from an entry carries its stress mark: pasted into the box, it stays there as
+// it is and finds, misses and suggests as the word without the mark.
+void SpellingTest::aPastedStressedWordIsTheWordItself() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, current);
+    QFETCH(bool, miss);
+    QFETCH(QString, firstLine);
+    QVERIFY(open());
+    QApplication::clipboard()->setText(pasted);
+    QSignalSpy shown(&spelling(), &ui::SpellingAssistant::suggestionsShown);
+    QTest::keyClick(form_->EFam, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->EFam->text(), pasted);
+    QCOMPARE(currentHeadword(*form_), current);
+    // The miss is judged beside the flow, and shown with the suggestions.
+    if (!firstLine.isEmpty()) {
+        QVERIFY(shown.wait(5000) || !shown.isEmpty());
+        QCOMPARE(popup().item(0)->text(), firstLine);
+    }
+    QTRY_COMPARE(spelling().missShown(), miss);
 }
 
 void SpellingTest::staleAnswersAreDropped() {

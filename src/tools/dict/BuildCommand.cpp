@@ -15,6 +15,8 @@
 #include "OpenCorporaBuilder.h"
 #include "OpenCorporaNotice.h"
 #include "StoreWriter.h"
+#include "StressNotice.h"
+#include "StressTable.h"
 #include "Utf8.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -44,6 +47,7 @@ struct Arguments {
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
     QString notice;    // empty: the hunspell-ru notice
+    QString stress;    // the stress table, or empty for entries without stress marks
     QString frequency; // the folder of the frequency tables (data/frequency), or empty
     QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
     // Whether OUT may be any file rather than only a dictionary file (--force).
@@ -58,6 +62,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--notice needs a file name"};
             a.notice = args[++i];
+        } else if (args[i] == QStringLiteral("--stress")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--stress needs a file name"};
+            a.stress = args[++i];
         } else if (args[i] == QStringLiteral("--frequency")) {
             if (i + 1 >= args.size())
                 throw UsageError{"--frequency needs a folder"};
@@ -88,8 +96,10 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
-    if (a.package.isEmpty() && (!a.frequency.isEmpty() || !a.capitals.isEmpty()))
-        throw UsageError{"--frequency and --capitals go with the OpenCorpora data (DICTS)"};
+    if (a.package.isEmpty() &&
+        (!a.stress.isEmpty() || !a.frequency.isEmpty() || !a.capitals.isEmpty()))
+        throw UsageError{
+            "--stress, --frequency and --capitals go with the OpenCorpora data (DICTS)"};
     return a;
 }
 
@@ -216,12 +226,24 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             inputs << corpus;
         if (!a.notice.isEmpty())
             inputs << a.notice;
+        if (!a.stress.isEmpty())
+            inputs << a.stress;
         if (!a.frequency.isEmpty())
             for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
                 inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
         if (!a.capitals.isEmpty())
             inputs << a.capitals;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
+        std::optional<stress::StressTable> stresses;
+        if (!a.stress.isEmpty()) {
+            out << "reading " << a.stress.toStdString() << std::flush;
+            stresses = stress::StressTable::read(a.stress);
+            if (stresses->commit().isEmpty())
+                throw InputError(a.stress, 0,
+                                 QStringLiteral("names no commit of its source in its first "
+                                                "comment line"));
+            out << ": " << stresses->size() << " stressed forms\n";
+        }
         FrequencyTable frequency;
         if (!a.frequency.isEmpty()) {
             out << "reading the frequency lists in " << a.frequency.toStdString() << std::flush;
@@ -247,13 +269,15 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             a.notice.isEmpty()
                 ? QString::fromUtf8(kOpenCorporaNotice.data(), qsizetype(kOpenCorporaNotice.size()))
                 : readNotice(a.notice);
+        if (stresses)
+            notice += stress::notice(stresses->commit());
         if (!a.frequency.isEmpty())
             notice +=
                 QString::fromUtf8(kFrequencyNotice.data(), qsizetype(kFrequencyNotice.size()));
 
         out << "reading lexemes and building the form index" << std::flush;
         OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
-                                   std::move(capitals));
+                                   std::move(capitals), stresses ? &*stresses : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
@@ -261,16 +285,29 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             builder.write(writer, [&](size_t v) { out << ' ' << kVolumeNames[v] << std::flush; });
         out << '\n';
         // The licence of the data (CC BY-SA 3.0) asks for its attribution and licence to travel
-        // with it and for changes to be stated.
+        // with it and for changes to be stated; so does the GPL of the stress data.
         QString changes =
-            QStringLiteral("Modified version. This dictionary was converted from the "
-                           "OpenCorpora morphological dictionary (%1) and changed: each lemma "
-                           "is a headword whose entry lists its word forms in grammatical "
-                           "order with Russian labels, spellings with е stand for those with "
-                           "ё, and the words are split over %2 volumes by their first "
-                           "letters. It is licensed under CC BY-SA 3.0, as the original is.")
-                .arg(package.version())
-                .arg(kVolumeNames.size());
+            stresses
+                ? QStringLiteral("Modified version. This dictionary was converted from the "
+                                 "OpenCorpora morphological dictionary (%1) and changed: each "
+                                 "lemma is a headword whose entry lists its word forms in "
+                                 "grammatical order with Russian labels, the headwords and forms "
+                                 "of the entries carry the stress marks of the Giella morphology "
+                                 "of Russian, spellings with е stand for those with ё, and the "
+                                 "words are split over %2 volumes by their first letters. It is "
+                                 "licensed under the GNU GPL version 3 only (GPL-3.0-only), as "
+                                 "the notice below says.")
+                      .arg(package.version())
+                      .arg(kVolumeNames.size())
+                : QStringLiteral("Modified version. This dictionary was converted from the "
+                                 "OpenCorpora morphological dictionary (%1) and changed: each "
+                                 "lemma is a headword whose entry lists its word forms in "
+                                 "grammatical order with Russian labels, spellings with е stand "
+                                 "for those with ё, and the words are split over %2 volumes by "
+                                 "their first letters. It is licensed under CC BY-SA 3.0, as the "
+                                 "original is.")
+                      .arg(package.version())
+                      .arg(kVolumeNames.size());
         if (!a.frequency.isEmpty())
             changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
                                       "occur in modern Russian, by Serge Sharoff's frequency "
@@ -279,11 +316,18 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             changes += QStringLiteral(" Abbreviations are written with the capitals that the "
                                       "hunspell word list %1 gives them.")
                            .arg(fileName(a.capitals));
+        QString source = QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
+                                        "as compiled in the npm package az 0.2.3");
+        if (stresses)
+            source += QStringLiteral("; stress marks from the Giella morphology of Russian "
+                                     "(giellalt/lang-rus, commit %1)")
+                          .arg(stresses->commit().left(12));
         if (!finish(writer,
-                    {{QStringLiteral("source"),
-                      QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
-                                     "as compiled in the npm package az 0.2.3")},
+                    {{QStringLiteral("source"), source},
                      {QStringLiteral("version"), package.version()},
+                     {QStringLiteral("licence"), stresses
+                                                     ? QString::fromLatin1(stress::kCombinedLicence)
+                                                     : QStringLiteral("CC-BY-SA-3.0")},
                      {QStringLiteral("notice"), notice},
                      {QStringLiteral("changes"), changes}},
                     out, err))

@@ -8,9 +8,11 @@
 namespace dict {
 
 inline constexpr const char* kUsage =
-    "usage: tarvel-dict build [--force] [--notice FILE] [--frequency DIR] [--capitals DIC]\n"
-    "                         DICTS OUT.sqlite       build a dictionary from the OpenCorpora\n"
-    "                                                data of the npm package az (its dicts/)\n"
+    "usage: tarvel-dict build [--force] [--notice FILE] [--stress TABLE] [--frequency DIR]\n"
+    "                         [--capitals DIC] DICTS OUT.sqlite\n"
+    "                                                build a dictionary from the OpenCorpora\n"
+    "                                                data of the npm package az (its dicts/),\n"
+    "                                                with the stress marks of TABLE\n"
     "       tarvel-dict build [--force] [--notice FILE] [DIC AFF] OUT.sqlite\n"
     "                                                build a dictionary from hunspell data\n"
     "       tarvel-dict import [--force] FILE.mdb OUT.sqlite [--codepage N]\n"

@@ -80,6 +80,7 @@ std::optional<lookup::Record> PointLookup::find(const QString& word) {
         return std::nullopt;
     }
     try {
+        store_->holdReading();
         lookup::SqliteStore::KeyedFind found = store_->findKeyed(volume, word);
         if (found.outcome != lookup::SqliteStore::KeyedFind::Outcome::Found)
             return std::nullopt;
@@ -101,6 +102,7 @@ std::optional<lookup::Record> PointLookup::exact(const QString& volume, const QS
         return std::nullopt;
     }
     try {
+        store_->holdReading();
         lookup::SqliteStore::KeyedFind found =
             store_->findKeyed(volume, headword, lookup::SqliteStore::Match::Exact);
         if (found.outcome == lookup::SqliteStore::KeyedFind::Outcome::Unkeyed)
@@ -114,6 +116,11 @@ std::optional<lookup::Record> PointLookup::exact(const QString& volume, const QS
     }
     answered = false;
     return std::nullopt;
+}
+
+void PointLookup::pause() {
+    if (store_)
+        store_->letGo();
 }
 
 void PointLookup::note(const QString& word) {

@@ -48,6 +48,10 @@ public:
     // flow stays where it stands.
     std::optional<lookup::Record> exact(const QString& volume, const QString& headword,
                                         bool& answered);
+    // The look-ups read the file in one reading, taken at the first of them and kept until
+    // pause(): called before the run waits for more words, so that the file is not held by a
+    // run that is idle.
+    void pause();
     // The flow reads `word` without a look-up of its own: it stands in the volume the word
     // routes to, if any.
     void note(const QString& word);

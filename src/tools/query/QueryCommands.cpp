@@ -11,6 +11,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
+#include "lookup/StressMarks.h"
 #include "lexicon/Suggester.h"
 #include "lookup/VisibleRows.h"
 
@@ -21,10 +22,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace query {
 namespace {
@@ -66,12 +73,13 @@ Options parseOptions(const QStringList& args, const QStringList& knownFlags, boo
     return o;
 }
 
-// The options of a command that takes words (`--db`, `--json`) and at least one word. A usage
-// error is reported on `err` with the command's usage, and gives nothing.
+// The options of a command that takes words (`--db`, `--json` and the flags in `more`) and at
+// least one word. A usage error is reported on `err` with the command's usage, and gives
+// nothing.
 std::optional<Options> wordOptions(const QStringList& args, const char* command, const char* usage,
-                                   std::ostream& err) {
+                                   std::ostream& err, const QStringList& more = {}) {
     try {
-        Options o = parseOptions(args, {QStringLiteral("--json")}, true);
+        Options o = parseOptions(args, QStringList{QStringLiteral("--json")} + more, true);
         if (o.operands.isEmpty())
             throw UsageError{"no word given"};
         return o;
@@ -162,6 +170,19 @@ lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream&
     return {};
 }
 
+// Whether reading the next line of `in` may wait: standard input with nothing ready (a
+// terminal, a pipe whose writer is slow). Words that wait there must not keep the file read.
+bool mayWait(std::istream& in) {
+    if (&in != &std::cin)
+        return false;
+#ifdef _WIN32
+    return true;
+#else
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&ready, 1, 0) <= 0;
+#endif
+}
+
 // The volume a dictionary file keeps a headword in, or the table of those no volume holds.
 QString homeOf(const QString& headword) {
     const std::optional<std::string_view> home =
@@ -201,7 +222,9 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
             out << '\n';
             continue;
         }
-        std::string bytes = raw ? line : cp1251::encode(QString::fromUtf8(line));
+        // A text is routed as the search box routes it: composed, without stress marks.
+        std::string bytes =
+            raw ? line : cp1251::encode(lookup::search_flow::composed(QString::fromUtf8(line)));
         cp1251::lowercaseInPlace(bytes);
         const auto volume = ChooseVolume(bytes);
         out << (volume ? *volume : std::string_view("-")) << '\n';
@@ -248,22 +271,19 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
 }
 
 int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    constexpr const char* kLookupUsage =
-        "tarvel-query lookup [--db FILE] [--json] [--prefix] WORD... | -";
-    std::optional<Options> options;
-    try {
-        Options o =
-            parseOptions(args, {QStringLiteral("--json"), QStringLiteral("--prefix")}, true);
-        if (o.operands.isEmpty())
-            throw UsageError{"no word given"};
-        options = std::move(o);
-    } catch (const UsageError& e) {
-        err << "tarvel-query lookup: " << e.text << " (usage: " << kLookupUsage << ")\n";
+    const std::optional<Options> options = wordOptions(
+        args, "lookup", "tarvel-query lookup [--db FILE] [--json] [--prefix] [--plain] WORD... | -",
+        err, {QStringLiteral("--prefix"), QStringLiteral("--plain")});
+    if (!options)
         return 2;
-    }
     const Options& o = *options;
     const bool asJson = o.flags.contains(QStringLiteral("--json"));
     const bool prefixAnswers = o.flags.contains(QStringLiteral("--prefix"));
+    // The entries without their stress marks, as the quick look-up drops them.
+    const bool plain = o.flags.contains(QStringLiteral("--plain"));
+    const auto write = [&](const std::string& record) {
+        out << (plain ? stress_marks::withoutMarks(record) : record);
+    };
     lookup::DictionaryTable table;
     configure(table, o);
     int status = 0;
@@ -386,7 +406,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (!found)
             status = 1;
         if (asJson) {
-            out << lookup_record::json(answer);
+            write(lookup_record::json(answer));
             return;
         }
         if (!found) {
@@ -406,7 +426,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         }
         if (answer.via == lookup_record::Via::Prefix)
             answer.via = lookup_record::Via::Headword; // printed as the list shows it
-        out << lookup_record::text(answer, first, formLine);
+        write(lookup_record::text(answer, first, formLine));
         first = false;
     };
     try {
@@ -420,7 +440,11 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                 continue;
             }
             std::string line;
-            while (written(out) && std::getline(in, line)) {
+            for (;;) {
+                if (mayWait(in))
+                    point.pause();
+                if (!written(out) || !std::getline(in, line))
+                    break;
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 lookUpOne(QString::fromStdString(line));

@@ -14,6 +14,7 @@
 #include "lookup/KeyFold.h"
 #include "lookup/ProgramFolder.h"
 #include "lookup/StoreSql.h"
+#include "lookup/StressMarks.h"
 #include "lookup/Utf8Decode.h"
 
 #include <sqlite3.h>
@@ -399,6 +400,7 @@ private:
 struct Options {
     std::optional<std::string> db;
     bool json = false;
+    bool plain = false;
     std::vector<std::string> words;
 };
 
@@ -429,6 +431,8 @@ Options parse(const std::vector<std::string>& args) {
             o.db = a.substr(5);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--plain") {
+            o.plain = true;
         } else if (a == "--prefix") {
             // Only what is found as a headword or a form is answered here: the same whether
             // prefixes may answer or not.
@@ -597,12 +601,11 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
                 } else {
                     throw Delegate{};
                 }
-                if (o.json) {
-                    answer.out += lookup_record::json(a);
-                } else {
-                    answer.out += lookup_record::text(a, first, nullptr);
-                    first = false;
-                }
+                std::string record =
+                    o.json ? lookup_record::json(a) : lookup_record::text(a, first, nullptr);
+                first = false;
+                // The entries without their stress marks, as the full tool drops them.
+                answer.out += o.plain ? stress_marks::withoutMarks(record) : record;
             }
         }
         // A file that changed or moved meanwhile is read again, from the start, by the full

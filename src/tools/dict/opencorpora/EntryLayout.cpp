@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryLayout.h"
 
+#include "FormStress.h"
 #include "RussianLabels.h"
 
 #include <algorithm>
@@ -275,6 +276,18 @@ QString EntryLayout::formLabels(int t) const {
     return labels::form(tag(t));
 }
 
+QStringList EntryLayout::spellings(const Form& form, const Form& lemma) const {
+    if (!stress_)
+        return {form.text};
+    return stress_->spellings(form.text, form.tag, lemma.text);
+}
+
+QString EntryLayout::headword(const std::vector<Form>& forms) const {
+    if (forms.empty())
+        return {};
+    return spellings(forms.front(), forms.front()).join(QStringLiteral(", "));
+}
+
 QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
     if (forms.empty())
         return {};
@@ -295,14 +308,18 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
         const Place at = place(lemma, t, genders);
         if (!at.shown || leftOut(lemma, t, forms[i]))
             continue;
-        if (isArchaic(lemma, t))
-            appendUnique(lists[Archaic], forms[i].text);
-        else if (at.slot >= 0 && at.slot < slotCount(at.group))
-            appendUnique(cells[size_t(at.group)][size_t(at.slot)], forms[i].text);
-        else
-            appendUnique(lists[size_t(slotCount(at.group) == 0 ? at.group : Other)], forms[i].text);
+        const bool inSlot = at.slot >= 0 && at.slot < slotCount(at.group);
+        const size_t list = isArchaic(lemma, t)
+                                ? size_t(Archaic)
+                                : size_t(slotCount(at.group) == 0 ? at.group : Other);
+        // The lemma stands on the first line, not among the other forms.
+        if (!inSlot && list == Other && forms[i].text == forms.front().text)
+            continue;
+        QStringList& into =
+            inSlot && list != Archaic ? cells[size_t(at.group)][size_t(at.slot)] : lists[list];
+        for (const QString& s : spellings(forms[i], forms.front()))
+            appendUnique(into, s);
     }
-    lists[Other].removeAll(forms.front().text);
 
     // A verb of two aspects has the same personal forms as present and as future: one line.
     const bool presentIsFuture =

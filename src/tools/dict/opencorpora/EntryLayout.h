@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace stress {
+class FormStress;
+}
+
 namespace dict {
 
 // Lays out the forms of one lexeme as lines of an entry text, each line a group opened by its
@@ -24,7 +28,9 @@ namespace dict {
 // future (a verb of two aspects) stand once, as "наст. и буд.:". Forms the data marks archaic
 // come last, on a line of their own ("устар.: суть"); misspelt, distorted, colloquial and
 // abbreviated variants are left out, as are forms the builder finds wrong. A lexeme whose forms
-// are all its lemma (adverbs, indeclinable nouns) has no lines.
+// are all its lemma (adverbs, indeclinable nouns) has no lines. With a stress table, every form
+// and the headword carry their stress ("бе́рега", "берега́"), a form of two accepted stresses
+// standing as two variants of its slot.
 class EntryLayout {
 public:
     struct Form {
@@ -35,8 +41,14 @@ public:
 
     explicit EntryLayout(const QStringList& tags);
 
+    // Marks the stress of the forms from now on; null leaves them as the data spells them.
+    void setStress(const stress::FormStress* stress) { stress_ = stress; }
+
     // The lines of the lexeme whose forms (its lemma first) these are.
     QStringList lines(const std::vector<Form>& forms) const;
+    // The headword on the lexeme's first line: its lemma, the first of the forms, with its
+    // stress ("тво́рог, творо́г" where it has two).
+    QString headword(const std::vector<Form>& forms) const;
     // The labels after the headword on the lexeme's first line: those of its lemma, as far as
     // its forms bear them out (a verb with forms of both aspects is "сов. и несов. вид").
     QString lexemeLabels(const std::vector<Form>& forms) const;
@@ -46,11 +58,15 @@ public:
     const Tag& tag(int i) const { return tags_[size_t(i)]; }
 
 private:
+    // The spellings of `form`, with their stress where the table knows it, in a lexeme whose
+    // lemma is `lemma`.
+    QStringList spellings(const Form& form, const Form& lemma) const;
     // Whether the lexeme's singular rows go by gender: a noun whose singular forms have more
     // than one (a surname: Иванов, Иванова).
     bool byGender(const std::vector<Form>& forms) const;
 
     std::vector<Tag> tags_;
+    const stress::FormStress* stress_ = nullptr;
 };
 
 } // namespace dict

@@ -3,6 +3,7 @@
 
 #include "AzPackage.h"
 #include "FormIndexWriter.h"
+#include "FormStress.h"
 #include "FrequencyTable.h"
 #include "HomonymOrder.h"
 #include "InputError.h"
@@ -72,8 +73,13 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
 }
 
 OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
-                                       const QString& corpusFile, CapitalSpellings capitals)
+                                       const QString& corpusFile, CapitalSpellings capitals,
+                                       const stress::StressTable* stress)
     : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
+    if (stress) {
+        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags());
+        layout_.setStress(stress_.get());
+    }
     const ParadigmTable& paradigms = package.paradigms();
     const std::vector<std::string>& endings = package.endings();
     const std::vector<std::string>& prefixes = package.prefixes();
@@ -304,7 +310,7 @@ QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     const QString headword = spell(all.front().text, layout_.tag(all.front().tag));
     for (EntryLayout::Form& f : all)
         f.text = withCapitalsOf(f.text, headword);
-    QStringList lines{all.front().text + QStringLiteral(" — ") + layout_.lexemeLabels(all)};
+    QStringList lines{layout_.headword(all) + QStringLiteral(" — ") + layout_.lexemeLabels(all)};
     lines << layout_.lines(all);
     return lines.join(u'\n');
 }

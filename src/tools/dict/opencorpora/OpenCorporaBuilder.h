@@ -12,10 +12,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class StoreWriter;
+
+namespace stress {
+class FormStress;
+class StressTable;
+} // namespace stress
 
 namespace dict {
 
@@ -44,9 +50,11 @@ public:
     // the tagged corpus' figures in `corpusFile` (the package's p_t_given_w.intdawg), where
     // given. The lexemes of one spelling go in the order of `frequency` too (HomonymOrder; an
     // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
-    // gives them.
+    // gives them. With a stress table, which must outlive the builder, the entries mark the
+    // stress of their headwords and forms.
     OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
-                       const QString& corpusFile = QString(), CapitalSpellings capitals = {});
+                       const QString& corpusFile = QString(), CapitalSpellings capitals = {},
+                       const stress::StressTable* stress = nullptr);
     ~OpenCorporaBuilder();
 
     // The entry text of a headword, as write() stores it; empty when it is none.
@@ -82,6 +90,7 @@ private:
 
     const AzPackage& package_;
     EntryLayout layout_;
+    std::unique_ptr<stress::FormStress> stress_;
     CapitalSpellings capitals_;
     std::vector<Lexeme> lexemes_;
     std::vector<Record> records_;

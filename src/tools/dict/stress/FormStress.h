@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FormTags.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace stress {
+
+class StressTable;
+
+// The stress of the forms of the OpenCorpora package: the stress table asked with the tags of
+// the package's gramtab, read once each.
+class FormStress {
+public:
+    // `tags`: the package's gramtab, the tag of each form by its number.
+    FormStress(const StressTable& table, const QStringList& tags);
+
+    // The spellings of `text`, a form with tag number `tag` of the lexeme whose lemma is
+    // `lemma`, each with its stress mark (StressTable::spellings()).
+    QStringList spellings(const QString& text, int tag, const QString& lemma) const;
+
+private:
+    const StressTable& table_;
+    std::vector<FormTags> tags_;
+};
+
+} // namespace stress
