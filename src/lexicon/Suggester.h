@@ -59,7 +59,8 @@ struct Ranking {
 // that begins no headword and is no word form is a miss; a text that is neither a headword nor
 // a form, taken as a whole word, is offered the headwords and forms it most likely stands for;
 // a word form is offered the headwords it is a form of; a text with е for a spelling with ё,
-// that spelling. It only reads its indexes, so one instance serves any number of threads.
+// that spelling; a form far rarer than a word a slip away, that word too. It only reads its
+// indexes, so one instance serves any number of threads.
 class Suggester {
 public:
     static constexpr int kMaxLines = 7;
@@ -96,7 +97,9 @@ public:
     // For a text that is neither a headword nor a form, the words it most likely stands for
     // (see Ranking), a hyphenated text also mended part by part; for a word form, the
     // headwords it is a form of, likeliest first (abbreviations left out: "п" is a form of
-    // пункт, but a reader typing it is beginning a word), with е standing for ё; for a headword
+    // пункт, but a reader typing it is beginning a word), with е standing for ё, after any
+    // near word far likelier than the form itself (луче: лучше first; ето, a form only as a
+    // distortion: это first; see Ranking::formMargin); for a headword
     // typed in full, its spellings with ё. A text that only begins a headword is offered
     // nothing while it is being typed, since the list has found what the user is typing. The
     // work is bounded by `budget` (a default SearchBudget when null) whatever the indexes
