@@ -48,7 +48,15 @@ FormIndex FormIndex::load(const QString& file) {
         return bytes->writable();
     });
     try {
-        return fromBytes(std::move(bytes));
+        if (bytes)
+            stored_blob::checkOnce(file, form_index::kTable, [&] {
+                try {
+                    FormTable(bytes).check();
+                } catch (const Damaged& e) {
+                    throw lookup::Error(QString::fromUtf8(e.what));
+                }
+            });
+        return fromBytes(std::move(bytes), /*checked=*/true);
     } catch (const lookup::Error& e) {
         throw lookup::Error(
             QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
@@ -61,7 +69,7 @@ FormIndex FormIndex::fromBlob(QByteArray stored) {
                                             stored.constData(), std::size_t(stored.size()))));
 }
 
-FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored) {
+FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         if (!stored) {
@@ -69,7 +77,8 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored) {
         } else {
             d->bytes = std::move(stored);
             d->table = FormTable(d->bytes);
-            d->table.check();
+            if (!checked)
+                d->table.check();
         }
         // The walks of the suggestions read the DAWG through dawgdic.
         if (d->bytes)

@@ -47,8 +47,9 @@ public:
     static FormIndex load(const QString& file);
     // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
     static FormIndex fromBlob(QByteArray blob);
-    // The same, kept in `bytes` itself; null for no index.
-    static FormIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes);
+    // The same, kept in `bytes` itself; null for no index. `checked`: found whole before, for
+    // the file as it is (stored_blob::checkOnce()).
+    static FormIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
 
     // True when the index holds no form.
     bool empty() const;

@@ -111,12 +111,13 @@ HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
         std::string_view(stored.constData(), std::size_t(stored.size()))));
 }
 
-HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored) {
+HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         d->bytes = std::move(stored);
         d->table = HeadwordTable(d->bytes);
-        d->table.check();
+        if (!checked)
+            d->table.check();
         mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
                 sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
                 "its headword index has a damaged DAWG", "its headword index has a damaged guide");
@@ -134,7 +135,14 @@ HeadwordIndex HeadwordIndex::load(const QString& file) {
         }))
         return build(lookup::sqlite_store::readHeadwords(file));
     try {
-        return fromBytes(std::move(bytes));
+        stored_blob::checkOnce(file, headword_index::kTable, [&] {
+            try {
+                HeadwordTable(bytes).check();
+            } catch (const Damaged& e) {
+                throw lookup::Error(QString::fromUtf8(e.what));
+            }
+        });
+        return fromBytes(std::move(bytes), /*checked=*/true);
     } catch (const lookup::Error& e) {
         throw lookup::Error(
             QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));

@@ -37,8 +37,9 @@ public:
     static HeadwordIndex build(const std::vector<QString>& headwords);
     // The index held in `blob`, as blob() gives it. Throws lookup::Error when it is damaged.
     static HeadwordIndex fromBlob(QByteArray blob);
-    // The same, kept in `bytes` itself.
-    static HeadwordIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes);
+    // The same, kept in `bytes` itself. `checked`: found whole before, for the file as it is
+    // (stored_blob::checkOnce()).
+    static HeadwordIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
     // The index stored in the dictionary file, or, when the file has none, the one built from
     // its headwords. Throws lookup::Error naming the file when it cannot be read or is damaged.
     static HeadwordIndex load(const QString& file);

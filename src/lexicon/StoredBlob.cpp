@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/StoredBlob.h"
 
+#include "lookup/CheckedVolumes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
 #include <dawgdic/dictionary.h>
@@ -120,6 +125,14 @@ void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide) {
     }();
     dawg.Map(none.dawg.data());
     guide.Map(none.guide.data());
+}
+
+void checkOnce(const QString& file, const char* table, const std::function<void()>& check) {
+    const std::string path = QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString();
+    checked_volumes::holds(checked_volumes::ofOpened(path), path, table, [&] {
+        check();
+        return true;
+    });
 }
 
 } // namespace lexicon::stored_blob

@@ -4,9 +4,11 @@
 #include "lexicon/IndexBytes.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,5 +56,11 @@ struct DawgBytes {
     std::string guide;
 };
 DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
+
+// Runs `check` on the index `table` that the last opening of a file by this thread read from
+// `file`, unless a run before found it whole for the file as it is now (lookup/CheckedVolumes.h,
+// as the quick look-up does); an index found whole is remembered. What `check` throws goes
+// through.
+void checkOnce(const QString& file, const char* table, const std::function<void()>& check);
 
 } // namespace lexicon::stored_blob

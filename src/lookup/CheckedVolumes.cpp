@@ -6,6 +6,7 @@
 #ifndef _WIN32
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -98,6 +99,27 @@ bool isLine(std::string_view line) {
     return isVolumeName(line);
 }
 
+// The record as a run last read it: a look-up of many words asks it at each volume, and reads
+// it again only when it is another file or has changed.
+struct ReadRecord {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    std::vector<std::string> lines;
+
+    bool is(const std::string& file, const struct stat& st) const {
+        return path == file && device == st.st_dev && inode == st.st_ino && size == st.st_size &&
+               modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
+               changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
+    }
+};
+
+std::mutex lastReadGuard;
+ReadRecord lastRead;
+
 // The lines of the record, each checked; none when there is no record or it is not ours.
 std::vector<std::string> readLines() {
     std::vector<std::string> lines;
@@ -110,8 +132,15 @@ std::vector<std::string> readLines() {
         return lines;
     struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        std::size_t(st.st_size) <= kMaxRecordBytes) {
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) {
+        const std::lock_guard<std::mutex> lock(lastReadGuard);
+        if (lastRead.is(*file, st)) {
+            ::close(fd);
+            return lastRead.lines;
+        }
+    }
+    if (regular && std::size_t(st.st_size) <= kMaxRecordBytes) {
         text.resize(std::size_t(st.st_size));
         std::size_t got = 0;
         while (got < text.size()) {
@@ -131,6 +160,11 @@ std::vector<std::string> readLines() {
         if (isLine(line))
             lines.emplace_back(line);
         at = end + 1;
+    }
+    if (regular && text.size() == std::size_t(st.st_size)) {
+        const std::lock_guard<std::mutex> lock(lastReadGuard);
+        lastRead =
+            ReadRecord{*file, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, lines};
     }
     return lines;
 }
