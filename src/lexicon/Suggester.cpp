@@ -182,9 +182,10 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const QString& text,
     // shown: past the price of the last of them, less the rarity of the commonest word.
     const int near = slips.dearest();
     const int most = slips.reach(key.size());
-    // A reach little beyond one slip is walked at once.
+    // A reach little beyond one slip is walked at once; so is a long text's, near which seven
+    // words one slip away are seldom found, and the first walk would only be done again.
     std::vector<Ranked> lines;
-    if (most <= near + near / 4) {
+    if (most <= near + near / 4 || key.size() > 8) {
         lines = nearWords(key, capital, std::max(near, most), budget);
         if (lines.empty())
             lines = nearWords(key, capital, most + near / 2, budget);
