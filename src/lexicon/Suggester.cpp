@@ -215,12 +215,19 @@ std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
     for (const QString& part : parts) {
         if (part.isEmpty())
             return {};
-        const Resolution::Via via = resolve(part, &budget).via;
-        if (via == Resolution::Via::Headword || via == Resolution::Via::Form) {
-            choices.push_back({{{Suggestion::Kind::Near, part, part, {}, 0}, 0}});
-            continue;
+        const Resolution what = resolve(part, &budget);
+        std::vector<Ranked> near;
+        if (what.via == Resolution::Via::Headword || what.via == Resolution::Via::Form) {
+            // A word stays as it is, unless it is a form far rarer than a word near it.
+            if (what.via == Resolution::Via::Form)
+                near = likelierWords(part, what.forms, budget);
+            if (near.empty()) {
+                choices.push_back({{{Suggestion::Kind::Near, part, part, {}, 0}, 0}});
+                continue;
+            }
+        } else {
+            near = nearWords(part, budget);
         }
-        std::vector<Ranked> near = nearWords(part, budget);
         if (near.empty())
             return {};
         near.resize(std::min(near.size(), std::size_t(mended ? 1 : kMaxLines)));
@@ -250,9 +257,9 @@ std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
     return out;
 }
 
-std::vector<Suggestion> Suggester::likelierWords(const QString& text,
-                                                 const std::vector<FormOf>& forms,
-                                                 SearchBudget& budget) const {
+std::vector<Suggester::Ranked> Suggester::likelierWords(const QString& text,
+                                                        const std::vector<FormOf>& forms,
+                                                        SearchBudget& budget) const {
     if (ranking_.formMargin < 0 || forms_.empty())
         return {};
     const auto distorted = [](const FormOf& f) {
@@ -277,11 +284,11 @@ std::vector<Suggestion> Suggester::likelierWords(const QString& text,
         if (own <= rarity(kCommonestIpm))
             return {};
     }
-    std::vector<Suggestion> out;
+    std::vector<Ranked> out;
     for (Ranked& r : nearWords(text, budget)) {
         if (r.score >= own || out.size() >= std::size_t(kMaxLines))
             break;
-        out.push_back(std::move(r.line));
+        out.push_back(std::move(r));
     }
     return out;
 }
@@ -332,7 +339,9 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
         // A form far rarer than a word a slip away (луче, лучше), or one that only a distorted
         // reading gives (ето), was more likely that word mistyped: it comes first.
         if (!lines.empty()) {
-            std::vector<Suggestion> likelier = likelierWords(text, what.forms, budget);
+            std::vector<Suggestion> likelier;
+            for (Ranked& r : likelierWords(text, what.forms, budget))
+                likelier.push_back(std::move(r.line));
             lines.insert(lines.begin(), std::make_move_iterator(likelier.begin()),
                          std::make_move_iterator(likelier.end()));
         }

@@ -128,10 +128,12 @@ private:
     std::vector<Ranked> nearWords(const QString& text, SearchBudget& budget) const;
     std::vector<Ranked> nearWords(const std::string& key, bool capital, int reach,
                                   SearchBudget& budget) const;
+    // Each part of a hyphenated text that is no word, or a form far rarer than a word near it,
+    // mended on its own.
     std::vector<Ranked> mendedParts(const QString& text, SearchBudget& budget) const;
     // The near words of a text that is a form of `forms` that are likelier than the form itself.
-    std::vector<Suggestion> likelierWords(const QString& text, const std::vector<FormOf>& forms,
-                                          SearchBudget& budget) const;
+    std::vector<Ranked> likelierWords(const QString& text, const std::vector<FormOf>& forms,
+                                      SearchBudget& budget) const;
     // The price of a word this common (instances per million words).
     int rarity(double ipm) const;
     // How common a form is, with its headwords' lines.

@@ -138,6 +138,7 @@ TEST(Ranking, MendsHyphenatedWordsAndPartsTypedTwice) {
         {"всетаки", "все-таки"},         // a hyphen left out
         {"все-токи", "все-таки"},        // a hyphenated headword found whole
         {"невозмозможно", "невозможно"}, // a part typed twice over
+        {"луче-бег", "лучше-бег"},       // a rare form as a part gives way too
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(s, c.text).value(0), QString::fromUtf8(c.first)) << c.text;
