@@ -37,17 +37,19 @@ int main() {
     std::size_t answered = 0;
     for (const std::string& w : words)
         answered += resolver.resolve(w).via != lexicon::Resolution::Via::Nothing;
-    std::vector<double> us;
-    us.reserve(words.size());
-    for (const std::string& w : words) {
-        const auto start = std::chrono::steady_clock::now();
-        const lexicon::Resolution r = resolver.resolve(w);
-        us.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-        if (r.headwords.size() > 1000)
-            std::printf("?");
-    }
+    // Each word's least of three passes over all of them: a pass of a busy machine's other
+    // processes through one timing does not count as the resolver's.
+    std::vector<double> us(words.size(), 1e300);
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const lexicon::Resolution r = resolver.resolve(words[i]);
+            us[i] = std::min(us[i], std::chrono::duration<double, std::micro>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+            if (r.headwords.size() > 1000)
+                std::printf("?");
+        }
     std::sort(us.begin(), us.end());
     const auto at = [&](double q) { return us[std::size_t(q * double(us.size() - 1))]; };
     std::printf(

@@ -240,10 +240,13 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
 
     if (!spelt.empty()) {
         out.via = Resolution::Via::Headword;
+        std::vector<std::string> speltKeys;
+        speltKeys.reserve(spelt.size());
+        for (const std::string& h : spelt)
+            speltKeys.push_back(cp1251::lowercaseKey(h));
         const auto isSpelt = [&](const FormOf& f) {
-            const std::string k = cp1251::lowercaseKey(f.headword);
-            return std::any_of(spelt.begin(), spelt.end(),
-                               [&](const std::string& h) { return cp1251::lowercaseKey(h) == k; });
+            return std::find(speltKeys.begin(), speltKeys.end(),
+                             cp1251::lowercaseKey(f.headword)) != speltKeys.end();
         };
         forms.erase(std::remove_if(forms.begin(), forms.end(), isSpelt), forms.end());
         out.headwords = std::move(spelt);
