@@ -4,7 +4,6 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace lexicon {
 
@@ -192,23 +191,42 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
     if (value < 0 || std::uint64_t(value) + 1 >= setStart_.offsets.size())
         return out;
     const auto [begin, end] = setStart_.range(std::uint64_t(value), setPairs_.size(), kDamagedSets);
+    // One allocation for them all, not one a doubling.
+    out.reserve(std::min<std::size_t>(end - begin, kMaxReadings));
     // A reading is its headword and its label (the id names the text): kept once each, in time
     // linear in the set; a few are compared directly, as nearly every form has, and past that a
-    // set of their hashes takes over (64 bits: no two of a few hundred readings share one).
+    // table of their hashes takes over (64 bits: no two of a few hundred readings share one),
+    // open-addressed in twice as many slots as readings are kept, allocated once.
     constexpr std::size_t kCompared = 16;
-    std::unordered_set<std::uint64_t> seen;
+    constexpr std::size_t kSlots = 2 * kMaxReadings;
+    std::vector<std::uint64_t> seen; // 0: an empty slot
     const auto idOf = [](const RawReading& r) {
-        return std::hash<std::string>{}(r.headword) * 0x9E3779B97F4A7C15ull ^ r.label;
+        const std::uint64_t id =
+            std::hash<std::string>{}(r.headword) * 0x9E3779B97F4A7C15ull ^ r.label;
+        return id == 0 ? 1 : id;
     };
+    const auto insert = [&](std::uint64_t id) {
+        for (std::size_t at = (id * 0x9E3779B97F4A7C15ull) >> 55;; at = (at + 1) % kSlots) {
+            if (seen[at] == id)
+                return false;
+            if (seen[at] == 0) {
+                seen[at] = id;
+                return true;
+            }
+        }
+    };
+    static_assert(kSlots == 512, "the slot of a hash is its top 9 bits");
     const auto isNew = [&](const RawReading& r) {
         if (out.size() < kCompared)
             return std::none_of(out.begin(), out.end(), [&](const RawReading& kept) {
                 return kept.label == r.label && kept.headword == r.headword;
             });
-        if (seen.empty())
+        if (seen.empty()) {
+            seen.assign(kSlots, 0);
             for (const RawReading& kept : out)
-                seen.insert(idOf(kept));
-        return seen.insert(idOf(r)).second;
+                insert(idOf(kept));
+        }
+        return insert(idOf(r));
     };
     const std::uint64_t paradigmCount = paradigmStart_.count();
     std::string endingScratch, prefixScratch, scratch;
@@ -237,15 +255,12 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
         r.label = item(par, par.forms + f);
         // The readings of one lexeme come together (an indeclinable noun has a dozen): its
         // headword is looked up once.
-        if (!out.empty() && out.back().paradigm == p && out.back().lemma == r.lemma)
-            r.headword = out.back().headword;
-        else if (!last.headword.empty() && last.paradigm == p && last.lemma == r.lemma)
-            r.headword = last.headword;
-        else
-            r.headword = headword(r.lemma, p);
-        last.paradigm = p;
-        last.lemma = r.lemma;
-        last.headword = r.headword;
+        if (last.headword.empty() || last.paradigm != p || last.lemma != r.lemma) {
+            last.paradigm = p;
+            last.lemma = r.lemma;
+            last.headword = headword(r.lemma, p);
+        }
+        r.headword = last.headword;
         if (isNew(r)) {
             r.labels = labels_.at(r.label);
             out.push_back(std::move(r));

@@ -123,7 +123,8 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
 std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBudget& budget,
                                       bool weigh) const {
     std::vector<FormOf> lines;
-    const std::vector<RawReading> readings = forms_->readings(key, value, budget);
+    // Its texts are moved into the lines, not copied: a form may have dozens of readings.
+    std::vector<RawReading> readings = forms_->readings(key, value, budget);
     // Per headword, beside its line: its labels and lemmas, for the figures of how likely the
     // corpus reads the form as it and how common its lemmas are. A form has a few readings, so
     // they are gathered by comparison.
@@ -134,9 +135,9 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBud
     };
     std::vector<Gathered> gathered;
     const std::string spelling = cp1251::toUtf8(key);
-    for (const RawReading& r : readings) {
+    for (RawReading& r : readings) {
         // The dictionary's own index holds only its own headwords, spelt as it spells them.
-        std::string headword = formsAreOwn_ ? r.headword : inDictionary(r.headword);
+        std::string headword = formsAreOwn_ ? std::move(r.headword) : inDictionary(r.headword);
         if (headword.empty())
             continue;
         std::size_t at = 0;
@@ -147,16 +148,16 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBud
             gathered.emplace_back();
         }
         Gathered& g = gathered[at];
+        if (r.labels.find(kAbbreviation) == std::string::npos)
+            g.abbreviation = false;
         if (std::find(g.labelIds.begin(), g.labelIds.end(), r.label) == g.labelIds.end()) {
             g.labelIds.push_back(r.label);
-            lines[at].labels.push_back(r.labels);
+            lines[at].labels.push_back(std::move(r.labels));
         }
         const std::pair<std::string_view, form_index::WordClass> lemma{
             r.lemma, forms_->lemmaClass(r.paradigm)};
         if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end())
             g.lemmas.push_back(lemma);
-        if (r.labels.find(kAbbreviation) == std::string::npos)
-            g.abbreviation = false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i].abbreviation = gathered[i].abbreviation;
