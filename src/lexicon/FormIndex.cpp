@@ -80,11 +80,13 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool ch
             if (!checked)
                 d->table.check();
         }
-        // The walks of the suggestions read the DAWG through dawgdic.
+        // The walks of the suggestions read the DAWG through dawgdic; the table's check, now or
+        // for the file as it is, has found its transitions inside.
         if (d->bytes)
             mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
                     sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                    "its form index has a damaged DAWG", "its form index has a damaged guide");
+                    "its form index has a damaged DAWG", "its form index has a damaged guide",
+                    /*unitsChecked=*/true);
         else
             emptyDawg(d->dawg, d->guide);
     } catch (const Damaged& e) {

@@ -118,9 +118,11 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored,
         d->table = HeadwordTable(d->bytes);
         if (!checked)
             d->table.check();
+        // The table's check, now or for the file as it is, has found the transitions inside.
         mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
                 sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                "its headword index has a damaged DAWG", "its headword index has a damaged guide");
+                "its headword index has a damaged DAWG", "its headword index has a damaged guide",
+                /*unitsChecked=*/true);
     } catch (const Damaged& e) {
         throw lookup::Error(QString::fromUtf8(e.what));
     }

@@ -27,7 +27,8 @@ QByteArray readableInPlace(QByteArray blob) {
 
 void mapDawg(std::span<const unsigned char> dawgSection,
              std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
-             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide) {
+             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide,
+             bool unitsChecked) {
     // Every unit that is not a leaf must send each of the 256 labels inside the array, since
     // Follow() reads there unchecked.
     if (dawgSection.size() % 4 != 0)
@@ -40,7 +41,7 @@ void mapDawg(std::span<const unsigned char> dawgSection,
     // Follow() starts at the root, so the root may not be a leaf whatever it holds.
     if (dawgWords[1] & (1u << 31))
         throw Damaged{damagedDawg};
-    for (quint32 i = 0; i < units; ++i) {
+    for (quint32 i = 0; i < units && !unitsChecked; ++i) {
         const quint32 base = dawgWords[1 + i];
         if (base & (1u << 31))
             continue;

@@ -31,10 +31,13 @@ QByteArray readableInPlace(QByteArray blob);
 
 // Points `dawg` and `guide` at the two sections dawgdic's Write() made, after checking that
 // every transition of the DAWG stays inside it and that the guide has one unit a unit; throws
-// Damaged with `damagedDawg` or `damagedGuide` otherwise.
+// Damaged with `damagedDawg` or `damagedGuide` otherwise. `unitsChecked`: the transitions were
+// found inside before (index_layout::Dawg::check() of the same section, for the file as it is),
+// and only the shape of the two sections is checked.
 void mapDawg(std::span<const unsigned char> dawgSection,
              std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
-             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide);
+             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide,
+             bool unitsChecked = false);
 
 // Points `dawg` and `guide` at a DAWG without keys, so that a walk needs no case of its own.
 void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide);
