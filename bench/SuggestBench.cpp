@@ -107,22 +107,13 @@ std::vector<Pair> readSet() {
     return set;
 }
 
-// A spelling offered is the intended word when they differ in case or in ё for е at most: the
-// set's intended words come from a list that writes е for ё, and either checker may offer ё.
-bool same(const QString& offered, const QString& meant) {
-    QString a = offered.toLower(), b = meant.toLower();
-    a.replace(u'ё', u'е');
-    b.replace(u'ё', u'е');
-    return a == b;
-}
-
 // Where `meant` stands among `offered` (0 first), or -1. Each line offered may show more than
 // one spelling: ours show the near word or form and the headword it leads to
 // ("выполняемый → выполнять"), and the user who meant either reads it there.
 int rank(const std::vector<QStringList>& offered, const QString& meant) {
     for (std::size_t i = 0; i < offered.size(); ++i)
         for (const QString& spelling : offered[i])
-            if (same(spelling, meant))
+            if (misspelling_set::sameWord(spelling, meant))
                 return int(i);
     return -1;
 }

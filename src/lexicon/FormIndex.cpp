@@ -49,13 +49,7 @@ FormIndex FormIndex::load(const QString& file) {
     });
     try {
         if (bytes)
-            stored_blob::checkOnce(file, form_index::kTable, [&] {
-                try {
-                    FormTable(bytes).check();
-                } catch (const Damaged& e) {
-                    throw lookup::Error(QString::fromUtf8(e.what));
-                }
-            });
+            stored_blob::checkOnce(file, form_index::kTable, [&] { FormTable(bytes).check(); });
         return fromBytes(std::move(bytes), /*checked=*/true);
     } catch (const lookup::Error& e) {
         throw lookup::Error(
@@ -85,8 +79,7 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool ch
         if (d->bytes)
             mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
                     sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                    "its form index has a damaged DAWG", "its form index has a damaged guide",
-                    /*unitsChecked=*/true);
+                    "its form index has a damaged DAWG", "its form index has a damaged guide");
         else
             emptyDawg(d->dawg, d->guide);
     } catch (const Damaged& e) {

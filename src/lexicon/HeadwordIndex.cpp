@@ -121,8 +121,7 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored,
         // The table's check, now or for the file as it is, has found the transitions inside.
         mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
                 sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                "its headword index has a damaged DAWG", "its headword index has a damaged guide",
-                /*unitsChecked=*/true);
+                "its headword index has a damaged DAWG", "its headword index has a damaged guide");
     } catch (const Damaged& e) {
         throw lookup::Error(QString::fromUtf8(e.what));
     }
@@ -137,13 +136,7 @@ HeadwordIndex HeadwordIndex::load(const QString& file) {
         }))
         return build(lookup::sqlite_store::readHeadwords(file));
     try {
-        stored_blob::checkOnce(file, headword_index::kTable, [&] {
-            try {
-                HeadwordTable(bytes).check();
-            } catch (const Damaged& e) {
-                throw lookup::Error(QString::fromUtf8(e.what));
-            }
-        });
+        stored_blob::checkOnce(file, headword_index::kTable, [&] { HeadwordTable(bytes).check(); });
         return fromBytes(std::move(bytes), /*checked=*/true);
     } catch (const lookup::Error& e) {
         throw lookup::Error(

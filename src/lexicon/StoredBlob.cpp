@@ -2,6 +2,7 @@
 #include "lexicon/StoredBlob.h"
 
 #include "lookup/CheckedVolumes.h"
+#include "lookup/Error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,10 +28,7 @@ QByteArray readableInPlace(QByteArray blob) {
 
 void mapDawg(std::span<const unsigned char> dawgSection,
              std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
-             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide,
-             bool unitsChecked) {
-    // Every unit that is not a leaf must send each of the 256 labels inside the array, since
-    // Follow() reads there unchecked.
+             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide) {
     if (dawgSection.size() % 4 != 0)
         throw Damaged{damagedDawg};
     const std::span<const quint32> dawgWords(reinterpret_cast<const quint32*>(dawgSection.data()),
@@ -41,14 +39,6 @@ void mapDawg(std::span<const unsigned char> dawgSection,
     // Follow() starts at the root, so the root may not be a leaf whatever it holds.
     if (dawgWords[1] & (1u << 31))
         throw Damaged{damagedDawg};
-    for (quint32 i = 0; i < units && !unitsChecked; ++i) {
-        const quint32 base = dawgWords[1 + i];
-        if (base & (1u << 31))
-            continue;
-        const quint32 offset = (base >> 10) << ((base & (1u << 9)) >> 6);
-        if (((i ^ offset) | 0xFF) >= units)
-            throw Damaged{damagedDawg};
-    }
     quint32 guideUnits = 0;
     if (guideSection.size() >= 4)
         std::memcpy(&guideUnits, guideSection.data(), 4);
@@ -130,10 +120,14 @@ void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide) {
 
 void checkOnce(const QString& file, const char* table, const std::function<void()>& check) {
     const std::string path = QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString();
-    checked_volumes::holds(checked_volumes::ofOpened(path), path, table, [&] {
-        check();
-        return true;
-    });
+    try {
+        checked_volumes::holds(checked_volumes::ofOpened(path), path, table, [&] {
+            check();
+            return true;
+        });
+    } catch (const Damaged& e) {
+        throw lookup::Error(QString::fromUtf8(e.what));
+    }
 }
 
 } // namespace lexicon::stored_blob

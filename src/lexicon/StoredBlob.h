@@ -29,15 +29,13 @@ namespace lexicon::stored_blob {
 // words), else a copy that can: an index is megabytes, so it is kept as it is whenever it can.
 QByteArray readableInPlace(QByteArray blob);
 
-// Points `dawg` and `guide` at the two sections dawgdic's Write() made, after checking that
-// every transition of the DAWG stays inside it and that the guide has one unit a unit; throws
-// Damaged with `damagedDawg` or `damagedGuide` otherwise. `unitsChecked`: the transitions were
-// found inside before (index_layout::Dawg::check() of the same section, for the file as it is),
-// and only the shape of the two sections is checked.
+// Points `dawg` and `guide` at the two sections dawgdic's Write() made, after checking their
+// shape (the guide has one unit a unit); throws Damaged with `damagedDawg` or `damagedGuide`
+// otherwise. That every transition stays inside the DAWG, which Follow() reads unchecked, is
+// index_layout::Dawg::check()'s to find, as the table of the same sections checks it.
 void mapDawg(std::span<const unsigned char> dawgSection,
              std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
-             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide,
-             bool unitsChecked = false);
+             dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide);
 
 // Points `dawg` and `guide` at a DAWG without keys, so that a walk needs no case of its own.
 void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide);
@@ -62,8 +60,8 @@ DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
 
 // Runs `check` on the index `table` that the last opening of a file by this thread read from
 // `file`, unless a run before found it whole for the file as it is now (lookup/CheckedVolumes.h,
-// as the quick look-up does); an index found whole is remembered. What `check` throws goes
-// through.
+// as the quick look-up does); an index found whole is remembered. Damaged that `check` throws
+// comes out as lookup::Error with its text; anything else goes through.
 void checkOnce(const QString& file, const char* table, const std::function<void()>& check);
 
 } // namespace lexicon::stored_blob

@@ -20,40 +20,20 @@ constexpr const char* kUnreadable = "its index cannot be read";
 
 std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
                                                                const std::string& table) {
-    const std::string name = store_sql::quoteIdentifier(table);
-    // The layout of the rows, read from the ends of the table alone (a scan would read every
-    // page): numbered from 1, all of the first one's size but the last. A row missing between
-    // them, or of another size, is found when it is read.
-    const std::string shape =
-        "SELECT (SELECT min(rowid) FROM " + name + "), (SELECT max(rowid) FROM " + name +
-        "), (SELECT length(data) FROM " + name + " WHERE rowid = 1), (SELECT length(data) FROM " +
-        name + " WHERE rowid = (SELECT max(rowid) FROM " + name + ")), (SELECT typeof(data) FROM " +
-        name + " WHERE rowid = 1)";
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, shape.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return nullptr; // no such table (or no column `data`): the file has no index here
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-    if (sqlite3_step(st.get()) != SQLITE_ROW)
+    int rc = SQLITE_OK;
+    const std::optional<store_sql::IndexRows> rows = store_sql::indexRows(db, table, rc);
+    if (rc != SQLITE_OK)
         throw Damaged{kUnreadable};
-    if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL)
-        return nullptr; // no rows
-    const sqlite3_int64 first = sqlite3_column_int64(st.get(), 0);
-    const sqlite3_int64 count = sqlite3_column_int64(st.get(), 1);
-    const sqlite3_int64 partSize = sqlite3_column_int64(st.get(), 2);
-    const sqlite3_int64 last = sqlite3_column_int64(st.get(), 3);
-    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 4));
-    if (first != 1 || count < 1 || !kind || std::string_view(kind) != "blob" || partSize <= 0 ||
-        partSize > sqlite3_int64(form_index::kPart) || last <= 0 || last > partSize ||
-        (count == 1 && last != partSize))
+    // Read in place a row at a time: rows no longer than the pages they are kept in.
+    if (!rows || rows->part > sqlite3_int64(form_index::kPart))
         return nullptr;
     auto bytes = std::shared_ptr<StoredIndexBytes>(new StoredIndexBytes());
     bytes->db_ = db;
-    bytes->partSize_ = std::uint64_t(partSize);
-    bytes->parts_ = std::uint64_t(count);
-    bytes->size_ = std::uint64_t(partSize) * std::uint64_t(count - 1) + std::uint64_t(last);
-    const std::string select = "SELECT data FROM " + name + " WHERE rowid = ?1";
+    bytes->partSize_ = std::uint64_t(rows->part);
+    bytes->parts_ = std::uint64_t(rows->rows);
+    bytes->size_ = std::uint64_t(rows->bytes());
+    const std::string select =
+        "SELECT data FROM " + store_sql::quoteIdentifier(table) + " WHERE rowid = ?1";
     if (sqlite3_prepare_v2(db, select.c_str(), -1, &bytes->select_, nullptr) != SQLITE_OK)
         throw Damaged{kUnreadable};
     return bytes;

@@ -379,26 +379,21 @@ namespace {
 // and what `allocate` may have given then holds no index.
 bool readInRows(sqlite3* db, const char* table, const QString& file,
                 const std::function<char*(qint64 size)>& allocate) {
-    const QString name = QStringLiteral("\"%1\"").arg(QString::fromLatin1(table));
-    Statement ends = prepare(
-        db,
-        QStringLiteral("SELECT (SELECT max(rowid) FROM %1), (SELECT length(data) FROM %1 WHERE "
-                       "rowid = 1), (SELECT length(data) FROM %1 WHERE rowid = (SELECT "
-                       "max(rowid) FROM %1))")
-            .arg(name),
-        file);
-    const int rc = sqlite3_step(ends.get());
-    if (rc != SQLITE_ROW)
+    int rc = SQLITE_OK;
+    const std::optional<store_sql::IndexRows> layout = store_sql::indexRows(db, table, rc);
+    if (rc != SQLITE_OK)
         fail(db, rc, file);
-    const sqlite3_int64 rows = sqlite3_column_int64(ends.get(), 0);
-    const qint64 part = sqlite3_column_int64(ends.get(), 1);
-    const qint64 last = sqlite3_column_int64(ends.get(), 2);
-    if (rows < 2 || part <= 0 || last <= 0 || last > part ||
-        (rows - 1) * part + last > (qint64(1) << 30))
+    // One row is an older file's whole index, read as a blob.
+    if (!layout || layout->rows < 2 || layout->bytes() > (qint64(1) << 30))
         return false;
-    const qint64 total = (rows - 1) * part + last;
-    Statement st =
-        prepare(db, QStringLiteral("SELECT rowid, data FROM %1 ORDER BY rowid").arg(name), file);
+    const sqlite3_int64 rows = layout->rows;
+    const qint64 part = layout->part;
+    const qint64 last = layout->last;
+    const qint64 total = layout->bytes();
+    Statement st = prepare(db,
+                           QStringLiteral("SELECT rowid, data FROM %1 ORDER BY rowid")
+                               .arg(QString::fromStdString(store_sql::quoteIdentifier(table))),
+                           file);
     char* data = nullptr;
     qint64 at = 0;
     for (sqlite3_int64 expected = 1;; ++expected) {

@@ -133,6 +133,35 @@ void limitValues(sqlite3* db) {
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxEntryBytes);
 }
 
+std::optional<IndexRows> indexRows(sqlite3* db, std::string_view table, int& rc) {
+    rc = SQLITE_OK;
+    const std::string name = quoteIdentifier(table);
+    const std::string ends =
+        "SELECT (SELECT min(rowid) FROM " + name + "), (SELECT max(rowid) FROM " + name +
+        "), (SELECT length(data) FROM " + name + " WHERE rowid = 1), (SELECT length(data) FROM " +
+        name + " WHERE rowid = (SELECT max(rowid) FROM " + name + ")), (SELECT typeof(data) FROM " +
+        name + " WHERE rowid = 1)";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ends.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt; // no such table, or no column `data`
+    }
+    std::optional<IndexRows> out;
+    const int step = sqlite3_step(st);
+    if (step != SQLITE_ROW) {
+        rc = step;
+    } else if (sqlite3_column_type(st, 0) != SQLITE_NULL && sqlite3_column_int64(st, 0) == 1) {
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+        const IndexRows r{sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
+                          sqlite3_column_int64(st, 3)};
+        if (kind && std::string_view(kind) == "blob" && r.rows >= 1 && r.part > 0 && r.last > 0 &&
+            r.last <= r.part)
+            out = r;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
 std::string quoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (const char c : name) {

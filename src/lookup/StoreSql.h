@@ -77,6 +77,20 @@ void limitValues(sqlite3* db);
 // A name as an SQL identifier between double quotes.
 std::string quoteIdentifier(std::string_view name);
 
+// How the rows of a word index (the table `table`, its blobs in the column `data`) lie, as this
+// program writes them: numbered from 1, the first a blob, all of its size but the last, which is
+// no longer. Read from the ends of the table alone, since a scan would read every page; a row
+// missing between them, or of another size, is found when it is read.
+struct IndexRows {
+    int64_t rows = 0; // the largest rowid
+    int64_t part = 0; // the size of each row but the last
+    int64_t last = 0;
+    int64_t bytes() const { return (rows - 1) * part + last; }
+};
+// Nothing when the rows lie otherwise, the table has none or there is no such table; `rc` is
+// then the SQLite result of a reading that failed, else SQLITE_OK.
+std::optional<IndexRows> indexRows(sqlite3* db, std::string_view table, int& rc);
+
 // The kind of a column by its declared type in capitals, in the names the type-mismatch
 // message uses; empty for a text column. A column without a declared type holds whatever it is
 // given and is read as text; "MEMO" and "STRING" are the names Access exports give text

@@ -80,7 +80,6 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     ++serial_;
     fresh_ = false;
     beginsOnly_ = paused_ = askedWhole_ = false;
-    text_ = text;
     pause_->start();
     if (popup_->isOpen())
         popup_->clearChoice();
@@ -139,7 +138,8 @@ void SpellingAssistant::askAsWhole() {
         return;
     askedWhole_ = true;
     try {
-        service().request(serial_, text_, lexicon::Suggester::TextIs::Whole);
+        service().request(serial_, lookup::search_flow::composed(box_.text()),
+                          lexicon::Suggester::TextIs::Whole);
     } catch (const lookup::Error&) {
         // No dictionary file: the keystroke's request has already met this.
     }

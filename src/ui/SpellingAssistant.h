@@ -90,7 +90,6 @@ private:
     std::unique_ptr<lexicon::SuggestionService> service_;
     QTimer* pause_;
     void askAsWhole();
-    QString text_;            // the box's present text, as requested
     bool beginsOnly_ = false; // its answer found it to begin a headword only
     bool paused_ = false;     // typing has paused since it changed
     bool askedWhole_ = false; // it has been asked as a whole word

@@ -86,13 +86,6 @@ SlipModel::Costs fitCosts(const std::vector<misspelling_set::Pair>& pairs) {
     return costs;
 }
 
-bool same(const QString& offered, const QString& meant) {
-    QString a = offered.toLower(), b = meant.toLower();
-    a.replace(u'ё', u'е');
-    b.replace(u'ё', u'е');
-    return a == b;
-}
-
 struct Score {
     int first = 0;
     int five = 0;
@@ -108,7 +101,8 @@ Score score(const lexicon::Suggester& suggester, const std::vector<misspelling_s
         const QString meant = QString::fromStdString(p.meant);
         const auto lines = suggester.suggest(QString::fromStdString(p.typed)).lines;
         for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
-            if (same(lines[i].word, meant) || same(lines[i].headword, meant)) {
+            if (misspelling_set::sameWord(lines[i].word, meant) ||
+                misspelling_set::sameWord(lines[i].headword, meant)) {
                 s.first += i == 0;
                 ++s.five;
                 break;

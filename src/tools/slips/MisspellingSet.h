@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -26,6 +28,16 @@ inline std::uint32_t hashOf(std::string_view text) {
         h *= 16777619u;
     }
     return h;
+}
+
+// A spelling offered is the intended word when they differ in case or in ё for е at most: the
+// set's intended words come from a list that writes е for ё, and a checker may offer ё. The
+// rule the fitting scores by and the benchmark counts by.
+inline bool sameWord(const QString& offered, const QString& meant) {
+    QString a = offered.toLower(), b = meant.toLower();
+    a.replace(u'ё', u'е');
+    b.replace(u'ё', u'е');
+    return a == b;
 }
 
 // One pair in three is held out.
