@@ -4,8 +4,9 @@
 // Goal: at most 1.2 x the bare window, from the start to the window's first paint event. Also
 // prints the time to the end of that first frame, where the bare window with a line of text has
 // set up its fonts too (the bare window's paint event comes before any font is loaded; the
-// program's window lays out its texts while it is built), and the resident peak at the first
-// paint.
+// program's window lays out its texts while it is built), the bare window with an empty text
+// box, which cannot paint before the font system is set up either, and the resident peak at
+// the first paint.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
         {"tarvel", tarvel, {}, {}, {}, {}},
         {"bare Qt window", bare, {}, {}, {}, {}},
         {"bare Qt window with a line of text", bare, {QStringLiteral("--text")}, {}, {}, {}},
+        {"bare Qt window with an empty text box", bare, {QStringLiteral("--box")}, {}, {}, {}},
     };
     // One unmeasured start of each first, so that all find their libraries in the page cache.
     for (int i = -1; i < kRuns; ++i) {
@@ -55,7 +57,7 @@ int main(int argc, char* argv[]) {
     std::printf("dictionary: %s\n", qPrintable(*dictionary));
     std::printf("start to first painted window, median of %d alternating runs:\n", kRuns);
     for (const Program& p : programs)
-        std::printf("  %-36s %6.1f ms (first frame done %6.1f ms), resident peak %5.1f MB\n",
+        std::printf("  %-38s %6.1f ms (first frame done %6.1f ms), resident peak %5.1f MB\n",
                     p.name, bench::quantile(p.ms, 0.5), bench::quantile(p.frameMs, 0.5),
                     bench::quantile(p.kb, 0.5) / 1024);
     const double ratio =
@@ -67,5 +69,10 @@ int main(int argc, char* argv[]) {
                 bench::quantile(programs[0].ms, 0.5) / bench::quantile(programs[2].ms, 0.5),
                 bench::quantile(programs[0].frameMs, 0.5) /
                     bench::quantile(programs[2].frameMs, 0.5));
+    std::printf(
+        "  bare Qt window with a text box / bare Qt window: %.2f x; tarvel / bare Qt window "
+        "with a text box: %.2f x\n",
+        bench::quantile(programs[3].ms, 0.5) / bench::quantile(programs[1].ms, 0.5),
+        bench::quantile(programs[0].ms, 0.5) / bench::quantile(programs[3].ms, 0.5));
     return 0;
 }

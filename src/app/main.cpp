@@ -87,7 +87,6 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    lookup::freed_memory::useOneHeap();
     if (answeredStandardOptions(argc, argv))
         return 0;
     FontConfigWarmUp fonts;
@@ -110,6 +109,9 @@ int main(int argc, char* argv[]) {
         access_import::installAccessImporter(&importProgress);
         const auto form = std::make_unique<TForm1>();
         readAhead.reset();
+        // The volume read ahead and the font configuration allocated from heaps of their own
+        // while the window was built, not waiting on its allocations; from here on, one heap.
+        lookup::freed_memory::useOneHeap();
         desktop::afterFirstPaint(form.get(), [] { desktop::identifyApplication(); });
         form->show();
         QApplication::exec();

@@ -13,7 +13,9 @@ void giveBack();
 // Lets every thread allocate from one heap, where giveBack() finds what they freed. The
 // allocator gives each thread that allocates a heap of its own, whose freed pages stay with
 // that thread's heap; a program with a few short-lived threads (a volume read ahead, the
-// suggestions) gains nothing from that and keeps more memory. Called before any thread starts.
+// suggestions) gains nothing from that and keeps more memory. The threads started before the
+// call keep the heaps they took, and threads started after it take those heaps over when they
+// are free.
 void useOneHeap();
 
 } // namespace lookup::freed_memory
