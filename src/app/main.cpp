@@ -91,7 +91,6 @@ int main(int argc, char* argv[]) {
         return 0;
     FontConfigWarmUp fonts;
     const std::unique_ptr<QApplication> app = makeApplication(argc, argv);
-    fonts.wait();
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.
     cli::translations::install();
     // The window opens volume "a" while it is built: read on a second core meanwhile, most of
@@ -107,6 +106,8 @@ int main(int argc, char* argv[]) {
         // opened, which happens while the window is built.
         static ui::ImportProgress importProgress;
         access_import::installAccessImporter(&importProgress);
+        // The window's fonts need the font configuration; what comes before does not.
+        fonts.wait();
         const auto form = std::make_unique<TForm1>();
         readAhead.reset();
         // The volume read ahead and the font configuration allocated from heaps of their own
