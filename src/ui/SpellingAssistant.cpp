@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTimer>
 
 namespace ui {
@@ -128,6 +129,12 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
 }
 
 void SpellingAssistant::onPause() {
+    // A menu opened over the box (its context menu) is not covered by words nobody asked for:
+    // the pause counts again once it is gone.
+    if (QApplication::activePopupWidget()) {
+        pause_->start();
+        return;
+    }
     paused_ = true;
     if (beginsOnly_)
         askAsWhole();

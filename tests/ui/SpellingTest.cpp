@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -382,7 +383,7 @@ void SpellingTest::aFoundTextOffersItsFormAndYoSpelling() {
 
 // "точн" begins точность, which the list shows, and is no word: while it may still be being
 // typed the popup stays closed; once typing pauses it offers what the text may mean as a whole
-// word. A key typed before the pause starts it over.
+// word. A key typed before the pause starts it over, and a menu open over the box holds it off.
 void SpellingTest::aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses() {
     QVERIFY(open());
     QSignalSpy shown(&spelling(), &ui::SpellingAssistant::suggestionsShown);
@@ -399,6 +400,19 @@ void SpellingTest::aTextThatBeginsAHeadwordIsOfferedWordsOnceTypingPauses() {
     QTRY_COMPARE_WITH_TIMEOUT(popup().count() > 0, true, 5000);
     QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный"));
     QVERIFY(!spelling().missShown());
+
+    // A menu opened before the pause keeps the popup closed for as long as it is open.
+    type(form_->EFam, QStringLiteral("о"));
+    QTest::keyClick(form_->EFam, Qt::Key_Backspace);
+    QMenu menu;
+    menu.addAction(QStringLiteral("x"));
+    menu.popup(form_->EFam->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    QTest::qWait(ui::SpellingAssistant::kPauseMs * 2);
+    QCOMPARE(popup().count(), 0);
+    menu.close();
+    QTRY_COMPARE_WITH_TIMEOUT(popup().count() > 0, true, 5000);
+    QCOMPARE(popup().item(0)->text(), QStringLiteral("точно → точный"));
 
     // A text that is found stays without them, pause or not.
     QTest::keyClick(form_->EFam, Qt::Key_Return);
