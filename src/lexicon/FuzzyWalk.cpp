@@ -41,19 +41,18 @@ struct Letters {
 using Levels = std::vector<std::pair<int, Letters>>;
 
 Levels levelsOf(const std::array<int, 256>& cost) {
-    std::vector<std::pair<int, unsigned char>> byCost;
-    for (int c = 1; c < 256; ++c) // no key holds a zero byte
-        byCost.emplace_back(cost[std::size_t(c)], static_cast<unsigned char>(c));
-    std::sort(byCost.begin(), byCost.end());
+    // A dozen prices or so: each letter goes to its own, then each level takes in those below.
     Levels levels;
-    Letters upTo;
-    for (const auto& [price, c] : byCost) {
-        upTo.add(c);
-        if (!levels.empty() && levels.back().first == price)
-            levels.back().second = upTo;
-        else
-            levels.emplace_back(price, upTo);
+    for (int c = 1; c < 256; ++c) { // no key holds a zero byte
+        const int price = cost[std::size_t(c)];
+        auto at = std::lower_bound(levels.begin(), levels.end(), price,
+                                   [](const auto& level, int p) { return level.first < p; });
+        if (at == levels.end() || at->first != price)
+            at = levels.insert(at, {price, Letters()});
+        at->second.add(static_cast<unsigned char>(c));
     }
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        levels[k].second |= levels[k - 1].second;
     return levels;
 }
 
