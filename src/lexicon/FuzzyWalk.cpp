@@ -228,6 +228,11 @@ private:
                     row(depth - 2)[i - 2] + model_.swapCost() <= limit_)
                     out.add(static_cast<unsigned char>(typed_[i - 2]));
         }
+        // The first of two letters in the wrong order, from a cell of the row above past this
+        // row (at the edge of the band the row has no cell between).
+        for (std::size_t i = lo > 0 ? lo - 1 : 0; i + 2 <= hi + 1 && i + 2 < width_; ++i)
+            if (typed_[i] != typed_[i + 1] && up[i] + model_.swapCost() <= limit_)
+                out.add(static_cast<unsigned char>(typed_[i + 1]));
         return out;
     }
 

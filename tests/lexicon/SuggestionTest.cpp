@@ -173,13 +173,17 @@ TEST(FuzzyWalk, FindsKeysWithinTheReachCheapestFirst) {
 // table only ever shortens the walk.
 TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
     const std::vector<QString> words = {
-        QStringLiteral("поэтому"),   QStringLiteral("потому"),       QStringLiteral("собака"),
-        QStringLiteral("молоко"),    QStringLiteral("учиться"),      QStringLiteral("лучше"),
-        QStringLiteral("касса"),     QStringLiteral("друг"),         QStringLiteral("ещё"),
-        QStringLiteral("берешь"),    QStringLiteral("здравствуйте"), QStringLiteral("кот"),
-        QStringLiteral("котята"),    QStringLiteral("оказалось"),    QStringLiteral("вообще"),
-        QStringLiteral("ищу"),       QStringLiteral("грустно"),      QStringLiteral("богатство"),
-        QStringLiteral("красивого"), QStringLiteral("жёлтый")};
+        QStringLiteral("поэтому"),       QStringLiteral("потому"),
+        QStringLiteral("собака"),        QStringLiteral("молоко"),
+        QStringLiteral("учиться"),       QStringLiteral("лучше"),
+        QStringLiteral("касса"),         QStringLiteral("друг"),
+        QStringLiteral("ещё"),           QStringLiteral("берешь"),
+        QStringLiteral("здравствуйте"),  QStringLiteral("кот"),
+        QStringLiteral("котята"),        QStringLiteral("оказалось"),
+        QStringLiteral("вообще"),        QStringLiteral("ищу"),
+        QStringLiteral("грустно"),       QStringLiteral("богатство"),
+        QStringLiteral("красивого"),     QStringLiteral("жёлтый"),
+        QStringLiteral("конспецифичный")};
     const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(words);
     const std::vector<unsigned char> tails = lexicon::keyTails(index.dawg(), index.guide());
     const lexicon::SlipModel& model = lexicon::SlipModel::fitted();
@@ -209,6 +213,9 @@ TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
         {"еще", "ещё"},                   // е for ё
         {"здраствуйтее", "здравствуйте"}, // a silent letter and a letter typed twice
         {"котятаа", "котята"},            // a letter too many past the longest key
+        // Three letters left out, then two in the wrong order at the edge of the band, where
+        // the row between has no cell.
+        {"специфчиный", "конспецифичный"},
         {"вопще", "вообще"},
         {"исчу", "ищу"},
         {"грусно", "грустно"},
