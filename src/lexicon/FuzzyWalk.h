@@ -48,8 +48,8 @@ std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgd
 inline constexpr unsigned char kLongestTail = 255;
 
 // A DAWG's keyTails(), worked out on the first walk that asks for them, once whatever thread
-// asks (a few tens of milliseconds for the default dictionary's forms, which most look-ups never
-// need), and shared by copies.
+// asks (about 15 ms for the default dictionary's forms, which most look-ups never need), and
+// shared by copies. One instance serves one DAWG: of() is given the same one each time.
 class KeyTails {
 public:
     std::span<const unsigned char> of(const dawgdic::Dictionary& dawg,

@@ -145,7 +145,7 @@ private:
     bool formsHoldHeadwords_ = false;
     // Over the tables of the two indexes, which their copies share.
     Resolver resolver_;
-    // Of the two DAWGs, for the walks of long texts.
+    // How far the keys below each node of the two DAWGs go on, for the walks.
     KeyTails headwordTails_;
     KeyTails formTails_;
     Ranking ranking_;
