@@ -106,6 +106,7 @@ public:
                 cheapestRule_ = std::min(cheapestRule_, a.rule->cost);
             for (const char c : a.rule->meant)
                 ruleLetters_.add(static_cast<unsigned char>(c));
+            ruleEnds_.add(static_cast<unsigned char>(a.rule->meant.back()));
         }
         substituteLevels_.resize(typed.size());
         for (std::size_t i = 0; i < typed.size(); ++i) {
@@ -239,7 +240,8 @@ private:
     // Lowers the cells of row `depth` that a slip over several letters reaches more cheaply,
     // from the rows above.
     void applyRules(std::size_t depth, int* cur) {
-        if (active_.empty())
+        // A slip's word side ends the path only if the path's last letter ends it.
+        if (depth == 0 || !ruleEnds_.has(static_cast<unsigned char>(path_[depth - 1])))
             return;
         const std::string_view word(path_.data(), depth);
         const std::size_t lo = depth > kMaxShift ? depth - kMaxShift : 0;
@@ -324,6 +326,8 @@ private:
                 return true;
         // A slip over several letters may reach a longer path from a row above this one, past
         // this row's prices: when the path since that row begins the slip's word side.
+        if (!ruleLetters_.has(static_cast<unsigned char>(word[depth - 1])))
+            return false;
         for (std::size_t back = 1; back < SlipModel::kLongestRule && back <= depth; ++back) {
             if (bestOf_[depth - back] + cheapestRule_ > limit_)
                 continue;
@@ -368,6 +372,7 @@ private:
     };
     std::vector<Active> active_;
     Letters ruleLetters_;                  // every letter of the word side of the slips of active_
+    Letters ruleEnds_;                     // the last letter of each
     std::vector<Levels> substituteLevels_; // by typed position
     Levels droppedLevels_;                 // of a letter that does not double the one before
     std::vector<int> cheapestAdded_;       // by typed position (see the constructor)
