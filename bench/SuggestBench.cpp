@@ -3,8 +3,9 @@
 // TARVEL_BENCH_DICTIONARY), on one thread:
 // - form look-up: the time of FormIndex::find per form, over the first 200,000 forms of the
 //   index (goal: under 5 µs);
-// - suggestions: the time of Suggester::suggest for each misspelt word of up to 12 letters of
-//   tests/data/misspellings.tsv, over every headword and form (goal: p99 under 10 ms);
+// - suggestions: the time of Suggester::suggest for each misspelt word of
+//   tests/data/misspellings.tsv, over every headword and form (goal: p99 under 10 ms), after the
+//   first one, which also works out the walks' table and is timed on its own;
 // - quality: for the same set, and for the part of the real misspellings of
 //   ../shared/testdata/misspellings/spellrueval-train.tsv held out from fitting the slip prices
 //   (tools/slips/MisspellingSet.h), the share of words whose intended word is first, and within
@@ -189,6 +190,8 @@ void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std:
                 "%zu words of up to 12 letters)\n",
                 100 * oursFirst / n, 100 * oursFive / n, oursPerWord, quantile(times, 0.99),
                 quantile(shortTimes, 0.99), shortTimes.size());
+    std::printf("  p99 = %.2f x the 10 ms goal over every word (goal <= 1)\n",
+                quantile(times, 0.99) / 10.0);
     if (!hunspell) {
         std::printf("  libhunspell: skipped, %s is missing (Debian package hunspell-ru)\n",
                     kHunspellAff);
@@ -271,8 +274,14 @@ int main() {
         std::printf("  = %.2f x the 5 us goal (goal <= 1)\n", perFormUs / 5.0);
     }
 
-    // Suggestions and their quality.
-    std::vector<double> times;
+    // Suggestions and their quality. The first search works out, once, the table the walks
+    // leave nodes early by (lexicon::KeyTails): timed on its own, as the window's first
+    // suggestion waits for it.
+    const auto firstStart = Clock::now();
+    (void)suggester.suggest(set.front().typed).lines;
+    std::printf("the first suggestions, with the walks' table worked out: %.2f ms\n",
+                ms(Clock::now() - firstStart));
+    std::vector<double> times, shortTimes;
     std::vector<double> cpuTimes;
     std::uint64_t mostSteps = 0;
     for (const Pair& p : set) {
@@ -283,16 +292,17 @@ int main() {
         mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);
-        if (p.typed.size() <= 12) {
-            times.push_back(t);
-            cpuTimes.push_back(cpu);
-        }
+        times.push_back(t);
+        cpuTimes.push_back(cpu);
+        if (p.typed.size() <= 12)
+            shortTimes.push_back(t);
     }
     const double p99 = quantile(times, 0.99);
     const double cpuP99 = quantile(cpuTimes, 0.99);
-    std::printf("suggestions for %zu misspelt words of up to 12 letters: median %.2f ms, p99 "
-                "%.2f ms, max %.2f ms (wall clock)\n",
-                times.size(), quantile(times, 0.5), p99, quantile(times, 1.0));
+    std::printf("suggestions for %zu misspelt words: median %.2f ms, p99 %.2f ms (%.2f ms over "
+                "the %zu of up to 12 letters), max %.2f ms (wall clock)\n",
+                times.size(), quantile(times, 0.5), p99, quantile(shortTimes, 0.99),
+                shortTimes.size(), quantile(times, 1.0));
     std::printf("  CPU time of the thread: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 quantile(cpuTimes, 0.5), cpuP99, quantile(cpuTimes, 1.0));
     std::printf("  p99 = %.2f x the 10 ms goal by the wall clock, %.2f x by CPU time (goal <= 1; "

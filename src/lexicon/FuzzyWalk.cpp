@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace lexicon {
@@ -14,6 +16,62 @@ namespace {
 // A price beyond every limit, that a few more slips cannot overflow.
 constexpr int kOutOfReach = std::numeric_limits<int>::max() / 4;
 
+// A set of bytes, the letters a path may go on with.
+struct Letters {
+    std::array<std::uint64_t, 4> bits{};
+    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
+    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+    Letters& operator|=(const Letters& o) {
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            bits[k] |= o.bits[k];
+        return *this;
+    }
+    // Whether the set has at most `n` bytes.
+    bool atMost(int n) const {
+        for (std::uint64_t b : bits)
+            for (; b != 0; b &= b - 1)
+                if (--n < 0)
+                    return false;
+        return true;
+    }
+};
+
+// The letters a slip of at most some price turns into: each price, with every letter at that
+// price or less, cheapest first.
+using Levels = std::vector<std::pair<int, Letters>>;
+
+Levels levelsOf(const std::array<int, 256>& cost) {
+    // A dozen prices or so: each letter goes to its own, then each level takes in those below.
+    Levels levels;
+    for (int c = 1; c < 256; ++c) { // no key holds a zero byte
+        const int price = cost[std::size_t(c)];
+        auto at = std::lower_bound(levels.begin(), levels.end(), price,
+                                   [](const auto& level, int p) { return level.first < p; });
+        if (at == levels.end() || at->first != price)
+            at = levels.insert(at, {price, Letters()});
+        at->second.add(static_cast<unsigned char>(c));
+    }
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        levels[k].second |= levels[k - 1].second;
+    return levels;
+}
+
+// The letters of `levels` at `slack` or less.
+void addUpTo(Letters& out, const Levels& levels, int slack) {
+    const Letters* best = nullptr;
+    for (const auto& [price, letters] : levels) {
+        if (price > slack)
+            break;
+        best = &letters;
+    }
+    if (best)
+        out |= *best;
+}
+
+// Up to this many letters that a path may go on with are followed one by one; more, by the
+// node's list of children.
+constexpr int kFollowEach = 6;
+
 // A depth-first walk that keeps one row of the slip table per letter of the path: row j holds
 // the price of turning the path's first j letters into the first i typed letters. Only the band
 // of kMaxShift cells either side of the diagonal is filled: a cell further off needs more letters
@@ -21,9 +79,10 @@ constexpr int kOutOfReach = std::numeric_limits<int>::max() / 4;
 class Walk {
 public:
     Walk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide, std::string_view typed,
-         std::size_t enough, SearchBudget& budget, const SlipModel& model)
+         std::size_t enough, SearchBudget& budget, const SlipModel& model,
+         std::span<const unsigned char> tails)
         : dawg_(dawg), guide_(guide), typed_(typed), width_(typed.size() + 1), enough_(enough),
-          budget_(budget), model_(model) {
+          budget_(budget), model_(model), tails_(tails) {
         // The prices that depend on the typed text alone, looked up in the inner loop.
         addedCost_.resize(typed.size());
         substituteRow_.resize(typed.size());
@@ -42,9 +101,37 @@ public:
                 active_.push_back(std::move(a));
         }
         cheapestRule_ = kOutOfReach;
-        for (const Active& a : active_)
+        for (const Active& a : active_) {
             if (a.rule->meant.size() > 1)
                 cheapestRule_ = std::min(cheapestRule_, a.rule->cost);
+            for (const char c : a.rule->meant)
+                ruleLetters_.add(static_cast<unsigned char>(c));
+            ruleEnds_.add(static_cast<unsigned char>(a.rule->meant.back()));
+        }
+        substituteLevels_.resize(typed.size());
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            std::array<int, 256> cost{};
+            for (std::size_t c = 0; c < cost.size(); ++c)
+                cost[c] = substituteRow_[i][c];
+            substituteLevels_[i] = levelsOf(cost);
+        }
+        std::array<int, 256> dropped{};
+        for (std::size_t c = 0; c < dropped.size(); ++c)
+            dropped[c] = model.droppedLetterCost(static_cast<unsigned char>(c), false);
+        droppedLevels_ = levelsOf(dropped);
+        // The cheapest way to type a letter the word lacks from each place of the text on: a
+        // letter added, or a slip over several letters whose typed side is the longer, a share
+        // of its price for each letter it adds.
+        int ruleAdds = kOutOfReach;
+        for (const Active& a : active_)
+            if (a.rule->typed.size() > a.rule->meant.size())
+                ruleAdds = std::min(ruleAdds, a.rule->cost /
+                                                  int(a.rule->typed.size() - a.rule->meant.size()));
+        cheapestAdded_.assign(width_ + 1, kOutOfReach);
+        for (std::size_t i = typed.size(); i-- > 0;)
+            cheapestAdded_[i] = std::min({cheapestAdded_[i + 1], int(addedCost_[i]), ruleAdds});
+        if (tails_.size() != dawg.size())
+            tails_ = {};
         rows_.assign(width_, kOutOfReach);
         rows_[0] = 0;
         for (std::size_t i = 1; i < width_ && i <= kMaxShift; ++i)
@@ -74,6 +161,22 @@ private:
         // A key is never longer than the typed text plus the letters a suggestion may add.
         if (depth >= typed_.size() + kMaxShift)
             return;
+        if (path_.size() <= depth)
+            path_.resize(depth + 1);
+        const Letters wanted = goingOn(depth + 1);
+        if (wanted.atMost(kFollowEach)) {
+            for (std::size_t k = 0; k < wanted.bits.size(); ++k)
+                for (std::uint64_t b = wanted.bits[k]; b != 0; b &= b - 1) {
+                    if (!budget_.spend())
+                        return;
+                    const auto label =
+                        static_cast<unsigned char>(k * 64 + std::size_t(std::countr_zero(b)));
+                    dawgdic::BaseType next = index;
+                    if (dawg_.Follow(static_cast<char>(label), &next))
+                        visit(label, next, depth);
+                }
+            return;
+        }
         for (auto label = guide_.child(index); label != 0;) {
             // A damaged guide can chain siblings in a circle: the budget ends any walk.
             if (!budget_.spend())
@@ -81,23 +184,64 @@ private:
             dawgdic::BaseType next = index;
             if (!dawg_.Follow(static_cast<char>(label), &next))
                 break;
-            if (path_.size() <= depth)
-                path_.resize(depth + 1);
-            path_[depth] = static_cast<char>(label);
-            if (fill(depth + 1)) {
-                const int cost = row(depth + 1)[width_ - 1];
-                if (cost <= limit_ && dawg_.has_value(next))
-                    record(std::string(path_.data(), depth + 1), dawg_.value(next), cost);
-                descend(next, depth + 1);
-            }
+            if (wanted.has(label))
+                visit(label, next, depth);
             label = guide_.sibling(next);
         }
+    }
+
+    // The path goes on with `label` to the node `next`.
+    void visit(unsigned char label, dawgdic::BaseType next, std::size_t depth) {
+        path_[depth] = static_cast<char>(label);
+        if (fill(depth + 1, tails_.empty() ? int(kLongestTail) : int(tails_[next]))) {
+            const int cost = row(depth + 1)[width_ - 1];
+            if (cost <= limit_ && dawg_.has_value(next))
+                record(std::string(path_.data(), depth + 1), dawg_.value(next), cost);
+            descend(next, depth + 1);
+        }
+    }
+
+    // The letters with which the path, `depth` - 1 letters long, may go on and still come
+    // within the limit: every letter that another letter typed, a letter left out or two letters
+    // in the wrong order bring from a cell of the row above to within it, and the letters of the
+    // slips over several letters. For any other letter fill() finds every cell beyond the limit.
+    Letters goingOn(std::size_t depth) const {
+        Letters out = ruleLetters_;
+        const int* up = row(depth - 1);
+        const std::size_t lo = depth > kMaxShift ? depth - kMaxShift : 0;
+        const std::size_t hi = std::min(width_ - 1, depth + kMaxShift);
+        int nearest = kOutOfReach;
+        for (std::size_t i = lo; i <= hi; ++i)
+            nearest = std::min(nearest, up[i]);
+        if (nearest <= limit_) {
+            addUpTo(out, droppedLevels_, limit_ - nearest);
+            const auto before = static_cast<unsigned char>(depth >= 2 ? path_[depth - 2] : 0);
+            if (depth >= 2 && nearest + model_.droppedLetterCost(before, true) <= limit_)
+                out.add(before);
+        }
+        for (std::size_t i = std::max<std::size_t>(lo, 1); i <= hi; ++i)
+            if (up[i - 1] <= limit_)
+                addUpTo(out, substituteLevels_[i - 1], limit_ - up[i - 1]);
+        if (depth >= 2) {
+            const char before = path_[depth - 2];
+            for (std::size_t i = std::max<std::size_t>(lo, 2); i <= hi; ++i)
+                if (typed_[i - 1] == before && typed_[i - 2] != typed_[i - 1] &&
+                    row(depth - 2)[i - 2] + model_.swapCost() <= limit_)
+                    out.add(static_cast<unsigned char>(typed_[i - 2]));
+        }
+        // The first of two letters in the wrong order, from a cell of the row above past this
+        // row (at the edge of the band the row has no cell between).
+        for (std::size_t i = lo > 0 ? lo - 1 : 0; i + 2 <= hi + 1 && i + 2 < width_; ++i)
+            if (typed_[i] != typed_[i + 1] && up[i] + model_.swapCost() <= limit_)
+                out.add(static_cast<unsigned char>(typed_[i + 1]));
+        return out;
     }
 
     // Lowers the cells of row `depth` that a slip over several letters reaches more cheaply,
     // from the rows above.
     void applyRules(std::size_t depth, int* cur) {
-        if (active_.empty())
+        // A slip's word side ends the path only if the path's last letter ends it.
+        if (depth == 0 || !ruleEnds_.has(static_cast<unsigned char>(path_[depth - 1])))
             return;
         const std::string_view word(path_.data(), depth);
         const std::size_t lo = depth > kMaxShift ? depth - kMaxShift : 0;
@@ -120,9 +264,18 @@ private:
         }
     }
 
-    // Computes row `depth` from those above; false when every entry is above the limit, so
-    // that no longer path can come within it either.
-    bool fill(std::size_t depth) {
+    // The least a path can cost that goes on from the cell of row `depth`, typed letter `i`,
+    // with a key at most `tail` letters longer: each typed letter left past those is one the
+    // word lacks.
+    int leastFrom(int cell, std::size_t i, int tail) const {
+        const int past = int(width_ - 1 - i) - tail;
+        return past > 0 ? cell + past * cheapestAdded_[i] : cell;
+    }
+
+    // Computes row `depth` from those above, for a node below which keys go on at most `tail`
+    // letters; false when no path through the node can come within the limit, as every
+    // entry is above it, or the letters left past the node's longest key make it so.
+    bool fill(std::size_t depth, int tail) {
         if (rows_.size() < (depth + 1) * width_)
             rows_.resize((depth + 1) * width_);
         const std::string_view word(path_.data(), depth);
@@ -155,15 +308,26 @@ private:
         }
         applyRules(depth, cur);
         int best = kOutOfReach;
-        for (std::size_t i = lo; i <= hi; ++i)
+        int least = kOutOfReach;
+        for (std::size_t i = lo; i <= hi; ++i) {
             best = std::min(best, cur[i]);
+            least = std::min(least, leastFrom(cur[i], i, tail));
+        }
         if (bestOf_.size() <= depth)
             bestOf_.resize(depth + 1);
         bestOf_[depth] = best;
-        if (best <= limit_)
+        if (least <= limit_)
             return true;
+        // Two letters in the wrong order lead from the row above to the row below, past this
+        // one: when this letter is the second of them typed, from a cell of the row above.
+        for (std::size_t i = lo > 0 ? lo - 1 : 0; i + 2 <= hi + 1 && i + 2 < width_; ++i)
+            if (typed_[i + 1] == word[depth - 1] && typed_[i] != typed_[i + 1] &&
+                leastFrom(up[i] + swap, i + 2, tail - 1) <= limit_)
+                return true;
         // A slip over several letters may reach a longer path from a row above this one, past
         // this row's prices: when the path since that row begins the slip's word side.
+        if (!ruleLetters_.has(static_cast<unsigned char>(word[depth - 1])))
+            return false;
         for (std::size_t back = 1; back < SlipModel::kLongestRule && back <= depth; ++back) {
             if (bestOf_[depth - back] + cheapestRule_ > limit_)
                 continue;
@@ -198,6 +362,7 @@ private:
     std::size_t enough_;
     SearchBudget& budget_;
     const SlipModel& model_;
+    std::span<const unsigned char> tails_; // keyTails() of the DAWG, or empty
     int limit_ = 0;
     std::vector<unsigned char> addedCost_;
     std::vector<const unsigned char*> substituteRow_; // by typed position, by letter of the word
@@ -206,6 +371,11 @@ private:
         std::vector<std::size_t> ends; // the places of the text where its typed side ends
     };
     std::vector<Active> active_;
+    Letters ruleLetters_;                  // every letter of the word side of the slips of active_
+    Letters ruleEnds_;                     // the last letter of each
+    std::vector<Levels> substituteLevels_; // by typed position
+    Levels droppedLevels_;                 // of a letter that does not double the one before
+    std::vector<int> cheapestAdded_;       // by typed position (see the constructor)
     std::vector<int> rows_;
     std::vector<int> bestOf_; // the cheapest cell of each row of the path
     int cheapestRule_ = 0;    // of the slips whose word side has more than one letter
@@ -218,14 +388,79 @@ private:
 
 std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
                                   std::string_view typed, std::size_t enough, int maxCost,
-                                  SearchBudget* budget, const SlipModel& model) {
+                                  SearchBudget* budget, const SlipModel& model,
+                                  std::span<const unsigned char> tails) {
     if (typed.empty() || typed.size() > kMaxTyped || dawg.size() == 0 || maxCost < 0)
         return {};
     SearchBudget own;
     // Past three of the dearest slips nothing is near any more.
     const int limit = std::min(maxCost, 3 * model.dearest());
-    return Walk(dawg, guide, typed, std::max<std::size_t>(enough, 1), budget ? *budget : own, model)
+    return Walk(dawg, guide, typed, std::max<std::size_t>(enough, 1), budget ? *budget : own, model,
+                tails)
         .run(limit);
+}
+
+std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide) {
+    const std::size_t units = dawg.size();
+    std::vector<unsigned char> tails(units, 0);
+    if (units == 0 || guide.size() != units)
+        return std::vector<unsigned char>(units, kLongestTail);
+    enum : unsigned char { kUnread, kReading, kRead };
+    std::vector<unsigned char> state(units, kUnread);
+    // A sound DAWG takes about two steps a unit (a child read, a node left); a guide that
+    // chains siblings in a circle, or a crafted one, stops here and leaves what it did not read
+    // at kLongestTail.
+    std::uint64_t steps = 8 * std::uint64_t(units) + 1024;
+    struct Node {
+        dawgdic::BaseType index;
+        unsigned char label; // of the next child to read, 0 when none is left
+        int children;        // read so far: a node has at most 255
+    };
+    std::vector<Node> stack{{dawg.root(), guide.child(dawg.root()), 0}};
+    state[dawg.root()] = kReading;
+    const auto lengthen = [&tails](dawgdic::BaseType of, int childTail) {
+        tails[of] = static_cast<unsigned char>(
+            std::max<int>(tails[of], std::min<int>(kLongestTail, childTail + 1)));
+    };
+    while (!stack.empty()) {
+        if (steps-- == 0) {
+            for (std::size_t u = 0; u < units; ++u)
+                if (state[u] != kRead)
+                    tails[u] = kLongestTail;
+            return tails;
+        }
+        Node& n = stack.back();
+        dawgdic::BaseType next = n.index;
+        if (n.label == 0 || n.children > 255 || !dawg.Follow(static_cast<char>(n.label), &next)) {
+            if (n.label != 0)
+                tails[n.index] = kLongestTail; // a circle of siblings, or a child that is not there
+            state[n.index] = kRead;
+            const dawgdic::BaseType done = n.index;
+            stack.pop_back();
+            if (!stack.empty()) {
+                Node& parent = stack.back();
+                lengthen(parent.index, tails[done]);
+                parent.label = guide.sibling(done);
+            }
+            continue;
+        }
+        ++n.children;
+        if (state[next] == kUnread) {
+            state[next] = kReading;
+            stack.push_back({next, guide.child(next), 0});
+            continue;
+        }
+        // Read already, or on the path to this node: a cycle, below which keys never end.
+        lengthen(n.index, state[next] == kRead ? tails[next] : kLongestTail);
+        n.label = guide.sibling(next);
+    }
+    return tails;
+}
+
+std::span<const unsigned char> KeyTails::of(const dawgdic::Dictionary& dawg,
+                                            const dawgdic::Guide& guide) const {
+    std::call_once(lazy_->once, [&] { lazy_->tails = keyTails(dawg, guide); });
+    return lazy_->tails;
 }
 
 } // namespace lexicon

@@ -4,6 +4,9 @@
 #include "lexicon/SearchBudget.h"
 #include "lexicon/SlipModel.h"
 
+#include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +32,36 @@ struct FuzzyMatch {
 // which keeps short texts, near to thousands of words, fast. A text longer than kMaxTyped bytes
 // finds nothing. Each transition followed takes a step of `budget` (a default one when null):
 // once it is spent, the walk ends with what it found, so that no DAWG, however it branches or
-// loops, keeps it going.
+// loops, keeps it going. `tails`, the DAWG's keyTails() (or empty), lets the walk leave a node
+// early when more typed letters are left than any key below it goes on for: each letter too
+// many is one the word lacks, whatever the path. It finds the same keys either way.
 std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
                                   std::string_view typed, std::size_t enough, int maxCost,
                                   SearchBudget* budget = nullptr,
-                                  const SlipModel& model = SlipModel::fitted());
+                                  const SlipModel& model = SlipModel::fitted(),
+                                  std::span<const unsigned char> tails = {});
+
+// For each unit of the DAWG, how many letters the longest key below it has past it, at most
+// kLongestTail. A unit on a cycle (which no sound DAWG has) or past the work the reading may
+// take gets kLongestTail, which leaves a walk as it would be without the table.
+std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide);
+inline constexpr unsigned char kLongestTail = 255;
+
+// A DAWG's keyTails(), worked out on the first walk that asks for them, once whatever thread
+// asks (about 15 ms for the default dictionary's forms, which most look-ups never need), and
+// shared by copies. One instance serves one DAWG: of() is given the same one each time.
+class KeyTails {
+public:
+    std::span<const unsigned char> of(const dawgdic::Dictionary& dawg,
+                                      const dawgdic::Guide& guide) const;
+
+private:
+    struct Lazy {
+        std::once_flag once;
+        std::vector<unsigned char> tails;
+    };
+    std::shared_ptr<Lazy> lazy_ = std::make_shared<Lazy>();
+};
 
 inline constexpr std::size_t kMaxTyped = 40;
 inline constexpr std::size_t kMaxShift = 3;

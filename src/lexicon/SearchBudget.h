@@ -17,7 +17,7 @@ namespace lexicon {
 class SearchBudget {
 public:
     // Enough for any word of the default dictionary many times over: its costliest search
-    // takes about 400,000 steps (bench_suggest).
+    // takes about 200,000 steps (bench_suggest).
     static constexpr std::uint64_t kDefaultSteps = 2'000'000;
 
     explicit SearchBudget(std::uint64_t steps = kDefaultSteps,

@@ -9,6 +9,8 @@
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 
+#include <dawgdic/dictionary.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -75,6 +77,16 @@ Suggester Suggester::load(const QString& dictionaryFile, const QString& fallback
     return Suggester(std::move(headwords), std::move(forms), own);
 }
 
+qint64 Suggester::memoryBytes() const {
+    qint64 bytes = headwords_.byteSize() + forms_.byteSize();
+    // A byte a unit of each DAWG walked.
+    if (!formsHoldHeadwords_)
+        bytes += qint64(headwords_.dawg().size());
+    if (!forms_.empty())
+        bytes += qint64(forms_.dawg().size());
+    return bytes;
+}
+
 int Suggester::rarity(double ipm) const {
     // -log P(word), P in instances per million words, in the units of the slips' prices.
     const double p = std::max(ipm, 1e-6) / 1e6;
@@ -115,9 +127,10 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
     };
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
-        for (const FuzzyMatch& m : withRepeats(fuzzyWalk(headwords_.dawg(), headwords_.guide(), key,
-                                                         kNearKeys, reach, &budget, slips),
-                                               headwords_.table())) {
+        for (const FuzzyMatch& m : withRepeats(
+                 fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, reach, &budget,
+                           slips, headwordTails_.of(headwords_.dawg(), headwords_.guide())),
+                 headwords_.table())) {
             if (m.cost == 0)
                 continue;
             const int rare = rarity(formFrequency(m.key, {}));
@@ -127,9 +140,10 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
         }
     }
     if (!forms_.empty()) {
-        for (const FuzzyMatch& m : withRepeats(
-                 fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget, slips),
-                 forms_.table())) {
+        for (const FuzzyMatch& m :
+             withRepeats(fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget,
+                                   slips, formTails_.of(forms_.dawg(), forms_.guide())),
+                         forms_.table())) {
             if (m.cost == 0)
                 continue;
             const std::vector<FormOf> readings = resolver_.formsOf(m.key, m.value, budget, true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lexicon/FormIndex.h"
+#include "lexicon/FuzzyWalk.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/Resolver.h"
 #include "lexicon/SearchBudget.h"
@@ -112,8 +113,8 @@ public:
     const Resolver& resolver() const { return resolver_; }
 
     const HeadwordIndex& headwords() const { return headwords_; }
-    // Bytes of memory the indexes hold.
-    qint64 memoryBytes() const { return headwords_.byteSize() + forms_.byteSize(); }
+    // Bytes of memory the indexes hold, with the tables the walks over them work out.
+    qint64 memoryBytes() const;
     const FormIndex& forms() const { return forms_; }
 
     // Replaces the weights of the ranking (the fitting tool tries others).
@@ -144,6 +145,9 @@ private:
     bool formsHoldHeadwords_ = false;
     // Over the tables of the two indexes, which their copies share.
     Resolver resolver_;
+    // How far the keys below each node of the two DAWGs go on, for the walks.
+    KeyTails headwordTails_;
+    KeyTails formTails_;
     Ranking ranking_;
 };
 

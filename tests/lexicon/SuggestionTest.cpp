@@ -166,6 +166,123 @@ TEST(FuzzyWalk, FindsKeysWithinTheReachCheapestFirst) {
     EXPECT_EQ(walk(std::string(lexicon::kMaxTyped + 1, 'a').c_str()), P{});
 }
 
+// The walk leaves a path early when no slip can bring it within the reach: when its letter is
+// none that a slip from the row above turns into, and, with the table of key tails, when more
+// letters are left to type than any key below goes on for. Neither may lose a key: each near
+// word is found at exactly its price and not at one less, with the table and without, and the
+// table only ever shortens the walk.
+TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
+    const std::vector<QString> words = {
+        QStringLiteral("поэтому"),       QStringLiteral("потому"),
+        QStringLiteral("собака"),        QStringLiteral("молоко"),
+        QStringLiteral("учиться"),       QStringLiteral("лучше"),
+        QStringLiteral("касса"),         QStringLiteral("друг"),
+        QStringLiteral("ещё"),           QStringLiteral("берешь"),
+        QStringLiteral("здравствуйте"),  QStringLiteral("кот"),
+        QStringLiteral("котята"),        QStringLiteral("оказалось"),
+        QStringLiteral("вообще"),        QStringLiteral("ищу"),
+        QStringLiteral("грустно"),       QStringLiteral("богатство"),
+        QStringLiteral("красивого"),     QStringLiteral("жёлтый"),
+        QStringLiteral("конспецифичный")};
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(words);
+    const std::vector<unsigned char> tails = lexicon::keyTails(index.dawg(), index.guide());
+    const lexicon::SlipModel& model = lexicon::SlipModel::fitted();
+    const auto walk = [&](const std::string& typed, int reach, bool withTails,
+                          lexicon::SearchBudget* budget = nullptr) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const lexicon::FuzzyMatch& m :
+             lexicon::fuzzyWalk(index.dawg(), index.guide(), typed, 40, reach, budget, model,
+                                withTails ? std::span<const unsigned char>(tails)
+                                          : std::span<const unsigned char>()))
+            out.emplace_back(m.key, m.cost);
+        return out;
+    };
+    const struct {
+        const char* typed;
+        const char* meant;
+    } cases[] = {
+        {"потмоу", "поэтому"},            // a letter left out, then two in the wrong order
+        {"оказаолсь", "оказалось"},       // two in the wrong order near the end of a long text
+        {"сабака", "собака"},             // a vowel for a vowel
+        {"малако", "молоко"},             // two of them
+        {"учится", "учиться"},            // a slip over several letters, its word side longer
+        {"лутче", "лучше"},               // and its typed side longer
+        {"береш", "берешь"},              // the sign after a hushing letter
+        {"каса", "касса"},                // one of a doubled letter left out
+        {"вдруг", "друг"},                // a letter added at the start
+        {"еще", "ещё"},                   // е for ё
+        {"здраствуйтее", "здравствуйте"}, // a silent letter and a letter typed twice
+        {"котятаа", "котята"},            // a letter too many past the longest key
+        // Three letters left out, then two in the wrong order at the edge of the band, where
+        // the row between has no cell.
+        {"специфчиный", "конспецифичный"},
+        {"вопще", "вообще"},
+        {"исчу", "ищу"},
+        {"грусно", "грустно"},
+        {"богацтво", "богатство"},
+        {"красивово", "красивого"},
+        {"жолтый", "жёлтый"},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = key(c.typed), meant = key(c.meant);
+        const int cost = model.align(typed, meant).cost;
+        const std::pair<std::string, int> found{meant, cost};
+        for (const bool withTails : {false, true}) {
+            const auto at = walk(typed, cost, withTails);
+            EXPECT_NE(std::find(at.begin(), at.end(), found), at.end())
+                << c.typed << " at " << cost << (withTails ? " with tails" : "");
+            const auto below = walk(typed, cost - 1, withTails);
+            EXPECT_TRUE(std::none_of(below.begin(), below.end(),
+                                     [&](const auto& m) { return m.first == meant; }))
+                << c.typed << " below " << cost << (withTails ? " with tails" : "");
+        }
+        // Over the whole reach a walk may have, the same keys, in fewer steps.
+        const int far = 3 * model.dearest();
+        lexicon::SearchBudget plain, pruned;
+        EXPECT_EQ(walk(typed, far, true, &pruned), walk(typed, far, false, &plain)) << c.typed;
+        EXPECT_LE(pruned.used(), plain.used()) << c.typed;
+    }
+}
+
+// How far the keys below each node of a DAWG go on; a guide that chains siblings in a circle
+// leaves no bound where it is read.
+TEST(FuzzyWalk, KnowsHowFarTheKeysBelowANodeGoOn) {
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
+        {QStringLiteral("кот"), QStringLiteral("кота"), QStringLiteral("котята"),
+         QStringLiteral("кит"), QStringLiteral("ум")});
+    const std::vector<unsigned char> tails = lexicon::keyTails(index.dawg(), index.guide());
+    ASSERT_EQ(tails.size(), std::size_t(index.dawg().size()));
+    const auto tailOf = [&](const char* prefix) {
+        dawgdic::BaseType node = index.dawg().root();
+        const std::string k = key(prefix);
+        EXPECT_TRUE(index.dawg().Follow(k.data(), dawgdic::SizeType(k.size()), &node)) << prefix;
+        return int(tails[node]);
+    };
+    const struct {
+        const char* prefix;
+        int tail;
+    } cases[] = {{"", 6},       {"к", 5},  {"ко", 4},  {"кот", 3}, {"котя", 2},
+                 {"котята", 0}, {"ки", 1}, {"кит", 0}, {"у", 1},   {"ум", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tailOf(c.prefix), c.tail) << c.prefix;
+
+    const dawgdic::Guide& sound = index.guide();
+    std::vector<dawgdic::GuideUnit> units(sound.units(), sound.units() + sound.size());
+    const auto first = sound.child(index.dawg().root());
+    dawgdic::BaseType child = index.dawg().root();
+    ASSERT_TRUE(index.dawg().Follow(static_cast<char>(first), &child));
+    units[child].set_sibling(first);
+    dawgdic::Guide circular;
+    circular.Map(units.data(), dawgdic::SizeType(units.size()));
+    const std::vector<unsigned char> unbounded = lexicon::keyTails(index.dawg(), circular);
+    EXPECT_EQ(unbounded[index.dawg().root()], lexicon::kLongestTail);
+    // A walk over it with them ends as the walk without them does.
+    lexicon::SearchBudget budget(100'000);
+    (void)lexicon::fuzzyWalk(index.dawg(), circular, key("кат"), 40, 200, &budget,
+                             lexicon::SlipModel::fitted(), unbounded);
+    EXPECT_TRUE(budget.exhausted());
+}
+
 // A damaged guide that chains a node's siblings in a circle, and a budget that runs out: every
 // walk ends, with what it found by then.
 TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
@@ -248,6 +365,9 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
             for (int value = -1; value < 20; ++value)
                 (void)index.headwords("abc", value);
             (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"), 40, 200);
+            (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"), 40, 200, nullptr,
+                                     lexicon::SlipModel::fitted(),
+                                     lexicon::keyTails(index.dawg(), index.guide()));
         } catch (const lookup::Error&) {
         }
     };
