@@ -117,6 +117,21 @@ FormTable::FormTable(std::shared_ptr<const IndexBytes> bytes) : bytes_(std::move
     spellings_ = Pool::of(b, section(form_index::Spellings), kDamagedHeadwords);
     if (spellKeys_.size() != spellParas_.size() || spellings_.size() != spellParas_.size())
         throw Damaged{kDamagedHeadwords};
+    if (b.inMemory() && spellKeys_.size() > 0) {
+        // 16 to 32 bits a key, a power of two of words: one in a few hundred lemmas passes
+        // without being there.
+        std::size_t words = 1;
+        while (words * 4 < spellKeys_.size())
+            words *= 2;
+        auto filter = std::make_shared<std::vector<std::uint64_t>>(words, 0);
+        std::string scratch;
+        for (std::uint64_t i = 0; i < spellKeys_.size(); ++i) {
+            const std::uint64_t h =
+                spellingHash(spellKeys_.view(i, scratch), spellParas_.at(i, kDamagedHeadwords));
+            (*filter)[(h >> 12) & (words - 1)] |= (1ull << (h & 63)) | (1ull << ((h >> 6) & 63));
+        }
+        spellFilter_ = std::move(filter);
+    }
 
     if (withFigures) {
         if (section(form_index::Figures).size > 0)
@@ -168,7 +183,27 @@ std::uint16_t FormTable::item(const Paradigm& p, std::uint32_t i) const {
     return bytes_->half(p.first + 2 * std::uint64_t(i));
 }
 
+std::uint64_t FormTable::spellingHash(std::string_view lemma, std::uint32_t paradigm) {
+    std::uint64_t h = 0xCBF29CE484222325ull ^ paradigm;
+    for (const char c : lemma)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
+bool FormTable::maySpellOtherwise(std::string_view lemma, std::uint32_t paradigm) const {
+    if (!spellFilter_)
+        return true;
+    const std::vector<std::uint64_t>& filter = *spellFilter_;
+    const std::uint64_t h = spellingHash(lemma, paradigm);
+    const std::uint64_t bits = (1ull << (h & 63)) | (1ull << ((h >> 6) & 63));
+    return (filter[(h >> 12) & (filter.size() - 1)] & bits) == bits;
+}
+
 std::string FormTable::headword(std::string_view lemma, std::uint32_t paradigm) const {
+    if (!maySpellOtherwise(lemma, paradigm))
+        return cp1251::toUtf8(lemma);
     std::string scratch;
     std::uint64_t lo = 0, hi = spellKeys_.size();
     while (lo < hi) {

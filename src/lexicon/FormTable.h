@@ -75,6 +75,8 @@ private:
     Paradigm paradigm(std::uint32_t p) const;
     std::uint16_t item(const Paradigm& p, std::uint32_t i) const;
     std::string headword(std::string_view lemma, std::uint32_t paradigm) const;
+    static std::uint64_t spellingHash(std::string_view lemma, std::uint32_t paradigm);
+    bool maySpellOtherwise(std::string_view lemma, std::uint32_t paradigm) const;
 
     std::shared_ptr<const IndexBytes> bytes_;
     std::uint32_t forms_ = 0;
@@ -87,6 +89,11 @@ private:
     std::uint64_t paradigmItems_ = 0;
     index_layout::Pool affixes_, labels_, spellKeys_, spellings_;
     index_layout::Words spellParas_;
+    // Two bits a lexeme of spellKeys (a 64-bit word each chooses, then two of its bits) over
+    // the whole table, when the bytes lie in memory: nearly every lexeme is spelt as its lemma,
+    // and a clear bit tells so without the search through spellKeys, whose cache misses were a
+    // fifth of a typed word's time. Shared by copies.
+    std::shared_ptr<const std::vector<std::uint64_t>> spellFilter_;
     index_layout::Dawg figures_;
     index_layout::Section classes_;
 };

@@ -49,6 +49,9 @@ public:
         return b;
     }
     std::string text(std::uint64_t at, std::size_t n) const;
+    // Whether every byte lies in memory, read in place: what a reader may build tables over
+    // at no more cost than the bytes' own reading.
+    bool inMemory() const { return memory_.data() != nullptr && memory_.size() == size(); }
     // The bytes [at, at + n): in place where they are in memory, else read into `scratch`.
     std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const;
 

@@ -5,12 +5,14 @@
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
 #include "lexicon/FormIndex.h"
+#include "lexicon/FormTable.h"
 
 #include <QTemporaryDir>
 
 #include <dawgdic/completer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -176,6 +178,81 @@ TEST(FormIndex, AFormOfTensOfThousandsOfReadingsGivesABoundedFew) {
         lexicon::SearchBudget budget(10);
         EXPECT_LE(index.find(u"кота", &budget).size(), 10u);
         EXPECT_TRUE(budget.exhausted() || c.forms <= 10);
+    }
+}
+
+// Bytes a reader must fetch, never read in place: as the rows of a dictionary file are.
+class FetchedBytes final : public lexicon::IndexBytes {
+public:
+    explicit FetchedBytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t size() const override { return std::uint64_t(bytes_.size()); }
+    void read(std::uint64_t at, std::size_t n, void* out) const override {
+        if (at > size() || n > size() - at)
+            throw lexicon::stored_blob::Damaged{"an index is cut short"};
+        std::memcpy(out, bytes_.constData() + at, n);
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+// Hundreds of lexemes spelt otherwise than their lemma (names), beside lexemes spelt as it and
+// lemmas that are both: each reading has its own lexeme's headword, whether the index is read in
+// place (where a table in memory tells most lemmas from those spelt otherwise) or fetched.
+TEST(FormIndex, EachLexemeSpeltOtherwiseKeepsItsSpelling) {
+    FormIndexWriter w;
+    const auto one = [&](const char* label) {
+        return w.addParadigm({{w.affix(""), w.label(QString::fromUtf8(label)), w.affix("")}});
+    };
+    const quint32 common = one("сущ.");
+    const quint32 name = one("сущ., имя");
+    struct Expected {
+        std::string key;
+        std::vector<std::pair<std::string, std::string>> readings; // headword, labels
+    };
+    std::vector<Expected> expected;
+    for (int i = 0; i < 600; ++i) {
+        // Three lowercase letters of Windows-1251 (а is 0xE0): 600 lemmas, each once, in the
+        // order the forms are added in.
+        const std::string lemma{char(0xE0 + i / 32), char(0xE0 + i % 32), '\xE0'};
+        QString spelt = cp1251::decode(lemma);
+        spelt[0] = spelt[0].toUpper();
+        Expected e{lemma, {}};
+        std::vector<std::pair<quint32, quint16>> readings;
+        if (i % 3 != 0) {
+            readings.emplace_back(common, 0);
+            e.readings.emplace_back(cp1251::decode(lemma).toStdString(), "сущ.");
+        }
+        if (i % 3 != 1) {
+            readings.emplace_back(name, 0);
+            w.addSpelling(lemma, name, spelt);
+            e.readings.emplace_back(spelt.toStdString(), "сущ., имя");
+        }
+        w.addForm(lemma, readings);
+        expected.push_back(std::move(e));
+    }
+    const QByteArray blob = w.finish();
+    const std::shared_ptr<const lexicon::IndexBytes> inPlace =
+        std::make_shared<const lexicon::OwnedBytes>(
+            std::string_view(blob.constData(), std::size_t(blob.size())));
+    const std::shared_ptr<const lexicon::IndexBytes> fetched =
+        std::make_shared<const FetchedBytes>(blob);
+    ASSERT_TRUE(inPlace->inMemory());
+    ASSERT_FALSE(fetched->inMemory());
+    for (const auto& bytes : {inPlace, fetched}) {
+        SCOPED_TRACE(bytes->inMemory() ? "read in place" : "fetched");
+        const lexicon::FormTable table(bytes);
+        table.check();
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(cp1251::decode(e.key).toStdString());
+            const std::optional<int> value = table.find(e.key);
+            ASSERT_TRUE(value);
+            lexicon::SearchBudget budget;
+            std::vector<std::pair<std::string, std::string>> found;
+            for (const lexicon::RawReading& r : table.readings(e.key, *value, budget))
+                found.emplace_back(std::string(r.headword), std::string(r.labels));
+            EXPECT_EQ(found, e.readings);
+        }
     }
 }
 
