@@ -4,6 +4,7 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lexicon {
 
@@ -64,6 +65,43 @@ std::shared_ptr<const IndexBytes> emptyIndex() {
 
 } // namespace
 
+std::string_view TextArena::keep(std::string_view text) {
+    if (text.empty())
+        return {};
+    if (text.size() > left_) {
+        const std::size_t size = std::max<std::size_t>(512, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    char* at = free_;
+    std::memcpy(at, text.data(), text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    return {at, text.size()};
+}
+
+std::string RawReading::headword() const {
+    if (spelt)
+        return std::string(spelling);
+    return cp1251::toUtf8(lemma);
+}
+
+void RawReading::appendHeadword(std::string& utf8) const {
+    if (spelt)
+        utf8.append(spelling);
+    else
+        cp1251::appendUtf8(utf8, lemma);
+}
+
+bool RawReading::sameHeadword(const RawReading& other) const {
+    if (spelt == other.spelt)
+        return spelt ? spelling == other.spelling : lemma == other.lemma;
+    // Windows-1251 has one UTF-8 spelling: the lemma against the other's spelling, as UTF-8.
+    return spelt ? cp1251::spellsAs(other.lemma, spelling)
+                 : cp1251::spellsAs(lemma, other.spelling);
+}
+
 std::string withoutYo(std::string_view key) {
     std::string s(key);
     std::replace(s.begin(), s.end(), '\xB8', '\xE5');
@@ -74,6 +112,7 @@ FormTable::FormTable() : FormTable(emptyIndex()) {}
 
 FormTable::FormTable(std::shared_ptr<const IndexBytes> bytes) : bytes_(std::move(bytes)) {
     const IndexBytes& b = *bytes_;
+    inMemory_ = b.inMemory();
     const bool withFigures = b.size() >= 4 && b.text(0, 4) == form_index::kMagic;
     const Layout layout =
         readLayout(b, withFigures ? form_index::kMagic : form_index::kMagicWithoutFigures,
@@ -117,7 +156,7 @@ FormTable::FormTable(std::shared_ptr<const IndexBytes> bytes) : bytes_(std::move
     spellings_ = Pool::of(b, section(form_index::Spellings), kDamagedHeadwords);
     if (spellKeys_.size() != spellParas_.size() || spellings_.size() != spellParas_.size())
         throw Damaged{kDamagedHeadwords};
-    if (b.inMemory() && spellKeys_.size() > 0) {
+    if (inMemory_ && spellKeys_.size() > 0) {
         // 16 to 32 bits a key, a power of two of words: one in a few hundred lemmas passes
         // without being there.
         std::size_t words = 1;
@@ -201,9 +240,10 @@ bool FormTable::maySpellOtherwise(std::string_view lemma, std::uint32_t paradigm
     return (filter[(h >> 12) & (filter.size() - 1)] & bits) == bits;
 }
 
-std::string FormTable::headword(std::string_view lemma, std::uint32_t paradigm) const {
+std::optional<std::string_view> FormTable::spelling(std::string_view lemma, std::uint32_t paradigm,
+                                                    TextArena& texts) const {
     if (!maySpellOtherwise(lemma, paradigm))
-        return cp1251::toUtf8(lemma);
+        return std::nullopt;
     std::string scratch;
     std::uint64_t lo = 0, hi = spellKeys_.size();
     while (lo < hi) {
@@ -215,16 +255,18 @@ std::string FormTable::headword(std::string_view lemma, std::uint32_t paradigm) 
             hi = mid;
     }
     if (lo < spellKeys_.size() && spellKeys_.view(lo, scratch) == lemma &&
-        spellParas_.at(lo, kDamagedHeadwords) == paradigm)
-        return spellings_.at(lo);
-    return cp1251::toUtf8(lemma);
+        spellParas_.at(lo, kDamagedHeadwords) == paradigm) {
+        const std::string_view s = spellings_.view(lo, scratch);
+        return inMemory_ ? s : texts.keep(s);
+    }
+    return std::nullopt;
 }
 
-std::vector<RawReading> FormTable::readings(std::string_view key, int value,
-                                            SearchBudget& budget) const {
-    std::vector<RawReading> out;
+FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& budget) const {
+    FormReadings result;
+    std::vector<RawReading>& out = result.readings_;
     if (value < 0 || std::uint64_t(value) + 1 >= setStart_.offsets.size())
-        return out;
+        return result;
     const auto [begin, end] = setStart_.range(std::uint64_t(value), setPairs_.size(), kDamagedSets);
     // One allocation for them all, not one a doubling.
     out.reserve(std::min<std::size_t>(end - begin, kMaxReadings));
@@ -235,9 +277,12 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
     constexpr std::size_t kCompared = 16;
     constexpr std::size_t kSlots = 2 * kMaxReadings;
     std::vector<std::uint64_t> seen; // 0: an empty slot
-    const auto idOf = [](const RawReading& r) {
+    std::string utf8;
+    const auto idOf = [&utf8](const RawReading& r) {
+        utf8.clear();
+        r.appendHeadword(utf8);
         const std::uint64_t id =
-            std::hash<std::string>{}(r.headword) * 0x9E3779B97F4A7C15ull ^ r.label;
+            std::hash<std::string_view>{}(utf8)*0x9E3779B97F4A7C15ull ^ r.label;
         return id == 0 ? 1 : id;
     };
     const auto insert = [&](std::uint64_t id) {
@@ -254,7 +299,7 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
     const auto isNew = [&](const RawReading& r) {
         if (out.size() < kCompared)
             return std::none_of(out.begin(), out.end(), [&](const RawReading& kept) {
-                return kept.label == r.label && kept.headword == r.headword;
+                return kept.label == r.label && kept.sameHeadword(r);
             });
         if (seen.empty()) {
             seen.assign(kSlots, 0);
@@ -264,8 +309,11 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
         return insert(idOf(r));
     };
     const std::uint64_t paradigmCount = paradigmStart_.count();
-    std::string endingScratch, prefixScratch, scratch;
+    std::string endingScratch, prefixScratch, scratch, lemma;
+    // The lexeme of the reading before: the readings of one lexeme come together (an
+    // indeclinable noun has a dozen), and its lemma and headword are found once.
     RawReading last;
+    bool haveLast = false;
     for (std::uint32_t i = begin; i < end && out.size() < kMaxReadings && budget.spend(); ++i) {
         const std::uint32_t pair = setPairs_.at(i, kDamagedSets);
         const std::uint32_t p = pair >> 16;
@@ -282,26 +330,29 @@ std::vector<RawReading> FormTable::readings(std::string_view key, int value,
             continue; // not a key of this value: nothing to rebuild
         const std::string_view stem =
             key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
-        RawReading r;
-        r.lemma = affixes_.view(item(par, 2 * par.forms), scratch);
-        r.lemma.append(stem);
-        r.lemma.append(affixes_.view(item(par, 0), scratch));
-        r.paradigm = p;
-        r.label = item(par, par.forms + f);
-        // The readings of one lexeme come together (an indeclinable noun has a dozen): its
-        // headword is looked up once.
-        if (last.headword.empty() || last.paradigm != p || last.lemma != r.lemma) {
-            last.paradigm = p;
-            last.lemma = r.lemma;
-            last.headword = headword(r.lemma, p);
+        lemma = affixes_.view(item(par, 2 * par.forms), scratch);
+        lemma.append(stem);
+        lemma.append(affixes_.view(item(par, 0), scratch));
+        if (!haveLast || last.lemma != lemma) {
+            last.lemma = result.keep(lemma);
+            haveLast = false;
         }
-        r.headword = last.headword;
+        if (!haveLast || last.paradigm != p) {
+            last.paradigm = p;
+            const std::optional<std::string_view> spelt = spelling(last.lemma, p, result.texts_);
+            last.spelt = spelt.has_value();
+            last.spelling = spelt.value_or(std::string_view());
+            haveLast = true;
+        }
+        RawReading r = last;
+        r.label = item(par, par.forms + f);
         if (isNew(r)) {
-            r.labels = labels_.at(r.label);
-            out.push_back(std::move(r));
+            const std::string_view labels = labels_.view(r.label, scratch);
+            r.labels = inMemory_ ? labels : result.keep(labels);
+            out.push_back(r);
         }
     }
-    return out;
+    return result;
 }
 
 double FormTable::formFrequency(std::string_view key) const {

@@ -14,13 +14,53 @@
 
 namespace lexicon {
 
-// One reading of a word form as the form index stores it.
+// Texts kept for views into them: each stays where it was put while the arena lives, moved or
+// not. A form's readings view the index's bytes where those lie in memory; what the readings
+// build (a lemma) or fetch lies here, a block of a few hundred bytes holding all of a form's.
+class TextArena {
+public:
+    std::string_view keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// One reading of a word form as the form index stores it. The texts are views into the index's
+// bytes or into the arena of the FormReadings that holds the reading.
 struct RawReading {
-    std::string lemma;    // the lexeme's lemma, lowercased, in Windows-1251
-    std::string headword; // the headword of the lexeme, spelt as in the volumes, in UTF-8
-    std::string labels;   // the form's grammatical labels in Russian, in UTF-8
+    std::string_view lemma;    // the lexeme's lemma, lowercased, in Windows-1251
+    std::string_view spelling; // where `spelt`: the lexeme's headword, in UTF-8
+    std::string_view labels;   // the form's grammatical labels in Russian, in UTF-8
     std::uint32_t paradigm = 0;
     std::uint16_t label = 0; // the id of `labels`
+    // Whether the headword is spelt otherwise than the lemma (a capital): most are the lemma.
+    bool spelt = false;
+
+    // The headword of the lexeme, spelt as in the volumes, in UTF-8.
+    std::string headword() const;
+    void appendHeadword(std::string& utf8) const;
+    // Whether two readings have the same headword, compared without building it.
+    bool sameHeadword(const RawReading& other) const;
+};
+
+// The readings of one form, with the texts they view that are not the index's own bytes.
+class FormReadings {
+public:
+    using const_iterator = std::vector<RawReading>::const_iterator;
+    const_iterator begin() const { return readings_.begin(); }
+    const_iterator end() const { return readings_.end(); }
+    std::size_t size() const { return readings_.size(); }
+    bool empty() const { return readings_.empty(); }
+    const RawReading& operator[](std::size_t i) const { return readings_[i]; }
+    // Keeps a text as long as the readings, for a view beside theirs.
+    std::string_view keep(std::string_view text) { return texts_.keep(text); }
+
+private:
+    friend class FormTable;
+    std::vector<RawReading> readings_;
+    TextArena texts_;
 };
 
 // The form index of a dictionary file (lexicon/FormIndexFormat.h), read where its bytes lie:
@@ -51,7 +91,7 @@ public:
     std::optional<int> find(std::string_view key) const { return dawg_.find(key); }
     // The readings of the key `key` whose value is `value`, each once, at most kMaxReadings;
     // each (paradigm, form) pair read takes a step of `budget`.
-    std::vector<RawReading> readings(std::string_view key, int value, SearchBudget& budget) const;
+    FormReadings readings(std::string_view key, int value, SearchBudget& budget) const;
 
     static constexpr std::size_t kMaxReadings = 256;
 
@@ -74,11 +114,15 @@ private:
     };
     Paradigm paradigm(std::uint32_t p) const;
     std::uint16_t item(const Paradigm& p, std::uint32_t i) const;
-    std::string headword(std::string_view lemma, std::uint32_t paradigm) const;
+    // The headword of a lexeme spelt otherwise than its lemma, kept in `texts` where it is not
+    // read in place; nothing for a lexeme spelt as its lemma.
+    std::optional<std::string_view> spelling(std::string_view lemma, std::uint32_t paradigm,
+                                             TextArena& texts) const;
     static std::uint64_t spellingHash(std::string_view lemma, std::uint32_t paradigm);
     bool maySpellOtherwise(std::string_view lemma, std::uint32_t paradigm) const;
 
     std::shared_ptr<const IndexBytes> bytes_;
+    bool inMemory_ = false; // whether views into the bytes stay valid
     std::uint32_t forms_ = 0;
     index_layout::Dawg dawg_;
     index_layout::Section dawgSection_, guideSection_;

@@ -80,6 +80,10 @@ public:
                                 bool weigh) const;
 
 private:
+    // The headwords one spelling is a form of, viewing the texts of its readings.
+    struct Gathered;
+    Gathered gather(std::string_view key, int value, SearchBudget& budget, bool weigh) const;
+
     const HeadwordTable* headwords_;
     const FormTable* forms_;
     bool formsAreOwn_;

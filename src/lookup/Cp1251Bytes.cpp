@@ -85,23 +85,51 @@ std::string lowercase(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The UTF-8 bytes of one byte's character: 1 to 3 of them.
+std::size_t utf8Of(unsigned char byte, char (&out)[3]) {
+    const char16_t u = toUnicode(byte);
+    if (u < 0x80) {
+        out[0] = static_cast<char>(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (u >> 6));
+        out[1] = static_cast<char>(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (u >> 12));
+    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (u & 0x3F));
+    return 3;
+}
+
+} // namespace
+
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (const char b : bytes) {
-        const char16_t u = toUnicode(static_cast<unsigned char>(b));
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
-    }
+    appendUtf8(out, bytes);
     return out;
+}
+
+void appendUtf8(std::string& utf8, std::string_view bytes) {
+    char c[3];
+    for (const char b : bytes)
+        utf8.append(c, utf8Of(static_cast<unsigned char>(b), c));
+}
+
+bool spellsAs(std::string_view bytes, std::string_view utf8) {
+    char c[3];
+    std::size_t at = 0;
+    for (const char b : bytes) {
+        const std::size_t n = utf8Of(static_cast<unsigned char>(b), c);
+        if (utf8.size() - at < n || utf8.compare(at, n, std::string_view(c, n)) != 0)
+            return false;
+        at += n;
+    }
+    return at == utf8.size();
 }
 
 std::string lowercaseKey(std::string_view utf8) {

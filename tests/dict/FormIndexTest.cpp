@@ -250,7 +250,7 @@ TEST(FormIndex, EachLexemeSpeltOtherwiseKeepsItsSpelling) {
             lexicon::SearchBudget budget;
             std::vector<std::pair<std::string, std::string>> found;
             for (const lexicon::RawReading& r : table.readings(e.key, *value, budget))
-                found.emplace_back(std::string(r.headword), std::string(r.labels));
+                found.emplace_back(r.headword(), std::string(r.labels));
             EXPECT_EQ(found, e.readings);
         }
     }

@@ -45,6 +45,43 @@ TEST(Cp1251, LowercaseKeepsLengthAndOnlyTouchesCapitals) {
     }
 }
 
+// A Windows-1251 text against a UTF-8 one without building its UTF-8: what the resolver groups
+// readings by. Characters of one, two and three UTF-8 bytes, texts that only begin alike.
+TEST(Cp1251, SpellsAsMatchesItsUtf8) {
+    const struct {
+        const char* bytes;
+        const char* utf8;
+        bool same;
+    } cases[] = {
+        {"", "", true},
+        {"", "a", false},
+        {"a", "", false},
+        {"\xE5\xE6", "еж", true},
+        {"\xB8\xE6", "еж", false},
+        {"\xB8\xE6", "ёж", true},
+        {"\xE5\xE6", "еж ", false},
+        {"\xE5\xE6 ", "еж", false},
+        {"\x88 \xB9", "€ №", true},
+        {"\x88", "\xE2\x82", false}, // € cut in its middle
+        {"\xCA\xE8\xE5\xE2", "Киев", true},
+        {"\xEA\xE8\xE5\xE2", "Киев", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(cp1251::spellsAs(c.bytes, c.utf8), c.same);
+        EXPECT_EQ(cp1251::toUtf8(c.bytes) == c.utf8, c.same);
+    }
+    for (int b = 1; b < 256; ++b) {
+        const std::string one(1, char(b));
+        const std::string utf8 = cp1251::toUtf8(one);
+        EXPECT_TRUE(cp1251::spellsAs(one, utf8)) << "byte " << b;
+        EXPECT_FALSE(cp1251::spellsAs(one, utf8.substr(0, utf8.size() - 1))) << "byte " << b;
+        std::string grown = "x";
+        cp1251::appendUtf8(grown, one);
+        EXPECT_EQ(grown, "x" + utf8) << "byte " << b;
+    }
+}
+
 TEST(ErrorBox, FullStopRule) {
     struct {
         const char* message;
