@@ -18,12 +18,12 @@ constexpr std::size_t kMaxKey = 100;
 // The label every reading of an abbreviation carries (tools/dict: labels::form).
 constexpr std::string_view kAbbreviation = "сокр.";
 
+template <typename Visit>
 void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, std::uint32_t index,
-          std::string& spelling, SearchBudget& budget,
-          const std::function<void(std::string_view, int)>& visit) {
+          std::string& spelling, SearchBudget& budget, Visit& visit) {
     if (at == key.size()) {
         if (dawg.hasValue(index))
-            visit(spelling, dawg.value(index));
+            visit(std::string_view(spelling), dawg.value(index));
         return;
     }
     const char typed = key[at];
@@ -38,6 +38,17 @@ void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, 
         walk(dawg, key, at + 1, next, spelling, budget, visit);
         spelling.pop_back();
     }
+}
+
+// forEachYoSpelling() for a visitor of any type: the resolver's own walks call theirs directly.
+template <typename Visit>
+void eachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget,
+                    Visit&& visit) {
+    if (key.empty() || key.size() > kMaxKey || dawg.units() == 0)
+        return;
+    std::string spelling;
+    spelling.reserve(key.size());
+    walk(dawg, key, 0, index_layout::Dawg::kRoot, spelling, budget, visit);
 }
 
 bool prefixWalk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at,
@@ -64,11 +75,7 @@ bool isLower(unsigned char b) {
 
 void forEachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget,
                        const std::function<void(std::string_view, int)>& visit) {
-    if (key.empty() || key.size() > kMaxKey || dawg.units() == 0)
-        return;
-    std::string spelling;
-    spelling.reserve(key.size());
-    walk(dawg, key, 0, index_layout::Dawg::kRoot, spelling, budget, visit);
+    eachYoSpelling(dawg, key, budget, visit);
 }
 
 bool beginsSomeKey(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget) {
@@ -200,6 +207,10 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
         bool operator==(const Lemma&) const = default;
     };
     std::vector<Lemma> lemmas;
+    // One allocation each: none of them has more than a reading each.
+    g.lines.reserve(g.readings.size());
+    g.labels.reserve(g.readings.size());
+    lemmas.reserve(g.readings.size());
     for (const RawReading& r : g.readings) {
         RawReading headword = r;
         if (!formsAreOwn_) {
@@ -271,7 +282,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     // The headwords spelt as the text: as typed first, the others by where the ё falls; within
     // one spelling, small letters first.
     std::vector<std::string> spelt, speltKeys;
-    forEachYoSpelling(headwords_->dawg(), key, budget, [&](std::string_view s, int value) {
+    eachYoSpelling(headwords_->dawg(), key, budget, [&](std::string_view s, int value) {
         std::vector<std::string> group = headwords_->headwords(s, value);
         std::sort(group.begin(), group.end(), lowercaseFirst);
         for (std::string& h : group) {
@@ -283,8 +294,8 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
     // its likelihood summed over the spellings, its labels those of each spelling once.
     std::vector<std::pair<std::string, int>> spellings;
-    forEachYoSpelling(forms_->dawg(), key, budget,
-                      [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
+    eachYoSpelling(forms_->dawg(), key, budget,
+                   [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
     std::vector<Gathered> gathered;
     // Each stays where it is: the lines point into them.
     gathered.reserve(spellings.size());
@@ -299,6 +310,8 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     std::vector<std::pair<std::size_t, std::string_view>> labels; // a line's, in order
     for (const auto& [s, value] : spellings) {
         const Gathered& g = gathered.emplace_back(gather(s, value, budget, spellings.size() > 1));
+        lines.reserve(lines.size() + g.lines.size());
+        labels.reserve(labels.size() + g.labels.size());
         for (std::size_t i = 0; i < g.lines.size(); ++i) {
             const Gathered::Line& f = g.lines[i];
             std::size_t kept = 0;
