@@ -4,6 +4,7 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace lexicon {
@@ -277,12 +278,23 @@ FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& 
     constexpr std::size_t kCompared = 16;
     constexpr std::size_t kSlots = 2 * kMaxReadings;
     std::vector<std::uint64_t> seen; // 0: an empty slot
+    // The hash of a headword, kept for the readings of its lexeme that follow, which view the
+    // same texts.
     std::string utf8;
-    const auto idOf = [&utf8](const RawReading& r) {
-        utf8.clear();
-        r.appendHeadword(utf8);
-        const std::uint64_t id =
-            std::hash<std::string_view>{}(utf8)*0x9E3779B97F4A7C15ull ^ r.label;
+    RawReading hashed;
+    std::uint64_t headwordHash = 0;
+    bool haveHash = false;
+    const auto idOf = [&](const RawReading& r) {
+        if (!haveHash || r.spelt != hashed.spelt || r.lemma.data() != hashed.lemma.data() ||
+            r.lemma.size() != hashed.lemma.size() || r.spelling.data() != hashed.spelling.data() ||
+            r.spelling.size() != hashed.spelling.size()) {
+            utf8.clear();
+            r.appendHeadword(utf8);
+            hashed = r;
+            headwordHash = std::hash<std::string_view>{}(utf8);
+            haveHash = true;
+        }
+        const std::uint64_t id = headwordHash * 0x9E3779B97F4A7C15ull ^ r.label;
         return id == 0 ? 1 : id;
     };
     const auto insert = [&](std::uint64_t id) {
@@ -391,6 +403,76 @@ double FormTable::labelShare(std::uint32_t corpusNode, std::uint16_t label) cons
     if (!figures_.follow(id, index) || !figures_.hasValue(index))
         return 0;
     return figures_.value(index) / 1e6;
+}
+
+std::optional<std::uint32_t> FormTable::figuresOf(std::string_view key,
+                                                  std::span<LemmaFigure> lemmas) const {
+    for (LemmaFigure& l : lemmas)
+        l.ipm = 0;
+    if (!hasFigures())
+        return std::nullopt;
+    // The keys one after another in `keys`, the form's first; a walk a key. A form has a few
+    // lemmas: more, or longer, are read one by one.
+    constexpr std::size_t kWalks = 16;
+    constexpr std::size_t kBytes = 1024;
+    struct Walk {
+        std::size_t at = 0, end = 0;
+        std::uint32_t index = Dawg::kRoot;
+        bool on = true;
+    };
+    std::array<Walk, kWalks> walks;
+    std::array<char, kBytes> keys;
+    std::size_t used = 0, count = 0;
+    const auto add = [&](std::string_view a, std::string_view b, std::string_view c) {
+        if (count == kWalks || kBytes - used < a.size() + b.size() + c.size())
+            return false;
+        Walk& w = walks[count++];
+        w.at = used;
+        for (const std::string_view part : {a, b, c}) {
+            std::memcpy(keys.data() + used, part.data(), part.size());
+            used += part.size();
+        }
+        w.end = used;
+        return true;
+    };
+    const char separator = form_index::kSeparator;
+    bool together = add(key, std::string_view(&separator, 1), {});
+    for (std::size_t i = 0; together && i < lemmas.size(); ++i) {
+        if (lemmas[i].kind == form_index::WordClass::Unknown)
+            continue;
+        const std::size_t at = used + 1;
+        const char kind[2] = {form_index::kSeparator, static_cast<char>(lemmas[i].kind)};
+        const char prefix = form_index::kLemmaFrequency;
+        together = add(std::string_view(&prefix, 1), lemmas[i].lemma, std::string_view(kind, 2));
+        // ё as е, as the figures of lemmas spell them.
+        if (together)
+            std::replace(keys.begin() + at, keys.begin() + at + lemmas[i].lemma.size(), '\xB8',
+                         '\xE5');
+    }
+    if (!together) {
+        for (LemmaFigure& l : lemmas)
+            l.ipm = lemmaFrequency(l.lemma, l.kind);
+        return corpusNode(key);
+    }
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            Walk& w = walks[i];
+            if (!w.on || w.at == w.end)
+                continue;
+            w.on = figures_.follow(static_cast<unsigned char>(keys[w.at++]), w.index);
+            moved = true;
+        }
+    }
+    std::size_t walk = 1;
+    for (LemmaFigure& l : lemmas) {
+        if (l.kind == form_index::WordClass::Unknown)
+            continue;
+        const Walk& w = walks[walk++];
+        if (w.on && figures_.hasValue(w.index))
+            l.ipm = figures_.value(w.index) / 100.0;
+    }
+    return walks[0].on ? std::optional<std::uint32_t>(walks[0].index) : std::nullopt;
 }
 
 form_index::WordClass FormTable::lemmaClass(std::uint32_t paradigm) const {

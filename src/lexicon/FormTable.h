@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,18 @@ public:
     // figures' DAWG under which its shares lie, from which labelShare() reads each label's.
     std::optional<std::uint32_t> corpusNode(std::string_view key) const;
     double labelShare(std::uint32_t corpusNode, std::uint16_t label) const;
+    // The figures of a form's lines at once: the corpus node of `key` (corpusNode()) and the
+    // frequency of each lemma (lemmaFrequency()), set in `ipm`. The walks through the figures
+    // go a letter each in turn, so that their cache misses, a letter each, overlap.
+    struct LemmaFigure {
+        std::string_view lemma;
+        form_index::WordClass kind = form_index::WordClass::Unknown;
+        std::size_t line = 0; // the caller's: which of its lines the lemma is of
+        double ipm = 0;
+        bool operator==(const LemmaFigure&) const = default;
+    };
+    std::optional<std::uint32_t> figuresOf(std::string_view key,
+                                           std::span<LemmaFigure> lemmas) const;
     // The class of a paradigm's lemma.
     form_index::WordClass lemmaClass(std::uint32_t paradigm) const;
 

@@ -200,13 +200,7 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
     g.readings = forms_->readings(key, value, budget);
     // Per line, its lemmas, for how common they are. A form has a few readings, so they are
     // gathered by comparison.
-    struct Lemma {
-        std::size_t line;
-        std::string_view lemma;
-        form_index::WordClass kind;
-        bool operator==(const Lemma&) const = default;
-    };
-    std::vector<Lemma> lemmas;
+    std::vector<FormTable::LemmaFigure> lemmas;
     // One allocation each: none of them has more than a reading each.
     g.lines.reserve(g.readings.size());
     g.labels.reserve(g.readings.size());
@@ -234,7 +228,7 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
         if (std::none_of(g.labels.begin(), g.labels.end(),
                          [&](const Gathered::Label& l) { return l.line == at && l.id == r.label; }))
             g.labels.push_back({at, r.label, r.labels});
-        const Lemma lemma{at, r.lemma, forms_->lemmaClass(r.paradigm)};
+        const FormTable::LemmaFigure lemma{r.lemma, forms_->lemmaClass(r.paradigm), at};
         if (std::find(lemmas.begin(), lemmas.end(), lemma) == lemmas.end())
             lemmas.push_back(lemma);
     }
@@ -242,7 +236,7 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
     // stands for: the figures are read only then.
     if (g.lines.size() < 2 && !weigh)
         return g;
-    const std::optional<std::uint32_t> corpus = forms_->corpusNode(key);
+    const std::optional<std::uint32_t> corpus = forms_->figuresOf(key, lemmas);
     double allLemmas = 0;
     double mostCommon = 0;
     for (std::size_t i = 0; i < g.lines.size(); ++i) {
@@ -252,9 +246,9 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
             for (const Gathered::Label& l : g.labels)
                 if (l.line == i)
                     line.likelihood += forms_->labelShare(*corpus, l.id);
-        for (const Lemma& l : lemmas)
+        for (const FormTable::LemmaFigure& l : lemmas)
             if (l.line == i)
-                line.lemmaFrequency += forms_->lemmaFrequency(l.lemma, l.kind);
+                line.lemmaFrequency += l.ipm;
         allLemmas += line.lemmaFrequency;
         mostCommon = std::max(mostCommon, line.lemmaFrequency);
     }

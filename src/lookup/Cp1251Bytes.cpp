@@ -4,6 +4,7 @@
 #include "lookup/Utf8Decode.h"
 
 #include <array>
+#include <cstring>
 
 namespace cp1251 {
 namespace {
@@ -37,14 +38,18 @@ struct ReverseTable {
 };
 constexpr ReverseTable kReverse;
 
-} // namespace
-
-char16_t toUnicode(unsigned char byte) {
+constexpr char16_t toUnicodeOf(unsigned char byte) {
     if (byte < 0x80)
         return byte;
     if (byte >= 0xC0)
         return static_cast<char16_t>(0x0410 + (byte - 0xC0));
     return kUpperHalf[byte - 0x80];
+}
+
+} // namespace
+
+char16_t toUnicode(unsigned char byte) {
+    return toUnicodeOf(byte);
 }
 
 unsigned char fromUnicode(char16_t ch) {
@@ -87,23 +92,28 @@ std::string lowercase(std::string_view bytes) {
 
 namespace {
 
-// The UTF-8 bytes of one byte's character: 1 to 3 of them.
-std::size_t utf8Of(unsigned char byte, char (&out)[3]) {
-    const char16_t u = toUnicode(byte);
-    if (u < 0x80) {
-        out[0] = static_cast<char>(u);
-        return 1;
+// The UTF-8 of each byte's character: its length (1 to 3), then its bytes. Text of the indexes
+// is turned into UTF-8 a few times a typed word.
+struct Utf8Table {
+    std::array<std::array<char, 4>, 256> of{};
+    constexpr Utf8Table() {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char16_t u = toUnicodeOf(static_cast<unsigned char>(b));
+            std::array<char, 4>& e = of[b];
+            if (u < 0x80) {
+                e = {1, static_cast<char>(u), 0, 0};
+            } else if (u < 0x800) {
+                e = {2, static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)),
+                     0};
+            } else {
+                e = {3, static_cast<char>(0xE0 | (u >> 12)),
+                     static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (u & 0x3F))};
+            }
+        }
     }
-    if (u < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (u >> 6));
-        out[1] = static_cast<char>(0x80 | (u & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (u >> 12));
-    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (u & 0x3F));
-    return 3;
-}
+};
+constexpr Utf8Table kUtf8;
 
 } // namespace
 
@@ -115,17 +125,27 @@ std::string toUtf8(std::string_view bytes) {
 }
 
 void appendUtf8(std::string& utf8, std::string_view bytes) {
-    char c[3];
-    for (const char b : bytes)
-        utf8.append(c, utf8Of(static_cast<unsigned char>(b), c));
+    // Written a piece at a time into a buffer on the stack, not a character at a time.
+    char buffer[3 * 64 + 1];
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, 64);
+        std::size_t n = 0;
+        for (const char b : piece) {
+            const std::array<char, 4>& e = kUtf8.of[static_cast<unsigned char>(b)];
+            std::memcpy(buffer + n, e.data() + 1, 3);
+            n += static_cast<std::size_t>(e[0]);
+        }
+        utf8.append(buffer, n);
+        bytes.remove_prefix(piece.size());
+    }
 }
 
 bool spellsAs(std::string_view bytes, std::string_view utf8) {
-    char c[3];
     std::size_t at = 0;
     for (const char b : bytes) {
-        const std::size_t n = utf8Of(static_cast<unsigned char>(b), c);
-        if (utf8.size() - at < n || utf8.compare(at, n, std::string_view(c, n)) != 0)
+        const std::array<char, 4>& e = kUtf8.of[static_cast<unsigned char>(b)];
+        const auto n = static_cast<std::size_t>(e[0]);
+        if (utf8.size() - at < n || utf8.compare(at, n, std::string_view(e.data() + 1, n)) != 0)
             return false;
         at += n;
     }

@@ -256,6 +256,75 @@ TEST(FormIndex, EachLexemeSpeltOtherwiseKeepsItsSpelling) {
     }
 }
 
+// The figures of a form's lines read at once give what each read alone gives: lemmas of every
+// class, with ё (read as е), unknown to the figures, of no class, past the walks read side by
+// side (16) and longer than their buffer; a form the corpus knows and one it does not.
+TEST(FormIndex, TheFiguresReadTogetherAreThoseReadOneByOne) {
+    using form_index::WordClass;
+    FormIndexWriter w;
+    const quint32 p = w.addParadigm({{w.affix(""), w.label(QStringLiteral("сущ.")), w.affix("")}});
+    w.addForm(cp("кота"), {{p, 0}});
+    const auto lemmaKey = [](const std::string& lemma, WordClass kind) {
+        std::string key(1, form_index::kLemmaFrequency);
+        key += lemma;
+        key.push_back(form_index::kSeparator);
+        key.push_back(static_cast<char>(kind));
+        return key;
+    };
+    w.addFigure(lemmaKey(cp("елка"), WordClass::Noun), 1250);
+    w.addFigure(lemmaKey(cp("кот"), WordClass::Noun), 4000);
+    w.addFigure(lemmaKey(cp("кот"), WordClass::Verb), 7);
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) {
+        many.push_back(cp("кот") + std::string(std::size_t(i), '\xE0'));
+        w.addFigure(lemmaKey(many.back(), WordClass::Adjective), quint32(100 + i));
+    }
+    const std::string longLemma(600, '\xE0');
+    w.addFigure(lemmaKey(longLemma, WordClass::Noun), 55);
+    std::string share = cp("кота");
+    share.push_back(form_index::kSeparator);
+    form_index::appendLabelId(share, 0);
+    w.addFigure(share, 500000);
+    const FormIndex index = FormIndex::fromBlob(w.finish());
+    const lexicon::FormTable& table = index.table();
+
+    using Lemmas = std::vector<std::pair<std::string, WordClass>>;
+    const std::string yolka = cp("ёлка"), cat = cp("кот");
+    std::vector<Lemmas> cases = {
+        {},
+        {{yolka, WordClass::Noun}},
+        {{cat, WordClass::Noun}, {cat, WordClass::Verb}, {cp("пёс"), WordClass::Noun}},
+        {{cat, WordClass::Unknown}, {yolka, WordClass::Noun}, {cat, WordClass::Unknown}},
+        {{longLemma, WordClass::Noun}, {longLemma, WordClass::Noun}},
+    };
+    for (std::size_t n : {15u, 16u, 20u}) {
+        Lemmas l;
+        for (std::size_t i = 0; i < n; ++i)
+            l.emplace_back(many[i], WordClass::Adjective);
+        cases.push_back(l);
+    }
+    std::size_t read = 0;
+    for (const char* form : {"кота", "кот", "котов"})
+        for (const Lemmas& c : cases) {
+            SCOPED_TRACE(std::string(form) + ", " + std::to_string(c.size()) + " lemmas");
+            std::vector<lexicon::FormTable::LemmaFigure> figures;
+            for (const auto& [lemma, kind] : c)
+                figures.push_back({lemma, kind, 0, -1});
+            const std::string key = cp(form);
+            EXPECT_EQ(table.figuresOf(key, figures), table.corpusNode(key));
+            for (const lexicon::FormTable::LemmaFigure& f : figures) {
+                EXPECT_EQ(f.ipm, table.lemmaFrequency(f.lemma, f.kind));
+                read += f.ipm > 0;
+            }
+        }
+    // The figures are there to be read, the same each time: ёлка, кот twice, the long lemma
+    // twice and 15 + 16 + 20 of the many, for each of the three forms.
+    EXPECT_EQ(read, 3u * (1 + 2 + 1 + 2 + 15 + 16 + 20));
+    EXPECT_TRUE(table.corpusNode(cp("кота")));
+    EXPECT_FALSE(table.corpusNode(cp("кот")));
+    EXPECT_EQ(table.lemmaFrequency(yolka, WordClass::Noun), 12.5);
+}
+
 TEST(FormIndex, AnEmptyIndexFindsNothingAndHasAnEmptyDawg) {
     const FormIndex index;
     EXPECT_TRUE(index.empty());
