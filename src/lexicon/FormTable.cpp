@@ -71,8 +71,7 @@ std::string_view TextArena::keep(std::string_view text) {
         return {};
     if (text.size() > left_) {
         const std::size_t size = std::max<std::size_t>(512, text.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        free_ = blocks_.back().get();
+        free_ = blocks_.emplace_back(size).data();
         left_ = size;
     }
     char* at = free_;
@@ -263,9 +262,10 @@ std::optional<std::string_view> FormTable::spelling(std::string_view lemma, std:
     return std::nullopt;
 }
 
-FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& budget) const {
-    FormReadings result;
-    std::vector<RawReading>& out = result.readings_;
+FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& budget,
+                                 std::pmr::memory_resource* memory) const {
+    FormReadings result(memory);
+    std::pmr::vector<RawReading>& out = result.readings_;
     if (value < 0 || std::uint64_t(value) + 1 >= setStart_.offsets.size())
         return result;
     const auto [begin, end] = setStart_.range(std::uint64_t(value), setPairs_.size(), kDamagedSets);
@@ -277,7 +277,7 @@ FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& 
     // open-addressed in twice as many slots as readings are kept, allocated once.
     constexpr std::size_t kCompared = 16;
     constexpr std::size_t kSlots = 2 * kMaxReadings;
-    std::vector<std::uint64_t> seen; // 0: an empty slot
+    std::pmr::vector<std::uint64_t> seen(memory); // 0: an empty slot
     // The hash of a headword, kept for the readings of its lexeme that follow, which view the
     // same texts.
     std::string utf8;
@@ -326,35 +326,56 @@ FormReadings FormTable::readings(std::string_view key, int value, SearchBudget& 
     // indeclinable noun has a dozen), and its lemma and headword are found once.
     RawReading last;
     bool haveLast = false;
+    // The pair before: a paradigm's forms come together, and many of them share an ending and
+    // a prefix, whose lemma is the same.
+    std::uint32_t lastParadigm = 0;
+    Paradigm par;
+    bool haveParadigm = false;
+    std::uint16_t lastEnding = 0, lastPrefix = 0;
+    bool sameLemma = false;
     for (std::uint32_t i = begin; i < end && out.size() < kMaxReadings && budget.spend(); ++i) {
         const std::uint32_t pair = setPairs_.at(i, kDamagedSets);
         const std::uint32_t p = pair >> 16;
         const std::uint32_t f = pair & 0xFFFF;
         if (p >= paradigmCount)
             throw Damaged{kDamagedSets};
-        const Paradigm par = paradigm(p);
+        if (!haveParadigm || p != lastParadigm) {
+            par = paradigm(p);
+            lastParadigm = p;
+            haveParadigm = true;
+            sameLemma = false;
+        }
         if (f >= par.forms)
             throw Damaged{kDamagedSets};
-        const std::string_view ending = affixes_.view(item(par, f), endingScratch);
-        const std::string_view prefix = affixes_.view(item(par, 2 * par.forms + f), prefixScratch);
-        if (key.size() < prefix.size() + ending.size() || !key.starts_with(prefix) ||
-            !key.ends_with(ending))
-            continue; // not a key of this value: nothing to rebuild
-        const std::string_view stem =
-            key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
-        lemma = affixes_.view(item(par, 2 * par.forms), scratch);
-        lemma.append(stem);
-        lemma.append(affixes_.view(item(par, 0), scratch));
-        if (!haveLast || last.lemma != lemma) {
-            last.lemma = result.keep(lemma);
-            haveLast = false;
-        }
-        if (!haveLast || last.paradigm != p) {
-            last.paradigm = p;
-            const std::optional<std::string_view> spelt = spelling(last.lemma, p, result.texts_);
-            last.spelt = spelt.has_value();
-            last.spelling = spelt.value_or(std::string_view());
-            haveLast = true;
+        const std::uint16_t endingId = item(par, f);
+        const std::uint16_t prefixId = item(par, 2 * par.forms + f);
+        if (!sameLemma || endingId != lastEnding || prefixId != lastPrefix) {
+            sameLemma = false;
+            const std::string_view ending = affixes_.view(endingId, endingScratch);
+            const std::string_view prefix = affixes_.view(prefixId, prefixScratch);
+            if (key.size() < prefix.size() + ending.size() || !key.starts_with(prefix) ||
+                !key.ends_with(ending))
+                continue; // not a key of this value: nothing to rebuild
+            const std::string_view stem =
+                key.substr(prefix.size(), key.size() - prefix.size() - ending.size());
+            lemma = affixes_.view(item(par, 2 * par.forms), scratch);
+            lemma.append(stem);
+            lemma.append(affixes_.view(item(par, 0), scratch));
+            if (!haveLast || last.lemma != lemma) {
+                last.lemma = result.keep(lemma);
+                haveLast = false;
+            }
+            if (!haveLast || last.paradigm != p) {
+                last.paradigm = p;
+                const std::optional<std::string_view> spelt =
+                    spelling(last.lemma, p, result.texts_);
+                last.spelt = spelt.has_value();
+                last.spelling = spelt.value_or(std::string_view());
+                haveLast = true;
+            }
+            lastEnding = endingId;
+            lastPrefix = prefixId;
+            sameLemma = true;
         }
         RawReading r = last;
         r.label = item(par, par.forms + f);

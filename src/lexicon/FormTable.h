@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexicon {
@@ -20,10 +22,22 @@ namespace lexicon {
 // build (a lemma) or fetch lies here, a block of a few hundred bytes holding all of a form's.
 class TextArena {
 public:
+    explicit TextArena(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : blocks_(memory) {}
+    TextArena(TextArena&& other) noexcept
+        : blocks_(std::move(other.blocks_)), free_(other.free_),
+          left_(std::exchange(other.left_, 0)) {}
+    TextArena& operator=(TextArena&& other) noexcept {
+        blocks_ = std::move(other.blocks_);
+        free_ = other.free_;
+        left_ = std::exchange(other.left_, 0);
+        return *this;
+    }
     std::string_view keep(std::string_view text);
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    // Each block's bytes stay where they are when the list of blocks grows or moves.
+    std::pmr::vector<std::pmr::vector<char>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -46,10 +60,13 @@ struct RawReading {
     bool sameHeadword(const RawReading& other) const;
 };
 
-// The readings of one form, with the texts they view that are not the index's own bytes.
+// The readings of one form, with the texts they view that are not the index's own bytes. Their
+// memory comes from a resource the caller may give: the resolver's, a buffer on its stack.
 class FormReadings {
 public:
-    using const_iterator = std::vector<RawReading>::const_iterator;
+    explicit FormReadings(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : readings_(memory), texts_(memory) {}
+    using const_iterator = std::pmr::vector<RawReading>::const_iterator;
     const_iterator begin() const { return readings_.begin(); }
     const_iterator end() const { return readings_.end(); }
     std::size_t size() const { return readings_.size(); }
@@ -60,7 +77,7 @@ public:
 
 private:
     friend class FormTable;
-    std::vector<RawReading> readings_;
+    std::pmr::vector<RawReading> readings_;
     TextArena texts_;
 };
 
@@ -92,7 +109,9 @@ public:
     std::optional<int> find(std::string_view key) const { return dawg_.find(key); }
     // The readings of the key `key` whose value is `value`, each once, at most kMaxReadings;
     // each (paradigm, form) pair read takes a step of `budget`.
-    FormReadings readings(std::string_view key, int value, SearchBudget& budget) const;
+    FormReadings
+    readings(std::string_view key, int value, SearchBudget& budget,
+             std::pmr::memory_resource* memory = std::pmr::get_default_resource()) const;
 
     static constexpr std::size_t kMaxReadings = 256;
 

@@ -4,6 +4,8 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace lexicon {
 namespace {
@@ -126,6 +128,9 @@ std::string Resolver::inDictionary(std::string_view headword) const {
 // readings and a text two or three lines, of which the caller keeps fewer still (a headword
 // drops the lines of its own readings). The texts are views into the readings and the index.
 struct Resolver::Gathered {
+    // The lines view the texts of `readings`, moved in whole.
+    Gathered(FormReadings&& readings, std::pmr::memory_resource* memory)
+        : readings(std::move(readings)), lines(memory), labels(memory) {}
     std::string_view key;
     FormReadings readings;
     struct Line {
@@ -134,23 +139,27 @@ struct Resolver::Gathered {
         double likelihood = 0;
         double lemmaFrequency = 0;
     };
-    std::vector<Line> lines;
+    std::pmr::vector<Line> lines;
     // The labels of the lines, each once a line by its id, in the order of the readings.
     struct Label {
         std::size_t line;
         std::uint16_t id;
         std::string_view text;
     };
-    std::vector<Label> labels;
+    std::pmr::vector<Label> labels;
 };
 
 namespace {
 
+using LineLabels = std::pmr::vector<std::pair<std::size_t, std::string_view>>;
+
 FormOf lineOf(const RawReading& headword, std::string_view key, std::size_t line,
-              const std::vector<std::pair<std::size_t, std::string_view>>& labels,
-              bool abbreviation, double likelihood, double lemmaFrequency) {
+              const LineLabels& labels, bool abbreviation, double likelihood,
+              double lemmaFrequency) {
     FormOf f;
     f.headword = headword.headword();
+    f.labels.reserve(std::size_t(std::count_if(labels.begin(), labels.end(),
+                                               [&](const auto& l) { return l.first == line; })));
     for (const auto& [at, text] : labels)
         if (at == line)
             f.labels.emplace_back(text);
@@ -178,8 +187,8 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
 
 std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBudget& budget,
                                       bool weigh) const {
-    const Gathered g = gather(key, value, budget, weigh);
-    std::vector<std::pair<std::size_t, std::string_view>> labels;
+    const Gathered g = gather(key, value, budget, weigh, std::pmr::get_default_resource());
+    LineLabels labels;
     labels.reserve(g.labels.size());
     for (const Gathered::Label& l : g.labels)
         labels.emplace_back(l.line, l.text);
@@ -194,13 +203,12 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBud
 }
 
 Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudget& budget,
-                                    bool weigh) const {
-    Gathered g;
+                                    bool weigh, std::pmr::memory_resource* memory) const {
+    Gathered g(forms_->readings(key, value, budget, memory), memory);
     g.key = key;
-    g.readings = forms_->readings(key, value, budget);
     // Per line, its lemmas, for how common they are. A form has a few readings, so they are
     // gathered by comparison.
-    std::vector<FormTable::LemmaFigure> lemmas;
+    std::pmr::vector<FormTable::LemmaFigure> lemmas(memory);
     // One allocation each: none of them has more than a reading each.
     g.lines.reserve(g.readings.size());
     g.labels.reserve(g.readings.size());
@@ -287,10 +295,14 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
 
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
     // its likelihood summed over the spellings, its labels those of each spelling once.
-    std::vector<std::pair<std::string, int>> spellings;
+    // The work's own lists, in a buffer on the stack: a word's readings and lines take a few
+    // kilobytes, which would otherwise be a dozen allocations and frees.
+    std::array<std::byte, 12 * 1024> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    std::pmr::vector<std::pair<std::string, int>> spellings(&memory);
     eachYoSpelling(forms_->dawg(), key, budget,
                    [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
-    std::vector<Gathered> gathered;
+    std::pmr::vector<Gathered> gathered(&memory);
     // Each stays where it is: the lines point into them.
     gathered.reserve(spellings.size());
     struct Line {
@@ -300,10 +312,11 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
         double likelihood;
         double lemmaFrequency;
     };
-    std::vector<Line> lines;
-    std::vector<std::pair<std::size_t, std::string_view>> labels; // a line's, in order
+    std::pmr::vector<Line> lines(&memory);
+    LineLabels labels(&memory); // a line's, in order
     for (const auto& [s, value] : spellings) {
-        const Gathered& g = gathered.emplace_back(gather(s, value, budget, spellings.size() > 1));
+        const Gathered& g =
+            gathered.emplace_back(gather(s, value, budget, spellings.size() > 1, &memory));
         lines.reserve(lines.size() + g.lines.size());
         labels.reserve(labels.size() + g.labels.size());
         for (std::size_t i = 0; i < g.lines.size(); ++i) {
@@ -329,7 +342,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
                     labels.emplace_back(kept, l.text);
         }
     }
-    std::vector<std::size_t> order(lines.size());
+    std::pmr::vector<std::size_t> order(lines.size(), &memory);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

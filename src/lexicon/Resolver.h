@@ -6,6 +6,7 @@
 #include "lexicon/SearchBudget.h"
 
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +83,8 @@ public:
 private:
     // The headwords one spelling is a form of, viewing the texts of its readings.
     struct Gathered;
-    Gathered gather(std::string_view key, int value, SearchBudget& budget, bool weigh) const;
+    Gathered gather(std::string_view key, int value, SearchBudget& budget, bool weigh,
+                    std::pmr::memory_resource* memory) const;
 
     const HeadwordTable* headwords_;
     const FormTable* forms_;
