@@ -178,6 +178,8 @@ Dawg Dawg::of(const IndexBytes& bytes, Section dawg, Section guide, const char* 
         throw Damaged{damagedDawg};
     d.unitsAt_ = dawg.at + 4;
     d.units_ = units;
+    if (const char* memory = bytes.memory())
+        d.memory_ = memory + d.unitsAt_;
     if (guide.size > 0) {
         if (guide.size != 4 + 2 * std::uint64_t(units) || bytes.word(guide.at) != units)
             throw Damaged{damagedGuide};

@@ -52,6 +52,8 @@ public:
     // Whether every byte lies in memory, read in place: what a reader may build tables over
     // at no more cost than the bytes' own reading.
     bool inMemory() const { return memory_.data() != nullptr && memory_.size() == size(); }
+    // The bytes themselves where inMemory(), else null.
+    const char* memory() const { return inMemory() ? memory_.data() : nullptr; }
     // The bytes [at, at + n): in place where they are in memory, else read into `scratch`.
     std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const {
         if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at)
@@ -245,6 +247,11 @@ private:
     std::uint32_t unit(std::uint32_t i) const {
         if (i >= units_)
             throw stored_blob::Damaged{what_};
+        if (memory_ != nullptr) {
+            std::uint32_t u;
+            std::memcpy(&u, memory_ + 4 * std::size_t(i), 4);
+            return u;
+        }
         return bytes_->word(unitsAt_ + 4 * std::uint64_t(i));
     }
     static constexpr std::uint32_t offsetOf(std::uint32_t base) {
@@ -252,6 +259,8 @@ private:
     }
 
     const IndexBytes* bytes_ = nullptr;
+    // The units themselves where the bytes lie in memory: a walk reads a few dozen a word.
+    const char* memory_ = nullptr;
     std::uint64_t unitsAt_ = 0;
     std::uint32_t units_ = 0;
     std::uint64_t guideAt_ = 0;

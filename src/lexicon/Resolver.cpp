@@ -231,7 +231,7 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
         if (at == g.lines.size())
             g.lines.push_back({headword});
         Gathered::Line& line = g.lines[at];
-        if (r.labels.find(kAbbreviation) == std::string_view::npos)
+        if (line.abbreviation && r.labels.find(kAbbreviation) == std::string_view::npos)
             line.abbreviation = false;
         if (std::none_of(g.labels.begin(), g.labels.end(),
                          [&](const Gathered::Label& l) { return l.line == at && l.id == r.label; }))
