@@ -66,12 +66,19 @@ std::shared_ptr<const IndexBytes> emptyIndex() {
 
 } // namespace
 
+TextArena::~TextArena() {
+    for (const auto& [at, size] : blocks_)
+        blocks_.get_allocator().resource()->deallocate(at, size, 1);
+}
+
 std::string_view TextArena::keep(std::string_view text) {
     if (text.empty())
         return {};
     if (text.size() > left_) {
-        const std::size_t size = std::max<std::size_t>(512, text.size());
-        free_ = blocks_.emplace_back(size).data();
+        const std::size_t size = std::max(kBlock, text.size());
+        blocks_.emplace_back(
+            static_cast<char*>(blocks_.get_allocator().resource()->allocate(size, 1)), size);
+        free_ = blocks_.back().first;
         left_ = size;
     }
     char* at = free_;
@@ -94,7 +101,7 @@ void RawReading::appendHeadword(std::string& utf8) const {
         cp1251::appendUtf8(utf8, lemma);
 }
 
-bool RawReading::sameHeadword(const RawReading& other) const {
+bool RawReading::sameHeadwordText(const RawReading& other) const {
     if (spelt == other.spelt)
         return spelt ? spelling == other.spelling : lemma == other.lemma;
     // Windows-1251 has one UTF-8 spelling: the lemma against the other's spelling, as UTF-8.
@@ -216,10 +223,6 @@ FormTable::Paradigm FormTable::paradigm(std::uint32_t p) const {
     if ((end - begin) % 3 != 0)
         throw Damaged{kDamagedParadigms};
     return {paradigmItemsAt_ + 2 * std::uint64_t(begin), (end - begin) / 3};
-}
-
-std::uint16_t FormTable::item(const Paradigm& p, std::uint32_t i) const {
-    return bytes_->half(p.first + 2 * std::uint64_t(i));
 }
 
 std::uint64_t FormTable::spellingHash(std::string_view lemma, std::uint32_t paradigm) {

@@ -27,17 +27,16 @@ public:
     TextArena(TextArena&& other) noexcept
         : blocks_(std::move(other.blocks_)), free_(other.free_),
           left_(std::exchange(other.left_, 0)) {}
-    TextArena& operator=(TextArena&& other) noexcept {
-        blocks_ = std::move(other.blocks_);
-        free_ = other.free_;
-        left_ = std::exchange(other.left_, 0);
-        return *this;
-    }
+    // Not assigned: blocks must go back to the resource they came from.
+    TextArena& operator=(TextArena&&) = delete;
+    ~TextArena();
     std::string_view keep(std::string_view text);
 
 private:
-    // Each block's bytes stay where they are when the list of blocks grows or moves.
-    std::pmr::vector<std::pmr::vector<char>> blocks_;
+    // Blocks of the resource, each of kBlock bytes or one text; their bytes stay where they are
+    // when the list grows or moves.
+    static constexpr std::size_t kBlock = 512;
+    std::pmr::vector<std::pair<char*, std::size_t>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -56,8 +55,20 @@ struct RawReading {
     // The headword of the lexeme, spelt as in the volumes, in UTF-8.
     std::string headword() const;
     void appendHeadword(std::string& utf8) const;
-    // Whether two readings have the same headword, compared without building it.
-    bool sameHeadword(const RawReading& other) const;
+    // Whether two readings have the same headword, compared without building it. The readings
+    // of one lexeme view the same texts, which tells most at once.
+    bool sameHeadword(const RawReading& other) const {
+        if (spelt == other.spelt &&
+            (spelt ? sameView(spelling, other.spelling) : sameView(lemma, other.lemma)))
+            return true;
+        return sameHeadwordText(other);
+    }
+
+private:
+    static bool sameView(std::string_view a, std::string_view b) {
+        return a.data() == b.data() && a.size() == b.size();
+    }
+    bool sameHeadwordText(const RawReading& other) const;
 };
 
 // The readings of one form, with the texts they view that are not the index's own bytes. Their
@@ -145,7 +156,9 @@ private:
         std::uint32_t forms = 0;
     };
     Paradigm paradigm(std::uint32_t p) const;
-    std::uint16_t item(const Paradigm& p, std::uint32_t i) const;
+    std::uint16_t item(const Paradigm& p, std::uint32_t i) const {
+        return bytes_->half(p.first + 2 * std::uint64_t(i));
+    }
     // The headword of a lexeme spelt otherwise than its lemma, kept in `texts` where it is not
     // read in place; nothing for a lexeme spelt as its lemma.
     std::optional<std::string_view> spelling(std::string_view lemma, std::uint32_t paradigm,

@@ -237,7 +237,13 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
                          [&](const Gathered::Label& l) { return l.line == at && l.id == r.label; }))
             g.labels.push_back({at, r.label, r.labels});
         const FormTable::LemmaFigure lemma{r.lemma, forms_->lemmaClass(r.paradigm), at};
-        if (std::find(lemmas.begin(), lemmas.end(), lemma) == lemmas.end())
+        // The readings of one lexeme view the same lemma.
+        if (std::none_of(lemmas.begin(), lemmas.end(), [&](const FormTable::LemmaFigure& l) {
+                return l.line == lemma.line && l.kind == lemma.kind &&
+                       ((l.lemma.data() == lemma.lemma.data() &&
+                         l.lemma.size() == lemma.lemma.size()) ||
+                        l.lemma == lemma.lemma);
+            }))
             lemmas.push_back(lemma);
     }
     // One headword needs no ranking, unless its spelling is weighed against others the text

@@ -153,19 +153,17 @@ bool spellsAs(std::string_view bytes, std::string_view utf8) {
 }
 
 std::string lowercaseKey(std::string_view utf8) {
-    const std::optional<std::u32string> text = utf8::decode(utf8);
-    if (!text)
-        return {};
+    // A character a byte: a word's key is short enough to need no allocation.
     std::string key;
-    key.reserve(text->size());
-    for (const char32_t c : *text) {
+    const bool written = utf8::eachCharacter(utf8, [&key](char32_t c) {
         const unsigned char b = c <= 0xFFFF ? fromUnicode(static_cast<char16_t>(c)) : '?';
         // '?' stands for every character the code page lacks; the DAWGs cannot hold byte 0.
         if (b == 0 || (b == '?' && c != U'?'))
-            return {};
+            return false;
         key.push_back(static_cast<char>(lowerByte(b)));
-    }
-    return key;
+        return true;
+    });
+    return written ? key : std::string();
 }
 
 } // namespace cp1251

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
+#include "lookup/Utf8Decode.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,42 @@ TEST(Cp1251, SpellsAsMatchesItsUtf8) {
         cp1251::appendUtf8(grown, one);
         EXPECT_EQ(grown, "x" + utf8) << "byte " << b;
     }
+}
+
+// The key of a typed word: lowercased Windows-1251, or nothing for text that is not UTF-8 by the
+// strict rule (cut short, overlong, a surrogate, past U+10FFFF, a stray byte) or holds what the
+// code page lacks (NUL included).
+TEST(Cp1251, LowercaseKeyOfValidTextOnly) {
+    const struct {
+        std::string_view utf8;
+        std::string_view key;
+        bool valid; // UTF-8 by utf8::decode()
+    } cases[] = {
+        {"", "", true},
+        {"ЁЖ", "\xB8\xE6", true},
+        {"Abc-Я", "abc-\xFF", true},
+        {"€?", "\x88?", true},
+        {"α", "", true},
+        {"a\U0001F600", "", true},
+        {std::string_view("a\0b", 3), "", true},
+        {"\x80", "", false},
+        {"\xD0", "", false},
+        {"\xD0\x9F\xD0", "", false},
+        {"\xC0\xAF", "", false},
+        {"\xE0\x80\xAF", "", false},
+        {"\xED\xA0\x80", "", false},
+        {"\xF4\x90\x80\x80", "", false},
+        {"\xF8\x88\x80\x80\x80", "", false},
+        {"\xD0\x41", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.utf8));
+        EXPECT_EQ(cp1251::lowercaseKey(c.utf8), c.key);
+        EXPECT_EQ(utf8::decode(c.utf8).has_value(), c.valid);
+    }
+    // Longer than a string holds in itself.
+    EXPECT_EQ(cp1251::lowercaseKey("ПРЕДПРИНИМАТЕЛЬСТВО"),
+              cp1251::encode(QStringLiteral("предпринимательство")));
 }
 
 TEST(ErrorBox, FullStopRule) {
