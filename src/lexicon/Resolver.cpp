@@ -48,6 +48,16 @@ void eachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, Search
                     Visit&& visit) {
     if (key.empty() || key.size() > kMaxKey || dawg.units() == 0)
         return;
+    if (key.find(kE) == std::string_view::npos) {
+        // One spelling, the key itself: the walk of each letter in turn, steps spent alike.
+        std::uint32_t index = index_layout::Dawg::kRoot;
+        for (const char c : key)
+            if (!budget.spend() || !dawg.follow(static_cast<unsigned char>(c), index))
+                return;
+        if (dawg.hasValue(index))
+            visit(key, dawg.value(index));
+        return;
+    }
     std::string spelling;
     spelling.reserve(key.size());
     walk(dawg, key, 0, index_layout::Dawg::kRoot, spelling, budget, visit);
