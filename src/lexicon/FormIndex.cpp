@@ -135,7 +135,8 @@ std::vector<FormReading> FormIndex::readings(std::string_view key, int value,
     std::vector<FormReading> out;
     try {
         for (const RawReading& r : data_->table.readings(key, value, budget ? *budget : own))
-            out.push_back({QString::fromStdString(r.headword), QString::fromStdString(r.labels)});
+            out.push_back({QString::fromStdString(r.headword()),
+                           QString::fromUtf8(r.labels.data(), qsizetype(r.labels.size()))});
     } catch (const Damaged&) {
         // Checked whole when loaded: a value or key that is not the index's finds nothing.
     }

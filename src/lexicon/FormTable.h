@@ -7,20 +7,89 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexicon {
 
-// One reading of a word form as the form index stores it.
+// Texts kept for views into them: each stays where it was put while the arena lives, moved or
+// not. A form's readings view the index's bytes where those lie in memory; what the readings
+// build (a lemma) or fetch lies here, a block of a few hundred bytes holding all of a form's.
+class TextArena {
+public:
+    explicit TextArena(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : blocks_(memory) {}
+    TextArena(TextArena&& other) noexcept
+        : blocks_(std::move(other.blocks_)), free_(other.free_),
+          left_(std::exchange(other.left_, 0)) {}
+    // Not assigned: blocks must go back to the resource they came from.
+    TextArena& operator=(TextArena&&) = delete;
+    ~TextArena();
+    std::string_view keep(std::string_view text);
+
+private:
+    // Blocks of the resource, each of kBlock bytes or one text; their bytes stay where they are
+    // when the list grows or moves.
+    static constexpr std::size_t kBlock = 512;
+    std::pmr::vector<std::pair<char*, std::size_t>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// One reading of a word form as the form index stores it. The texts are views into the index's
+// bytes or into the arena of the FormReadings that holds the reading.
 struct RawReading {
-    std::string lemma;    // the lexeme's lemma, lowercased, in Windows-1251
-    std::string headword; // the headword of the lexeme, spelt as in the volumes, in UTF-8
-    std::string labels;   // the form's grammatical labels in Russian, in UTF-8
+    std::string_view lemma;    // the lexeme's lemma, lowercased, in Windows-1251
+    std::string_view spelling; // where `spelt`: the lexeme's headword, in UTF-8
+    std::string_view labels;   // the form's grammatical labels in Russian, in UTF-8
     std::uint32_t paradigm = 0;
     std::uint16_t label = 0; // the id of `labels`
+    // Whether the headword is spelt otherwise than the lemma (a capital): most are the lemma.
+    bool spelt = false;
+
+    // The headword of the lexeme, spelt as in the volumes, in UTF-8.
+    std::string headword() const;
+    void appendHeadword(std::string& utf8) const;
+    // Whether two readings have the same headword, compared without building it. The readings
+    // of one lexeme view the same texts, which tells most at once.
+    bool sameHeadword(const RawReading& other) const {
+        if (spelt == other.spelt &&
+            (spelt ? sameView(spelling, other.spelling) : sameView(lemma, other.lemma)))
+            return true;
+        return sameHeadwordText(other);
+    }
+
+private:
+    static bool sameView(std::string_view a, std::string_view b) {
+        return a.data() == b.data() && a.size() == b.size();
+    }
+    bool sameHeadwordText(const RawReading& other) const;
+};
+
+// The readings of one form, with the texts they view that are not the index's own bytes. Their
+// memory comes from a resource the caller may give: the resolver's, a buffer on its stack.
+class FormReadings {
+public:
+    explicit FormReadings(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : readings_(memory), texts_(memory) {}
+    using const_iterator = std::pmr::vector<RawReading>::const_iterator;
+    const_iterator begin() const { return readings_.begin(); }
+    const_iterator end() const { return readings_.end(); }
+    std::size_t size() const { return readings_.size(); }
+    bool empty() const { return readings_.empty(); }
+    const RawReading& operator[](std::size_t i) const { return readings_[i]; }
+    // Keeps a text as long as the readings, for a view beside theirs.
+    std::string_view keep(std::string_view text) { return texts_.keep(text); }
+
+private:
+    friend class FormTable;
+    std::pmr::vector<RawReading> readings_;
+    TextArena texts_;
 };
 
 // The form index of a dictionary file (lexicon/FormIndexFormat.h), read where its bytes lie:
@@ -51,7 +120,9 @@ public:
     std::optional<int> find(std::string_view key) const { return dawg_.find(key); }
     // The readings of the key `key` whose value is `value`, each once, at most kMaxReadings;
     // each (paradigm, form) pair read takes a step of `budget`.
-    std::vector<RawReading> readings(std::string_view key, int value, SearchBudget& budget) const;
+    FormReadings
+    readings(std::string_view key, int value, SearchBudget& budget,
+             std::pmr::memory_resource* memory = std::pmr::get_default_resource()) const;
 
     static constexpr std::size_t kMaxReadings = 256;
 
@@ -64,6 +135,18 @@ public:
     // figures' DAWG under which its shares lie, from which labelShare() reads each label's.
     std::optional<std::uint32_t> corpusNode(std::string_view key) const;
     double labelShare(std::uint32_t corpusNode, std::uint16_t label) const;
+    // The figures of a form's lines at once: the corpus node of `key` (corpusNode()) and the
+    // frequency of each lemma (lemmaFrequency()), set in `ipm`. The walks through the figures
+    // go a letter each in turn, so that their cache misses, a letter each, overlap.
+    struct LemmaFigure {
+        std::string_view lemma;
+        form_index::WordClass kind = form_index::WordClass::Unknown;
+        std::size_t line = 0; // the caller's: which of its lines the lemma is of
+        double ipm = 0;
+        bool operator==(const LemmaFigure&) const = default;
+    };
+    std::optional<std::uint32_t> figuresOf(std::string_view key,
+                                           std::span<LemmaFigure> lemmas) const;
     // The class of a paradigm's lemma.
     form_index::WordClass lemmaClass(std::uint32_t paradigm) const;
 
@@ -73,10 +156,18 @@ private:
         std::uint32_t forms = 0;
     };
     Paradigm paradigm(std::uint32_t p) const;
-    std::uint16_t item(const Paradigm& p, std::uint32_t i) const;
-    std::string headword(std::string_view lemma, std::uint32_t paradigm) const;
+    std::uint16_t item(const Paradigm& p, std::uint32_t i) const {
+        return bytes_->half(p.first + 2 * std::uint64_t(i));
+    }
+    // The headword of a lexeme spelt otherwise than its lemma, kept in `texts` where it is not
+    // read in place; nothing for a lexeme spelt as its lemma.
+    std::optional<std::string_view> spelling(std::string_view lemma, std::uint32_t paradigm,
+                                             TextArena& texts) const;
+    static std::uint64_t spellingHash(std::string_view lemma, std::uint32_t paradigm);
+    bool maySpellOtherwise(std::string_view lemma, std::uint32_t paradigm) const;
 
     std::shared_ptr<const IndexBytes> bytes_;
+    bool inMemory_ = false; // whether views into the bytes stay valid
     std::uint32_t forms_ = 0;
     index_layout::Dawg dawg_;
     index_layout::Section dawgSection_, guideSection_;
@@ -87,6 +178,11 @@ private:
     std::uint64_t paradigmItems_ = 0;
     index_layout::Pool affixes_, labels_, spellKeys_, spellings_;
     index_layout::Words spellParas_;
+    // Two bits a lexeme of spellKeys (a 64-bit word each chooses, then two of its bits) over
+    // the whole table, when the bytes lie in memory: nearly every lexeme is spelt as its lemma,
+    // and a clear bit tells so without the search through spellKeys, whose cache misses were a
+    // fifth of a typed word's time. Shared by copies.
+    std::shared_ptr<const std::vector<std::uint64_t>> spellFilter_;
     index_layout::Dawg figures_;
     index_layout::Section classes_;
 };

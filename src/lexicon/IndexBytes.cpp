@@ -20,9 +20,7 @@ std::string IndexBytes::text(std::uint64_t at, std::size_t n) const {
     return s;
 }
 
-std::string_view IndexBytes::view(std::uint64_t at, std::size_t n, std::string& scratch) const {
-    if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at)
-        return memory_.substr(at, n);
+std::string_view IndexBytes::readInto(std::uint64_t at, std::size_t n, std::string& scratch) const {
     scratch.resize(n);
     if (n > 0)
         read(at, n, scratch.data());
@@ -115,12 +113,6 @@ Words Words::of(const IndexBytes& bytes, Section s, const char* what) {
     return Words(&bytes, s.at, s.size / 4);
 }
 
-std::uint32_t Words::at(std::uint64_t i, const char* what) const {
-    if (i >= count_)
-        throw Damaged{what};
-    return bytes_->word(at_ + 4 * i);
-}
-
 Words Words::from(std::uint64_t first) const {
     if (first > count_)
         first = count_;
@@ -137,15 +129,6 @@ Offsets readOffsets(const Words& w, std::uint64_t& used, const char* what) {
         throw Damaged{what};
     used = n + 2;
     return Offsets{w.from(1).first(n + 1)};
-}
-
-std::pair<std::uint32_t, std::uint32_t> Offsets::range(std::uint64_t i, std::uint64_t limit,
-                                                       const char* what) const {
-    const std::uint32_t begin = offsets.at(i, what);
-    const std::uint32_t end = offsets.at(i + 1, what);
-    if (begin > end || end > limit)
-        throw Damaged{what};
-    return {begin, end};
 }
 
 void Offsets::check(std::uint64_t limit, const char* what) const {
@@ -178,11 +161,6 @@ std::string Pool::at(std::uint64_t i) const {
     return bytes_->text(textAt_ + begin, end - begin);
 }
 
-std::string_view Pool::view(std::uint64_t i, std::string& scratch) const {
-    const auto [begin, end] = offsets_.range(i, textSize_, what_);
-    return bytes_->view(textAt_ + begin, end - begin, scratch);
-}
-
 void Pool::check() const {
     offsets_.check(textSize_, what_);
 }
@@ -200,6 +178,8 @@ Dawg Dawg::of(const IndexBytes& bytes, Section dawg, Section guide, const char* 
         throw Damaged{damagedDawg};
     d.unitsAt_ = dawg.at + 4;
     d.units_ = units;
+    if (const char* memory = bytes.memory())
+        d.memory_ = memory + d.unitsAt_;
     if (guide.size > 0) {
         if (guide.size != 4 + 2 * std::uint64_t(units) || bytes.word(guide.at) != units)
             throw Damaged{damagedGuide};

@@ -49,14 +49,24 @@ public:
         return b;
     }
     std::string text(std::uint64_t at, std::size_t n) const;
+    // Whether every byte lies in memory, read in place: what a reader may build tables over
+    // at no more cost than the bytes' own reading.
+    bool inMemory() const { return memory_.data() != nullptr && memory_.size() == size(); }
+    // The bytes themselves where inMemory(), else null.
+    const char* memory() const { return inMemory() ? memory_.data() : nullptr; }
     // The bytes [at, at + n): in place where they are in memory, else read into `scratch`.
-    std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const;
+    std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const {
+        if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at)
+            return memory_.substr(at, n);
+        return readInto(at, n, scratch);
+    }
 
 protected:
     // Subclasses whose bytes lie in memory say where, for the reads in place.
     void setMemory(std::string_view bytes) { memory_ = bytes; }
 
 private:
+    std::string_view readInto(std::uint64_t at, std::size_t n, std::string& scratch) const;
     void fetch(std::uint64_t at, std::size_t n, void* out) const {
         if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at) {
             std::memcpy(out, memory_.data() + at, n);
@@ -135,7 +145,11 @@ public:
     std::uint64_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Throws Damaged with `what` when `i` is past the end.
-    std::uint32_t at(std::uint64_t i, const char* what = "an index is cut short") const;
+    std::uint32_t at(std::uint64_t i, const char* what = "an index is cut short") const {
+        if (i >= count_)
+            throw stored_blob::Damaged{what};
+        return bytes_->word(at_ + 4 * i);
+    }
     // The words from `first` on, and the first `count` of them.
     Words from(std::uint64_t first) const;
     Words first(std::uint64_t count) const;
@@ -154,7 +168,13 @@ struct Offsets {
     std::uint64_t count() const { return offsets.empty() ? 0 : offsets.size() - 1; }
     // Offsets `i` and `i + 1`, checked to be in order and at most `limit`.
     std::pair<std::uint32_t, std::uint32_t> range(std::uint64_t i, std::uint64_t limit,
-                                                  const char* what) const;
+                                                  const char* what) const {
+        const std::uint32_t begin = offsets.at(i, what);
+        const std::uint32_t end = offsets.at(i + 1, what);
+        if (begin > end || end > limit)
+            throw stored_blob::Damaged{what};
+        return {begin, end};
+    }
     void check(std::uint64_t limit, const char* what) const;
 };
 Offsets readOffsets(const Words& w, std::uint64_t& used, const char* what);
@@ -167,7 +187,10 @@ public:
     std::uint64_t size() const { return offsets_.count(); }
     std::string at(std::uint64_t i) const;
     // String `i`, in place where the bytes are in memory, else read into `scratch`.
-    std::string_view view(std::uint64_t i, std::string& scratch) const;
+    std::string_view view(std::uint64_t i, std::string& scratch) const {
+        const auto [begin, end] = offsets_.range(i, textSize_, what_);
+        return bytes_->view(textAt_ + begin, end - begin, scratch);
+    }
     void check() const;
 
 private:
@@ -224,6 +247,11 @@ private:
     std::uint32_t unit(std::uint32_t i) const {
         if (i >= units_)
             throw stored_blob::Damaged{what_};
+        if (memory_ != nullptr) {
+            std::uint32_t u;
+            std::memcpy(&u, memory_ + 4 * std::size_t(i), 4);
+            return u;
+        }
         return bytes_->word(unitsAt_ + 4 * std::uint64_t(i));
     }
     static constexpr std::uint32_t offsetOf(std::uint32_t base) {
@@ -231,6 +259,8 @@ private:
     }
 
     const IndexBytes* bytes_ = nullptr;
+    // The units themselves where the bytes lie in memory: a walk reads a few dozen a word.
+    const char* memory_ = nullptr;
     std::uint64_t unitsAt_ = 0;
     std::uint32_t units_ = 0;
     std::uint64_t guideAt_ = 0;

@@ -4,6 +4,8 @@
 #include "lookup/Cp1251Bytes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace lexicon {
 namespace {
@@ -18,12 +20,12 @@ constexpr std::size_t kMaxKey = 100;
 // The label every reading of an abbreviation carries (tools/dict: labels::form).
 constexpr std::string_view kAbbreviation = "сокр.";
 
+template <typename Visit>
 void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, std::uint32_t index,
-          std::string& spelling, SearchBudget& budget,
-          const std::function<void(std::string_view, int)>& visit) {
+          std::string& spelling, SearchBudget& budget, Visit& visit) {
     if (at == key.size()) {
         if (dawg.hasValue(index))
-            visit(spelling, dawg.value(index));
+            visit(std::string_view(spelling), dawg.value(index));
         return;
     }
     const char typed = key[at];
@@ -38,6 +40,27 @@ void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, 
         walk(dawg, key, at + 1, next, spelling, budget, visit);
         spelling.pop_back();
     }
+}
+
+// forEachYoSpelling() for a visitor of any type: the resolver's own walks call theirs directly.
+template <typename Visit>
+void eachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget,
+                    Visit&& visit) {
+    if (key.empty() || key.size() > kMaxKey || dawg.units() == 0)
+        return;
+    if (key.find(kE) == std::string_view::npos) {
+        // One spelling, the key itself: the walk of each letter in turn, steps spent alike.
+        std::uint32_t index = index_layout::Dawg::kRoot;
+        for (const char c : key)
+            if (!budget.spend() || !dawg.follow(static_cast<unsigned char>(c), index))
+                return;
+        if (dawg.hasValue(index))
+            visit(key, dawg.value(index));
+        return;
+    }
+    std::string spelling;
+    spelling.reserve(key.size());
+    walk(dawg, key, 0, index_layout::Dawg::kRoot, spelling, budget, visit);
 }
 
 bool prefixWalk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at,
@@ -64,11 +87,7 @@ bool isLower(unsigned char b) {
 
 void forEachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget,
                        const std::function<void(std::string_view, int)>& visit) {
-    if (key.empty() || key.size() > kMaxKey || dawg.units() == 0)
-        return;
-    std::string spelling;
-    spelling.reserve(key.size());
-    walk(dawg, key, 0, index_layout::Dawg::kRoot, spelling, budget, visit);
+    eachYoSpelling(dawg, key, budget, visit);
 }
 
 bool beginsSomeKey(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget) {
@@ -115,6 +134,62 @@ std::string Resolver::inDictionary(std::string_view headword) const {
     return cp1251::toUtf8(own.front());
 }
 
+// The lines of one spelling's readings, before any text is built: a form may have dozens of
+// readings and a text two or three lines, of which the caller keeps fewer still (a headword
+// drops the lines of its own readings). The texts are views into the readings and the index.
+struct Resolver::Gathered {
+    // The lines view the texts of `readings`, moved in whole.
+    Gathered(FormReadings&& readings, std::pmr::memory_resource* memory)
+        : readings(std::move(readings)), lines(memory), labels(memory) {}
+    std::string_view key;
+    FormReadings readings;
+    struct Line {
+        RawReading headword; // a reading of it: its lemma and spelling name it
+        bool abbreviation = true;
+        double likelihood = 0;
+        double lemmaFrequency = 0;
+    };
+    std::pmr::vector<Line> lines;
+    // The labels of the lines, each once a line by its id, in the order of the readings.
+    struct Label {
+        std::size_t line;
+        std::uint16_t id;
+        std::string_view text;
+    };
+    std::pmr::vector<Label> labels;
+};
+
+namespace {
+
+using LineLabels = std::pmr::vector<std::pair<std::size_t, std::string_view>>;
+
+FormOf lineOf(const RawReading& headword, std::string_view key, std::size_t line,
+              const LineLabels& labels, bool abbreviation, double likelihood,
+              double lemmaFrequency) {
+    FormOf f;
+    f.headword = headword.headword();
+    f.labels.reserve(std::size_t(std::count_if(labels.begin(), labels.end(),
+                                               [&](const auto& l) { return l.first == line; })));
+    for (const auto& [at, text] : labels)
+        if (at == line)
+            f.labels.emplace_back(text);
+    f.spelling = cp1251::toUtf8(key);
+    f.abbreviation = abbreviation;
+    f.likelihood = likelihood;
+    f.lemmaFrequency = lemmaFrequency;
+    return f;
+}
+
+// The key of the index a headword is, as cp1251::lowercaseKey() of its UTF-8 makes it: a
+// Windows-1251 text has one, unless it holds a NUL byte.
+std::string keyOf(std::string_view cp1251Text) {
+    if (cp1251Text.find('\0') != std::string_view::npos)
+        return {};
+    return cp1251::lowercase(cp1251Text);
+}
+
+} // namespace
+
 std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget) const {
     const std::optional<int> value = forms_->find(key);
     return value ? formsOf(key, *value, budget, false) : std::vector<FormOf>();
@@ -122,74 +197,96 @@ std::vector<FormOf> Resolver::formsOf(std::string_view key, SearchBudget& budget
 
 std::vector<FormOf> Resolver::formsOf(std::string_view key, int value, SearchBudget& budget,
                                       bool weigh) const {
+    const Gathered g = gather(key, value, budget, weigh, std::pmr::get_default_resource());
+    LineLabels labels;
+    labels.reserve(g.labels.size());
+    for (const Gathered::Label& l : g.labels)
+        labels.emplace_back(l.line, l.text);
     std::vector<FormOf> lines;
-    // Its texts are moved into the lines, not copied: a form may have dozens of readings.
-    std::vector<RawReading> readings = forms_->readings(key, value, budget);
-    // Per headword, beside its line: its labels and lemmas, for the figures of how likely the
-    // corpus reads the form as it and how common its lemmas are. A form has a few readings, so
-    // they are gathered by comparison.
-    struct Gathered {
-        std::vector<std::uint16_t> labelIds;
-        std::vector<std::pair<std::string_view, form_index::WordClass>> lemmas;
-        bool abbreviation = true;
-    };
-    std::vector<Gathered> gathered;
-    const std::string spelling = cp1251::toUtf8(key);
-    for (RawReading& r : readings) {
-        // The dictionary's own index holds only its own headwords, spelt as it spells them.
-        std::string headword = formsAreOwn_ ? std::move(r.headword) : inDictionary(r.headword);
-        if (headword.empty())
-            continue;
-        std::size_t at = 0;
-        while (at < lines.size() && lines[at].headword != headword)
-            ++at;
-        if (at == lines.size()) {
-            lines.push_back({std::move(headword), {}, spelling, false, 0, 0});
-            gathered.emplace_back();
-        }
-        Gathered& g = gathered[at];
-        if (r.labels.find(kAbbreviation) == std::string::npos)
-            g.abbreviation = false;
-        if (std::find(g.labelIds.begin(), g.labelIds.end(), r.label) == g.labelIds.end()) {
-            g.labelIds.push_back(r.label);
-            lines[at].labels.push_back(std::move(r.labels));
-        }
-        const std::pair<std::string_view, form_index::WordClass> lemma{
-            r.lemma, forms_->lemmaClass(r.paradigm)};
-        if (std::find(g.lemmas.begin(), g.lemmas.end(), lemma) == g.lemmas.end())
-            g.lemmas.push_back(lemma);
+    lines.reserve(g.lines.size());
+    for (std::size_t i = 0; i < g.lines.size(); ++i) {
+        const Gathered::Line& l = g.lines[i];
+        lines.push_back(
+            lineOf(l.headword, key, i, labels, l.abbreviation, l.likelihood, l.lemmaFrequency));
     }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        lines[i].abbreviation = gathered[i].abbreviation;
+    return lines;
+}
+
+Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudget& budget,
+                                    bool weigh, std::pmr::memory_resource* memory) const {
+    Gathered g(forms_->readings(key, value, budget, memory), memory);
+    g.key = key;
+    // Per line, its lemmas, for how common they are. A form has a few readings, so they are
+    // gathered by comparison.
+    std::pmr::vector<FormTable::LemmaFigure> lemmas(memory);
+    // One allocation each: none of them has more than a reading each.
+    g.lines.reserve(g.readings.size());
+    g.labels.reserve(g.readings.size());
+    lemmas.reserve(g.readings.size());
+    for (const RawReading& r : g.readings) {
+        RawReading headword = r;
+        if (!formsAreOwn_) {
+            // Only the dictionary's own headwords, spelt as it spells them.
+            const std::string own = inDictionary(r.headword());
+            if (own.empty())
+                continue;
+            headword.spelt = true;
+            headword.spelling = g.readings.keep(own);
+        } else if (r.spelt ? r.spelling.empty() : r.lemma.empty()) {
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < g.lines.size() && !g.lines[at].headword.sameHeadword(headword))
+            ++at;
+        if (at == g.lines.size())
+            g.lines.push_back({headword});
+        Gathered::Line& line = g.lines[at];
+        if (line.abbreviation && r.labels.find(kAbbreviation) == std::string_view::npos)
+            line.abbreviation = false;
+        if (std::none_of(g.labels.begin(), g.labels.end(),
+                         [&](const Gathered::Label& l) { return l.line == at && l.id == r.label; }))
+            g.labels.push_back({at, r.label, r.labels});
+        const FormTable::LemmaFigure lemma{r.lemma, forms_->lemmaClass(r.paradigm), at};
+        // The readings of one lexeme view the same lemma.
+        if (std::none_of(lemmas.begin(), lemmas.end(), [&](const FormTable::LemmaFigure& l) {
+                return l.line == lemma.line && l.kind == lemma.kind &&
+                       ((l.lemma.data() == lemma.lemma.data() &&
+                         l.lemma.size() == lemma.lemma.size()) ||
+                        l.lemma == lemma.lemma);
+            }))
+            lemmas.push_back(lemma);
+    }
     // One headword needs no ranking, unless its spelling is weighed against others the text
     // stands for: the figures are read only then.
-    if (lines.size() < 2 && !weigh)
-        return lines;
-    const std::optional<std::uint32_t> corpus = forms_->corpusNode(key);
-    std::vector<double> shares(lines.size()), lemmaFrequencies(lines.size());
+    if (g.lines.size() < 2 && !weigh)
+        return g;
+    const std::optional<std::uint32_t> corpus = forms_->figuresOf(key, lemmas);
     double allLemmas = 0;
     double mostCommon = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < g.lines.size(); ++i) {
+        Gathered::Line& line = g.lines[i];
+        // `likelihood` holds the corpus's share of the line's labels until the weighing below.
         if (corpus)
-            for (const std::uint16_t label : gathered[i].labelIds)
-                shares[i] += forms_->labelShare(*corpus, label);
-        for (const auto& [lemma, kind] : gathered[i].lemmas)
-            lemmaFrequencies[i] += forms_->lemmaFrequency(lemma, kind);
-        allLemmas += lemmaFrequencies[i];
-        mostCommon = std::max(mostCommon, lemmaFrequencies[i]);
+            for (const Gathered::Label& l : g.labels)
+                if (l.line == i)
+                    line.likelihood += forms_->labelShare(*corpus, l.id);
+        for (const FormTable::LemmaFigure& l : lemmas)
+            if (l.line == i)
+                line.lemmaFrequency += l.ipm;
+        allLemmas += line.lemmaFrequency;
+        mostCommon = std::max(mostCommon, line.lemmaFrequency);
     }
     // How likely the spelling itself is, to weigh it against the other spellings the text may
     // stand for (моем against моём): its commonest lemma.
     const double weight = 1 + mostCommon;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (Gathered::Line& line : g.lines) {
         // The corpus tells how the form is read; where it does not know the form, how common
         // the lemmas are does. A reading the corpus never saw still keeps the order of its
         // lemma's frequency among the others.
-        const double lemmaShare = allLemmas > 0 ? lemmaFrequencies[i] / allLemmas : 0;
-        lines[i].likelihood = weight * (corpus ? shares[i] + 1e-6 * lemmaShare : lemmaShare);
-        lines[i].lemmaFrequency = lemmaFrequencies[i];
+        const double lemmaShare = allLemmas > 0 ? line.lemmaFrequency / allLemmas : 0;
+        line.likelihood = weight * (corpus ? line.likelihood + 1e-6 * lemmaShare : lemmaShare);
     }
-    return lines;
+    return g;
 }
 
 Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
@@ -202,54 +299,95 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
 
     // The headwords spelt as the text: as typed first, the others by where the ё falls; within
     // one spelling, small letters first.
-    std::vector<std::string> spelt;
-    forEachYoSpelling(headwords_->dawg(), key, budget, [&](std::string_view s, int value) {
+    std::vector<std::string> spelt, speltKeys;
+    eachYoSpelling(headwords_->dawg(), key, budget, [&](std::string_view s, int value) {
         std::vector<std::string> group = headwords_->headwords(s, value);
         std::sort(group.begin(), group.end(), lowercaseFirst);
-        for (std::string& h : group)
+        for (std::string& h : group) {
             spelt.push_back(cp1251::toUtf8(h));
+            speltKeys.push_back(keyOf(h));
+        }
     });
 
     // The headwords it is a form of, over every spelling it stands for: one line a headword,
-    // its likelihood summed over the spellings.
-    std::vector<std::pair<std::string, int>> spellings;
-    forEachYoSpelling(forms_->dawg(), key, budget,
-                      [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
-    std::vector<FormOf> forms;
+    // its likelihood summed over the spellings, its labels those of each spelling once.
+    // The work's own lists, in a buffer on the stack: a word's readings and lines take a few
+    // kilobytes, which would otherwise be a dozen allocations and frees.
+    std::array<std::byte, 12 * 1024> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    std::pmr::vector<std::pair<std::string, int>> spellings(&memory);
+    eachYoSpelling(forms_->dawg(), key, budget,
+                   [&](std::string_view s, int value) { spellings.emplace_back(s, value); });
+    std::pmr::vector<Gathered> gathered(&memory);
+    // Each stays where it is: the lines point into them.
+    gathered.reserve(spellings.size());
+    struct Line {
+        const Gathered* from; // the first spelling that has it
+        std::size_t line;
+        bool abbreviation;
+        double likelihood;
+        double lemmaFrequency;
+    };
+    std::pmr::vector<Line> lines(&memory);
+    LineLabels labels(&memory); // a line's, in order
     for (const auto& [s, value] : spellings) {
-        for (FormOf& f : formsOf(s, value, budget, spellings.size() > 1)) {
-            const auto kept = std::find_if(forms.begin(), forms.end(), [&](const FormOf& k) {
-                return k.headword == f.headword;
-            });
-            if (kept == forms.end()) {
-                forms.push_back(std::move(f));
+        const Gathered& g =
+            gathered.emplace_back(gather(s, value, budget, spellings.size() > 1, &memory));
+        lines.reserve(lines.size() + g.lines.size());
+        labels.reserve(labels.size() + g.labels.size());
+        for (std::size_t i = 0; i < g.lines.size(); ++i) {
+            const Gathered::Line& f = g.lines[i];
+            std::size_t kept = 0;
+            while (kept < lines.size() &&
+                   !lines[kept].from->lines[lines[kept].line].headword.sameHeadword(f.headword))
+                ++kept;
+            if (kept == lines.size()) {
+                lines.push_back({&g, i, f.abbreviation, f.likelihood, f.lemmaFrequency});
+                for (const Gathered::Label& l : g.labels)
+                    if (l.line == i)
+                        labels.emplace_back(kept, l.text);
                 continue;
             }
-            kept->likelihood += f.likelihood;
-            kept->lemmaFrequency = std::max(kept->lemmaFrequency, f.lemmaFrequency);
-            kept->abbreviation = kept->abbreviation && f.abbreviation;
-            for (std::string& l : f.labels)
-                if (std::find(kept->labels.begin(), kept->labels.end(), l) == kept->labels.end())
-                    kept->labels.push_back(std::move(l));
+            Line& k = lines[kept];
+            k.likelihood += f.likelihood;
+            k.lemmaFrequency = std::max(k.lemmaFrequency, f.lemmaFrequency);
+            k.abbreviation = k.abbreviation && f.abbreviation;
+            for (const Gathered::Label& l : g.labels)
+                if (l.line == i && std::find(labels.begin(), labels.end(),
+                                             std::pair(kept, l.text)) == labels.end())
+                    labels.emplace_back(kept, l.text);
         }
     }
-    std::stable_sort(forms.begin(), forms.end(), [](const FormOf& a, const FormOf& b) {
-        if (a.abbreviation != b.abbreviation)
-            return b.abbreviation;
-        return a.likelihood > b.likelihood;
+    std::pmr::vector<std::size_t> order(lines.size(), &memory);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (lines[a].abbreviation != lines[b].abbreviation)
+            return lines[b].abbreviation;
+        return lines[a].likelihood > lines[b].likelihood;
     });
+    const auto headwordOf = [&](std::size_t i) -> const RawReading& {
+        return lines[i].from->lines[lines[i].line].headword;
+    };
+    if (!spelt.empty()) {
+        // A headword drops the lines of its own readings.
+        const auto isSpelt = [&](std::size_t i) {
+            const RawReading& h = headwordOf(i);
+            const std::string k = h.spelt ? cp1251::lowercaseKey(h.spelling) : keyOf(h.lemma);
+            return std::find(speltKeys.begin(), speltKeys.end(), k) != speltKeys.end();
+        };
+        order.erase(std::remove_if(order.begin(), order.end(), isSpelt), order.end());
+    }
+    std::vector<FormOf> forms;
+    forms.reserve(order.size());
+    for (const std::size_t i : order) {
+        const Line& l = lines[i];
+        forms.push_back(lineOf(headwordOf(i), l.from->key, i, labels, l.abbreviation, l.likelihood,
+                               l.lemmaFrequency));
+    }
 
     if (!spelt.empty()) {
         out.via = Resolution::Via::Headword;
-        std::vector<std::string> speltKeys;
-        speltKeys.reserve(spelt.size());
-        for (const std::string& h : spelt)
-            speltKeys.push_back(cp1251::lowercaseKey(h));
-        const auto isSpelt = [&](const FormOf& f) {
-            return std::find(speltKeys.begin(), speltKeys.end(),
-                             cp1251::lowercaseKey(f.headword)) != speltKeys.end();
-        };
-        forms.erase(std::remove_if(forms.begin(), forms.end(), isSpelt), forms.end());
         out.headwords = std::move(spelt);
         out.forms = std::move(forms);
         return out;

@@ -6,6 +6,7 @@
 #include "lexicon/SearchBudget.h"
 
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,11 @@ public:
                                 bool weigh) const;
 
 private:
+    // The headwords one spelling is a form of, viewing the texts of its readings.
+    struct Gathered;
+    Gathered gather(std::string_view key, int value, SearchBudget& budget, bool weigh,
+                    std::pmr::memory_resource* memory) const;
+
     const HeadwordTable* headwords_;
     const FormTable* forms_;
     bool formsAreOwn_;

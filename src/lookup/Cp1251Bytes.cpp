@@ -4,6 +4,7 @@
 #include "lookup/Utf8Decode.h"
 
 #include <array>
+#include <cstring>
 
 namespace cp1251 {
 namespace {
@@ -37,14 +38,18 @@ struct ReverseTable {
 };
 constexpr ReverseTable kReverse;
 
-} // namespace
-
-char16_t toUnicode(unsigned char byte) {
+constexpr char16_t toUnicodeOf(unsigned char byte) {
     if (byte < 0x80)
         return byte;
     if (byte >= 0xC0)
         return static_cast<char16_t>(0x0410 + (byte - 0xC0));
     return kUpperHalf[byte - 0x80];
+}
+
+} // namespace
+
+char16_t toUnicode(unsigned char byte) {
+    return toUnicodeOf(byte);
 }
 
 unsigned char fromUnicode(char16_t ch) {
@@ -85,39 +90,80 @@ std::string lowercase(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The UTF-8 of each byte's character: its length (1 to 3), then its bytes. Text of the indexes
+// is turned into UTF-8 a few times a typed word.
+struct Utf8Table {
+    std::array<std::array<char, 4>, 256> of{};
+    constexpr Utf8Table() {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char16_t u = toUnicodeOf(static_cast<unsigned char>(b));
+            std::array<char, 4>& e = of[b];
+            if (u < 0x80) {
+                e = {1, static_cast<char>(u), 0, 0};
+            } else if (u < 0x800) {
+                e = {2, static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)),
+                     0};
+            } else {
+                e = {3, static_cast<char>(0xE0 | (u >> 12)),
+                     static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (u & 0x3F))};
+            }
+        }
+    }
+};
+constexpr Utf8Table kUtf8;
+
+} // namespace
+
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (const char b : bytes) {
-        const char16_t u = toUnicode(static_cast<unsigned char>(b));
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
-    }
+    appendUtf8(out, bytes);
     return out;
 }
 
+void appendUtf8(std::string& utf8, std::string_view bytes) {
+    // Written a piece at a time into a buffer on the stack, not a character at a time.
+    char buffer[3 * 64 + 1];
+    while (!bytes.empty()) {
+        const std::string_view piece = bytes.substr(0, 64);
+        std::size_t n = 0;
+        for (const char b : piece) {
+            const std::array<char, 4>& e = kUtf8.of[static_cast<unsigned char>(b)];
+            std::memcpy(buffer + n, e.data() + 1, 3);
+            n += static_cast<std::size_t>(e[0]);
+        }
+        utf8.append(buffer, n);
+        bytes.remove_prefix(piece.size());
+    }
+}
+
+bool spellsAs(std::string_view bytes, std::string_view utf8) {
+    std::size_t at = 0;
+    for (const char b : bytes) {
+        const std::array<char, 4>& e = kUtf8.of[static_cast<unsigned char>(b)];
+        const auto n = static_cast<std::size_t>(e[0]);
+        if (utf8.size() - at < n || utf8.compare(at, n, std::string_view(e.data() + 1, n)) != 0)
+            return false;
+        at += n;
+    }
+    return at == utf8.size();
+}
+
 std::string lowercaseKey(std::string_view utf8) {
-    const std::optional<std::u32string> text = utf8::decode(utf8);
-    if (!text)
-        return {};
+    // A character a byte: a word's key is short enough to need no allocation.
     std::string key;
-    key.reserve(text->size());
-    for (const char32_t c : *text) {
+    const bool written = utf8::eachCharacter(utf8, [&key](char32_t c) {
         const unsigned char b = c <= 0xFFFF ? fromUnicode(static_cast<char16_t>(c)) : '?';
         // '?' stands for every character the code page lacks; the DAWGs cannot hold byte 0.
         if (b == 0 || (b == '?' && c != U'?'))
-            return {};
+            return false;
         key.push_back(static_cast<char>(lowerByte(b)));
-    }
-    return key;
+        return true;
+    });
+    return written ? key : std::string();
 }
 
 } // namespace cp1251

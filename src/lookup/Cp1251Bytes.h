@@ -24,6 +24,9 @@ std::string lowercase(std::string_view bytes);
 
 // Windows-1251 text as UTF-8.
 std::string toUtf8(std::string_view bytes);
+void appendUtf8(std::string& utf8, std::string_view bytes);
+// Whether toUtf8(bytes) == utf8, without building it.
+bool spellsAs(std::string_view bytes, std::string_view utf8);
 
 // The lowercased Windows-1251 bytes of UTF-8 text, the keys of the word indexes; empty when
 // the text is not UTF-8 or holds a character that has no byte in the code page (or NUL).

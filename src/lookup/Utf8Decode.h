@@ -13,4 +13,51 @@ namespace utf8 {
 // surrogates and values above U+10FFFF included).
 std::optional<std::u32string> decode(std::string_view bytes);
 
+// Calls `visit(c)` for each character of `bytes` in turn, by the rule of decode(); false when
+// the bytes are not valid UTF-8 (some characters may have been visited) or a visit returned
+// false. Without building the characters: the resolver reads each typed word through here.
+template <typename Visit> bool eachCharacter(std::string_view bytes, Visit&& visit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p++;
+        if (b < 0x80) {
+            if (!visit(char32_t(b)))
+                return false;
+            continue;
+        }
+        int more = 0;
+        char32_t c = 0;
+        char32_t least = 0;
+        if ((b & 0xE0) == 0xC0) {
+            more = 1;
+            c = b & 0x1F;
+            least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            more = 2;
+            c = b & 0x0F;
+            least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            more = 3;
+            c = b & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < more)
+            return false;
+        for (int i = 0; i < more; ++i) {
+            const unsigned char t = *p++;
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        if (!visit(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace utf8

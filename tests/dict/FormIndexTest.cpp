@@ -5,12 +5,14 @@
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
 #include "lexicon/FormIndex.h"
+#include "lexicon/FormTable.h"
 
 #include <QTemporaryDir>
 
 #include <dawgdic/completer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -177,6 +179,150 @@ TEST(FormIndex, AFormOfTensOfThousandsOfReadingsGivesABoundedFew) {
         EXPECT_LE(index.find(u"кота", &budget).size(), 10u);
         EXPECT_TRUE(budget.exhausted() || c.forms <= 10);
     }
+}
+
+// Bytes a reader must fetch, never read in place: as the rows of a dictionary file are.
+class FetchedBytes final : public lexicon::IndexBytes {
+public:
+    explicit FetchedBytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t size() const override { return std::uint64_t(bytes_.size()); }
+    void read(std::uint64_t at, std::size_t n, void* out) const override {
+        if (at > size() || n > size() - at)
+            throw lexicon::stored_blob::Damaged{"an index is cut short"};
+        std::memcpy(out, bytes_.constData() + at, n);
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+// Hundreds of lexemes spelt otherwise than their lemma (names), beside lexemes spelt as it and
+// lemmas that are both: each reading has its own lexeme's headword, whether the index is read in
+// place (where a table in memory tells most lemmas from those spelt otherwise) or fetched.
+TEST(FormIndex, EachLexemeSpeltOtherwiseKeepsItsSpelling) {
+    FormIndexWriter w;
+    const auto one = [&](const char* label) {
+        return w.addParadigm({{w.affix(""), w.label(QString::fromUtf8(label)), w.affix("")}});
+    };
+    const quint32 common = one("сущ.");
+    const quint32 name = one("сущ., имя");
+    struct Expected {
+        std::string key;
+        std::vector<std::pair<std::string, std::string>> readings; // headword, labels
+    };
+    std::vector<Expected> expected;
+    for (int i = 0; i < 600; ++i) {
+        // Three lowercase letters of Windows-1251 (а is 0xE0): 600 lemmas, each once, in the
+        // order the forms are added in.
+        const std::string lemma{char(0xE0 + i / 32), char(0xE0 + i % 32), '\xE0'};
+        QString spelt = cp1251::decode(lemma);
+        spelt[0] = spelt[0].toUpper();
+        Expected e{lemma, {}};
+        std::vector<std::pair<quint32, quint16>> readings;
+        if (i % 3 != 0) {
+            readings.emplace_back(common, 0);
+            e.readings.emplace_back(cp1251::decode(lemma).toStdString(), "сущ.");
+        }
+        if (i % 3 != 1) {
+            readings.emplace_back(name, 0);
+            w.addSpelling(lemma, name, spelt);
+            e.readings.emplace_back(spelt.toStdString(), "сущ., имя");
+        }
+        w.addForm(lemma, readings);
+        expected.push_back(std::move(e));
+    }
+    const QByteArray blob = w.finish();
+    const std::shared_ptr<const lexicon::IndexBytes> inPlace =
+        std::make_shared<const lexicon::OwnedBytes>(
+            std::string_view(blob.constData(), std::size_t(blob.size())));
+    const std::shared_ptr<const lexicon::IndexBytes> fetched =
+        std::make_shared<const FetchedBytes>(blob);
+    ASSERT_TRUE(inPlace->inMemory());
+    ASSERT_FALSE(fetched->inMemory());
+    for (const auto& bytes : {inPlace, fetched}) {
+        SCOPED_TRACE(bytes->inMemory() ? "read in place" : "fetched");
+        const lexicon::FormTable table(bytes);
+        table.check();
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(cp1251::decode(e.key).toStdString());
+            const std::optional<int> value = table.find(e.key);
+            ASSERT_TRUE(value);
+            lexicon::SearchBudget budget;
+            std::vector<std::pair<std::string, std::string>> found;
+            for (const lexicon::RawReading& r : table.readings(e.key, *value, budget))
+                found.emplace_back(r.headword(), std::string(r.labels));
+            EXPECT_EQ(found, e.readings);
+        }
+    }
+}
+
+// The figures of a form's lines read at once give what each read alone gives: lemmas of every
+// class, with ё (read as е), unknown to the figures, of no class, past the walks read side by
+// side (16) and longer than their buffer; a form the corpus knows and one it does not.
+TEST(FormIndex, TheFiguresReadTogetherAreThoseReadOneByOne) {
+    using form_index::WordClass;
+    FormIndexWriter w;
+    const quint32 p = w.addParadigm({{w.affix(""), w.label(QStringLiteral("сущ.")), w.affix("")}});
+    w.addForm(cp("кота"), {{p, 0}});
+    const auto lemmaKey = [](const std::string& lemma, WordClass kind) {
+        std::string key(1, form_index::kLemmaFrequency);
+        key += lemma;
+        key.push_back(form_index::kSeparator);
+        key.push_back(static_cast<char>(kind));
+        return key;
+    };
+    w.addFigure(lemmaKey(cp("елка"), WordClass::Noun), 1250);
+    w.addFigure(lemmaKey(cp("кот"), WordClass::Noun), 4000);
+    w.addFigure(lemmaKey(cp("кот"), WordClass::Verb), 7);
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) {
+        many.push_back(cp("кот") + std::string(std::size_t(i), '\xE0'));
+        w.addFigure(lemmaKey(many.back(), WordClass::Adjective), quint32(100 + i));
+    }
+    const std::string longLemma(600, '\xE0');
+    w.addFigure(lemmaKey(longLemma, WordClass::Noun), 55);
+    std::string share = cp("кота");
+    share.push_back(form_index::kSeparator);
+    form_index::appendLabelId(share, 0);
+    w.addFigure(share, 500000);
+    const FormIndex index = FormIndex::fromBlob(w.finish());
+    const lexicon::FormTable& table = index.table();
+
+    using Lemmas = std::vector<std::pair<std::string, WordClass>>;
+    const std::string yolka = cp("ёлка"), cat = cp("кот");
+    std::vector<Lemmas> cases = {
+        {},
+        {{yolka, WordClass::Noun}},
+        {{cat, WordClass::Noun}, {cat, WordClass::Verb}, {cp("пёс"), WordClass::Noun}},
+        {{cat, WordClass::Unknown}, {yolka, WordClass::Noun}, {cat, WordClass::Unknown}},
+        {{longLemma, WordClass::Noun}, {longLemma, WordClass::Noun}},
+    };
+    for (std::size_t n : {15u, 16u, 20u}) {
+        Lemmas l;
+        for (std::size_t i = 0; i < n; ++i)
+            l.emplace_back(many[i], WordClass::Adjective);
+        cases.push_back(l);
+    }
+    std::size_t read = 0;
+    for (const char* form : {"кота", "кот", "котов"})
+        for (const Lemmas& c : cases) {
+            SCOPED_TRACE(std::string(form) + ", " + std::to_string(c.size()) + " lemmas");
+            std::vector<lexicon::FormTable::LemmaFigure> figures;
+            for (const auto& [lemma, kind] : c)
+                figures.push_back({lemma, kind, 0, -1});
+            const std::string key = cp(form);
+            EXPECT_EQ(table.figuresOf(key, figures), table.corpusNode(key));
+            for (const lexicon::FormTable::LemmaFigure& f : figures) {
+                EXPECT_EQ(f.ipm, table.lemmaFrequency(f.lemma, f.kind));
+                read += f.ipm > 0;
+            }
+        }
+    // The figures are there to be read, the same each time: ёлка, кот twice, the long lemma
+    // twice and 15 + 16 + 20 of the many, for each of the three forms.
+    EXPECT_EQ(read, 3u * (1 + 2 + 1 + 2 + 15 + 16 + 20));
+    EXPECT_TRUE(table.corpusNode(cp("кота")));
+    EXPECT_FALSE(table.corpusNode(cp("кот")));
+    EXPECT_EQ(table.lemmaFrequency(yolka, WordClass::Noun), 12.5);
 }
 
 TEST(FormIndex, AnEmptyIndexFindsNothingAndHasAnEmptyDawg) {

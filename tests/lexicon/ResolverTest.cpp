@@ -209,6 +209,39 @@ TEST_F(ResolverTest, BorrowedFormsOfferOnlyTheDictionarysHeadwords) {
 
 // The same rules on the shipped dictionary, with the figures of its data: the words of real
 // text that used to land on an unrelated entry.
+// The spellings a key stands for, е for е or ё, the key as typed first; a step of the budget a
+// transition tried, the walk ending where it is spent, with or without an е in the key.
+TEST_F(ResolverTest, EachYoSpellingInTurnWithinTheBudget) {
+    const struct {
+        const char* key;
+        std::uint64_t steps;
+        std::vector<const char*> spellings;
+        bool exhausted;
+    } cases[] = {
+        {"еж", 100, {"еж", "ёж"}, false},
+        {"еж", 3, {"еж"}, true},
+        {"еж", 2, {"еж"}, true},
+        {"еж", 1, {}, true},
+        {"идти", 100, {"идти"}, false},
+        {"идти", 4, {"идти"}, false},
+        {"идти", 3, {}, true},
+        {"иди", 100, {}, false},
+        {"идтии", 100, {}, false},
+        {"", 100, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ", " + std::to_string(c.steps) + " steps");
+        lexicon::SearchBudget budget(c.steps);
+        std::vector<std::string> found;
+        lexicon::forEachYoSpelling(
+            words().table().dawg(), cp(c.key), budget,
+            [&](std::string_view s, int) { found.push_back(cp1251::decode(s).toStdString()); });
+        std::vector<std::string> expected(c.spellings.begin(), c.spellings.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(budget.exhausted(), c.exhausted);
+    }
+}
+
 TEST(ResolverOnTheShippedDictionary, AnswersTheWordAsked) {
     const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
     if (shipped.isEmpty() || !QFile::exists(shipped))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
+#include "lookup/Utf8Decode.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,79 @@ TEST(Cp1251, LowercaseKeepsLengthAndOnlyTouchesCapitals) {
             want = 0xB8;
         EXPECT_EQ(static_cast<unsigned char>(low[size_t(b)]), want) << b;
     }
+}
+
+// A Windows-1251 text against a UTF-8 one without building its UTF-8: what the resolver groups
+// readings by. Characters of one, two and three UTF-8 bytes, texts that only begin alike.
+TEST(Cp1251, SpellsAsMatchesItsUtf8) {
+    const struct {
+        const char* bytes;
+        const char* utf8;
+        bool same;
+    } cases[] = {
+        {"", "", true},
+        {"", "a", false},
+        {"a", "", false},
+        {"\xE5\xE6", "еж", true},
+        {"\xB8\xE6", "еж", false},
+        {"\xB8\xE6", "ёж", true},
+        {"\xE5\xE6", "еж ", false},
+        {"\xE5\xE6 ", "еж", false},
+        {"\x88 \xB9", "€ №", true},
+        {"\x88", "\xE2\x82", false}, // € cut in its middle
+        {"\xCA\xE8\xE5\xE2", "Киев", true},
+        {"\xEA\xE8\xE5\xE2", "Киев", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(cp1251::spellsAs(c.bytes, c.utf8), c.same);
+        EXPECT_EQ(cp1251::toUtf8(c.bytes) == c.utf8, c.same);
+    }
+    for (int b = 1; b < 256; ++b) {
+        const std::string one(1, char(b));
+        const std::string utf8 = cp1251::toUtf8(one);
+        EXPECT_TRUE(cp1251::spellsAs(one, utf8)) << "byte " << b;
+        EXPECT_FALSE(cp1251::spellsAs(one, utf8.substr(0, utf8.size() - 1))) << "byte " << b;
+        std::string grown = "x";
+        cp1251::appendUtf8(grown, one);
+        EXPECT_EQ(grown, "x" + utf8) << "byte " << b;
+    }
+}
+
+// The key of a typed word: lowercased Windows-1251, or nothing for text that is not UTF-8 by the
+// strict rule (cut short, overlong, a surrogate, past U+10FFFF, a stray byte) or holds what the
+// code page lacks (NUL included).
+TEST(Cp1251, LowercaseKeyOfValidTextOnly) {
+    const struct {
+        std::string_view utf8;
+        std::string_view key;
+        bool valid; // UTF-8 by utf8::decode()
+    } cases[] = {
+        {"", "", true},
+        {"ЁЖ", "\xB8\xE6", true},
+        {"Abc-Я", "abc-\xFF", true},
+        {"€?", "\x88?", true},
+        {"α", "", true},
+        {"a\U0001F600", "", true},
+        {std::string_view("a\0b", 3), "", true},
+        {"\x80", "", false},
+        {"\xD0", "", false},
+        {"\xD0\x9F\xD0", "", false},
+        {"\xC0\xAF", "", false},
+        {"\xE0\x80\xAF", "", false},
+        {"\xED\xA0\x80", "", false},
+        {"\xF4\x90\x80\x80", "", false},
+        {"\xF8\x88\x80\x80\x80", "", false},
+        {"\xD0\x41", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.utf8));
+        EXPECT_EQ(cp1251::lowercaseKey(c.utf8), c.key);
+        EXPECT_EQ(utf8::decode(c.utf8).has_value(), c.valid);
+    }
+    // Longer than a string holds in itself.
+    EXPECT_EQ(cp1251::lowercaseKey("ПРЕДПРИНИМАТЕЛЬСТВО"),
+              cp1251::encode(QStringLiteral("предпринимательство")));
 }
 
 TEST(ErrorBox, FullStopRule) {
