@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -34,6 +35,25 @@ using Kind = lexicon::Suggestion::Kind;
 
 std::string key(const char* utf8) {
     return lexicon::dawgKey(QString::fromUtf8(utf8));
+}
+
+// A copy of an index's guide in which the root's first child names itself as its next
+// sibling, as a damaged file could have it.
+struct CircularGuide {
+    std::vector<dawgdic::GuideUnit> units;
+    dawgdic::Guide guide;
+};
+
+std::unique_ptr<CircularGuide> circularGuide(const lexicon::HeadwordIndex& index) {
+    const dawgdic::Guide& sound = index.guide();
+    auto damaged = std::make_unique<CircularGuide>();
+    damaged->units.assign(sound.units(), sound.units() + sound.size());
+    const auto first = sound.child(index.dawg().root());
+    dawgdic::BaseType child = index.dawg().root();
+    EXPECT_TRUE(index.dawg().Follow(static_cast<char>(first), &child));
+    damaged->units[child].set_sibling(first);
+    damaged->guide.Map(damaged->units.data(), dawgdic::SizeType(damaged->units.size()));
+    return damaged;
 }
 
 // The slips of real misspellings, each kind once: the fitted model explains each pair by the
@@ -266,14 +286,8 @@ TEST(FuzzyWalk, KnowsHowFarTheKeysBelowANodeGoOn) {
     for (const auto& c : cases)
         EXPECT_EQ(tailOf(c.prefix), c.tail) << c.prefix;
 
-    const dawgdic::Guide& sound = index.guide();
-    std::vector<dawgdic::GuideUnit> units(sound.units(), sound.units() + sound.size());
-    const auto first = sound.child(index.dawg().root());
-    dawgdic::BaseType child = index.dawg().root();
-    ASSERT_TRUE(index.dawg().Follow(static_cast<char>(first), &child));
-    units[child].set_sibling(first);
-    dawgdic::Guide circular;
-    circular.Map(units.data(), dawgdic::SizeType(units.size()));
+    const auto damaged = circularGuide(index);
+    const dawgdic::Guide& circular = damaged->guide;
     const std::vector<unsigned char> unbounded = lexicon::keyTails(index.dawg(), circular);
     EXPECT_EQ(unbounded[index.dawg().root()], lexicon::kLongestTail);
     // A walk over it with them ends as the walk without them does.
@@ -290,14 +304,8 @@ TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
         lexicon::HeadwordIndex::build({QStringLiteral("собака"), QStringLiteral("сабля"),
                                        QStringLiteral("кот"), QStringLiteral("кит")});
     const dawgdic::Guide& sound = index.guide();
-    std::vector<dawgdic::GuideUnit> units(sound.units(), sound.units() + sound.size());
-    // The root's first child names itself as its next sibling.
-    const auto first = sound.child(index.dawg().root());
-    dawgdic::BaseType child = index.dawg().root();
-    ASSERT_TRUE(index.dawg().Follow(static_cast<char>(first), &child));
-    units[child].set_sibling(first);
-    dawgdic::Guide circular;
-    circular.Map(units.data(), dawgdic::SizeType(units.size()));
+    const auto damaged = circularGuide(index);
+    const dawgdic::Guide& circular = damaged->guide;
 
     lexicon::SearchBudget budget(100'000);
     (void)lexicon::fuzzyWalk(index.dawg(), circular, key("сабака"), 40, 200, &budget);
