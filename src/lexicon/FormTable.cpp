@@ -453,6 +453,9 @@ std::optional<std::uint32_t> FormTable::figuresOf(std::string_view key,
         Walk& w = walks[count++];
         w.at = used;
         for (const std::string_view part : {a, b, c}) {
+            // An empty part may have no bytes at all to copy from.
+            if (part.empty())
+                continue;
             std::memcpy(keys.data() + used, part.data(), part.size());
             used += part.size();
         }
