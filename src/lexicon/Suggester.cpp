@@ -87,6 +87,13 @@ qint64 Suggester::memoryBytes() const {
     return bytes;
 }
 
+void Suggester::prepareWalks() const {
+    if (!formsHoldHeadwords_)
+        (void)headwordTails_.of(headwords_.dawg(), headwords_.guide());
+    if (!forms_.empty())
+        (void)formTails_.of(forms_.dawg(), forms_.guide());
+}
+
 int Suggester::rarity(double ipm) const {
     // -log P(word), P in instances per million words, in the units of the slips' prices.
     const double p = std::max(ipm, 1e-6) / 1e6;

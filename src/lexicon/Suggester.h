@@ -108,6 +108,10 @@ public:
     Answer suggest(const QString& text, SearchBudget* budget = nullptr,
                    TextIs textIs = TextIs::Whole) const;
 
+    // Works out now the tables that the first search for near words would work out (about
+    // 15 ms for the default dictionary), for a caller with time to spare before it.
+    void prepareWalks() const;
+
     // What the text is, over the whole dictionary.
     Resolution resolve(const QString& text, SearchBudget* budget = nullptr) const;
     const Resolver& resolver() const { return resolver_; }

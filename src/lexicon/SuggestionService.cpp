@@ -33,10 +33,19 @@ void SuggestionService::request(quint64 serial, const QString& text, Suggester::
 
 void SuggestionService::run() {
     std::optional<Suggester> suggester;
+    bool prepared = false;
     for (;;) {
         Request r;
         {
             std::unique_lock lock(mutex_);
+            // The tables of the walks are worked out while no text waits: after the first
+            // answer, long before the next key, rather than in the first text that needs them.
+            if (suggester && !prepared && !stopping_ && !pending_) {
+                lock.unlock();
+                suggester->prepareWalks();
+                prepared = true;
+                lock.lock();
+            }
             wake_.wait(lock, [this] { return stopping_ || pending_; });
             if (stopping_)
                 return;
