@@ -2,6 +2,7 @@
 #include "lexicon/FormIndex.h"
 
 #include "lexicon/FormIndexFormat.h"
+#include "lexicon/FuzzyWalk.h"
 #include "lexicon/StoredBlob.h"
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
@@ -31,6 +32,7 @@ struct FormIndex::Data {
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
+    KeyTails tails;
 };
 
 FormIndex::FormIndex() {
@@ -110,6 +112,10 @@ const dawgdic::Dictionary& FormIndex::dawg() const {
 
 const dawgdic::Guide& FormIndex::guide() const {
     return data_->guide;
+}
+
+std::span<const unsigned char> FormIndex::keyTails() const {
+    return data_->tails.of(data_->dawg, data_->guide);
 }
 
 std::vector<FormReading> FormIndex::find(QStringView form, SearchBudget* budget) const {

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     // that it has no cycle: a walk bounds its depth (a form is at most a few dozen letters).
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
+    std::span<const unsigned char> keyTails() const;
     // The readings of the DAWG key `cp1251Key` (the lowercased form's Windows-1251 bytes) whose
     // value is `value`, each once, at most kMaxReadings of them; none when `value` is no value of
     // the index. Each (paradigm, form) pair read takes a step of `budget` (a default one when

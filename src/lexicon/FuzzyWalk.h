@@ -49,7 +49,8 @@ inline constexpr unsigned char kLongestTail = 255;
 
 // A DAWG's keyTails(), worked out on the first walk that asks for them, once whatever thread
 // asks (about 15 ms for the default dictionary's forms, which most look-ups never need), and
-// shared by copies. One instance serves one DAWG: of() is given the same one each time.
+// shared by copies. The indexes keep one beside their DAWG (HeadwordIndex::keyTails(),
+// FormIndex::keyTails()): of() is given that DAWG each time.
 class KeyTails {
 public:
     std::span<const unsigned char> of(const dawgdic::Dictionary& dawg,

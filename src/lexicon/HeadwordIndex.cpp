@@ -4,6 +4,7 @@
 #include "lookup/Collation.h"
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
+#include "lexicon/FuzzyWalk.h"
 #include "lexicon/HeadwordIndexFormat.h"
 #include "lookup/SqliteStore.h"
 #include "lexicon/StoredBlob.h"
@@ -35,6 +36,7 @@ struct HeadwordIndex::Data {
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     dawgdic::Dictionary dawg;
     dawgdic::Guide guide;
+    KeyTails tails;
 };
 
 std::string dawgKey(QStringView text) {
@@ -192,6 +194,10 @@ const dawgdic::Dictionary& HeadwordIndex::dawg() const {
 
 const dawgdic::Guide& HeadwordIndex::guide() const {
     return data_->guide;
+}
+
+std::span<const unsigned char> HeadwordIndex::keyTails() const {
+    return data_->tails.of(data_->dawg, data_->guide);
 }
 
 } // namespace lexicon

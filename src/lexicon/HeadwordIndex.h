@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ public:
 
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
+    std::span<const unsigned char> keyTails() const;
 
     struct Data;
 

@@ -89,9 +89,9 @@ qint64 Suggester::memoryBytes() const {
 
 void Suggester::prepareWalks() const {
     if (!formsHoldHeadwords_)
-        (void)headwordTails_.of(headwords_.dawg(), headwords_.guide());
+        (void)headwords_.keyTails();
     if (!forms_.empty())
-        (void)formTails_.of(forms_.dawg(), forms_.guide());
+        (void)forms_.keyTails();
 }
 
 int Suggester::rarity(double ipm) const {
@@ -134,10 +134,10 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
     };
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
-        for (const FuzzyMatch& m : withRepeats(
-                 fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, reach, &budget,
-                           slips, headwordTails_.of(headwords_.dawg(), headwords_.guide())),
-                 headwords_.table())) {
+        for (const FuzzyMatch& m :
+             withRepeats(fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, reach,
+                                   &budget, slips, headwords_.keyTails()),
+                         headwords_.table())) {
             if (m.cost == 0)
                 continue;
             const int rare = rarity(formFrequency(m.key, {}));
@@ -149,7 +149,7 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
     if (!forms_.empty()) {
         for (const FuzzyMatch& m :
              withRepeats(fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget,
-                                   slips, formTails_.of(forms_.dawg(), forms_.guide())),
+                                   slips, forms_.keyTails()),
                          forms_.table())) {
             if (m.cost == 0)
                 continue;

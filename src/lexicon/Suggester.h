@@ -2,7 +2,6 @@
 #pragma once
 
 #include "lexicon/FormIndex.h"
-#include "lexicon/FuzzyWalk.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/Resolver.h"
 #include "lexicon/SearchBudget.h"
@@ -149,9 +148,6 @@ private:
     bool formsHoldHeadwords_ = false;
     // Over the tables of the two indexes, which their copies share.
     Resolver resolver_;
-    // How far the keys below each node of the two DAWGs go on, for the walks.
-    KeyTails headwordTails_;
-    KeyTails formTails_;
     Ranking ranking_;
 };
 

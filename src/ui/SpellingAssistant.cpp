@@ -13,9 +13,9 @@
 #include "ui/SearchEdit.h"
 #include "ui/SuggestionPopup.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QApplication>
 #include <QTimer>
 
 namespace ui {
@@ -80,7 +80,7 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     const QString text = lookup::search_flow::composed(typed);
     ++serial_;
     fresh_ = false;
-    beginsOnly_ = paused_ = askedWhole_ = false;
+    beginsOnly_ = askedWhole_ = false;
     pause_->start();
     if (popup_->isOpen())
         popup_->clearChoice();
@@ -106,10 +106,11 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
     if (serial != serial_)
         return;
     // A text that begins a headword is asked again as a whole word once typing pauses; the
-    // pause counts from the keystroke, so an answer that comes after it asks at once.
+    // pause counts from the keystroke, so an answer that comes after it (its timer has run out)
+    // asks at once.
     if (answer.via == lexicon::Resolution::Via::Prefix && !askedWhole_) {
         beginsOnly_ = true;
-        if (paused_)
+        if (!pause_->isActive())
             askAsWhole();
     }
     setMiss(answer.miss);
@@ -135,7 +136,6 @@ void SpellingAssistant::onPause() {
         pause_->start();
         return;
     }
-    paused_ = true;
     if (beginsOnly_)
         askAsWhole();
 }

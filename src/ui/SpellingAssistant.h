@@ -74,6 +74,7 @@ protected:
 private:
     void onTextChanged(const QString& text);
     void onPause();
+    void askAsWhole();
     void onLoaded(qint64 memoryBytes);
     void onReady(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
     void choose(int row);
@@ -89,9 +90,7 @@ private:
     std::function<lexicon::Suggester()> load_; // empty: from the table's dictionary
     std::unique_ptr<lexicon::SuggestionService> service_;
     QTimer* pause_;
-    void askAsWhole();
     bool beginsOnly_ = false; // its answer found it to begin a headword only
-    bool paused_ = false;     // typing has paused since it changed
     bool askedWhole_ = false; // it has been asked as a whole word
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
