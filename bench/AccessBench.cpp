@@ -6,7 +6,7 @@
 #include "AccessFile.h"
 #include "StoreWriter.h"
 #include "VolumeImport.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // first opening of a volume against a bare SQLite scan of the same table, a switch back to a
 // volume opened before (from the table's cache), and the routing rule.
 #include "StoreWriter.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"

@@ -6,7 +6,7 @@
 // MiB as measured when the goal was set; that program is not driven here.
 #include "BenchSupport.h"
 
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
 #include "lookup/VolumeCache.h"
 

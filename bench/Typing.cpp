@@ -9,7 +9,7 @@
 // the table's cache of opened volumes, which the window fills by design).
 #include "BenchSupport.h"
 
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
 #include "lookup/VolumeCache.h"
 

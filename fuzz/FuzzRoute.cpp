@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lowercasing and the routing rule on arbitrary bytes: never an allocation, never a failure,
 // always one of the 58 names or "no switch", and nothing beyond the fourth byte counts.
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
 
 #include <algorithm>

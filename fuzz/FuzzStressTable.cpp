@@ -5,7 +5,7 @@
 #include "FormTags.h"
 #include "InputError.h"
 #include "StressTable.h"
-#include "lookup/StressMarks.h"
+#include "text/StressMarks.h"
 
 #include <cstdint>
 #include <string_view>

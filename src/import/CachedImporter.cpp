@@ -5,7 +5,7 @@
 #include "import/ReaderProcess.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
-#include "lookup/FileIdentity.h"
+#include "store/FileIdentity.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 #include "lexicon/SlipModel.h"
 
 #include "lexicon/SlipWeights.h"
-#include "lookup/Cp1251Bytes.h"
+#include "text/Cp1251Bytes.h"
 
 #include <algorithm>
 #include <bitset>

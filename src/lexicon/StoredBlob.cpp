@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/StoredBlob.h"
 
-#include "lookup/CheckedVolumes.h"
+#include "store/CheckedVolumes.h"
 #include "lookup/Error.h"
 
 #include <QFile>

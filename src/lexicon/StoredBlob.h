@@ -59,7 +59,7 @@ struct DawgBytes {
 DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
 
 // Runs `check` on the index `table` that the last opening of a file by this thread read from
-// `file`, unless a run before found it whole for the file as it is now (lookup/CheckedVolumes.h,
+// `file`, unless a run before found it whole for the file as it is now (store/CheckedVolumes.h,
 // as the quick look-up does); an index found whole is remembered. Damaged that `check` throws
 // comes out as lookup::Error with its text; anything else goes through.
 void checkOnce(const QString& file, const char* table, const std::function<void()>& check);

@@ -2,7 +2,7 @@
 #include "lexicon/StoredIndex.h"
 
 #include "lexicon/FormIndexFormat.h"
-#include "lookup/StoreSql.h"
+#include "store/StoreSql.h"
 
 #include <sqlite3.h>
 

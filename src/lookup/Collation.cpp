@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Collation.h"
 
-#include "lookup/KeyFold.h"
+#include "text/KeyFold.h"
 
 #include <QChar>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/Cp1251Bytes.h"
+#include "text/Cp1251Bytes.h"
 
 #include <QString>
 

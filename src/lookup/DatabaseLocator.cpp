@@ -4,7 +4,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Error.h"
 #ifndef _WIN32
-#include "lookup/ProgramFolder.h"
+#include "store/ProgramFolder.h"
 #endif
 #include "lookup/RegularFile.h"
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/SqliteStore.h"
 
-#include "lookup/CheckedVolumes.h"
-#include "lookup/ChooseVolume.h"
+#include "store/CheckedVolumes.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
-#include "lookup/KeyFold.h"
+#include "text/KeyFold.h"
 #include "lookup/RegularFile.h"
-#include "lookup/StoreSql.h"
-#include "lookup/Utf8Decode.h"
+#include "store/StoreSql.h"
+#include "text/Utf8Decode.h"
 
 #include <QCoreApplication>
 #include <QFile>

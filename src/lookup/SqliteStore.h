@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/FileIdentity.h"
+#include "store/FileIdentity.h"
 #include "lookup/Record.h"
 
 #include <QByteArray>
@@ -62,7 +62,7 @@ public:
     // through as readVolume() reads it (so a volume the table cannot open is Unkeyed too), each
     // row's key is checked against its headword and the index against the rows; any doubt
     // makes the volume Unkeyed. A volume found to hold is remembered for the file as it is
-    // (lookup/CheckedVolumes.h), so that a later run on the same file, unchanged, need not read
+    // (store/CheckedVolumes.h), so that a later run on the same file, unchanged, need not read
     // it again. Throws lookup::Error, without the table's prefix, when the file cannot be read.
     // The statement of a volume is prepared at its first look-up and kept.
     // With Match::Exact, the record whose headword is `text` exactly, the file's first of them:

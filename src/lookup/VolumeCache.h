@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/FileIdentity.h"
+#include "store/FileIdentity.h"
 
 #include <QString>
 

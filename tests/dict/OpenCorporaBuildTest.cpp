@@ -2,11 +2,11 @@
 #include "AzFixture.h"
 #include "BuildCommand.h"
 #include "Placement.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "FrequencyFixture.h"
 #include "lexicon/FormIndex.h"
 #include "lexicon/HeadwordIndex.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/SqliteStore.h"
 

@@ -4,7 +4,7 @@
 #include "BuildCommand.h"
 #include "FullDataSweep.h"
 #include "Placement.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -13,7 +13,7 @@
 #include "lexicon/HeadwordIndex.h"
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
-#include "lookup/StressMarks.h"
+#include "text/StressMarks.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // One million random edits of the search text over the default dictionary, through the real
 // table and search flow: typing, deleting, Enter, clicks in the list, and the volume switches
 // they cause. No error may be reported, and memory must stay flat.
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DatabaseLocator.h"
 #include "lookup/DictionaryTable.h"

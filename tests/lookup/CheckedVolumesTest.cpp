@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/CheckedVolumes.h"
+#include "store/CheckedVolumes.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/StressMarks.h"
+#include "text/StressMarks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "FormIndexWriter.h"
 #include "StoreWriter.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
 
 #include <algorithm>

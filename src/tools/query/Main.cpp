@@ -6,7 +6,7 @@
 
 #ifndef _WIN32
 #include "QuickLookup.h"
-#include "lookup/ProgramFolder.h"
+#include "store/ProgramFolder.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lookup/ConnectionSetting.h"
-#include "lookup/FileIdentity.h"
+#include "store/FileIdentity.h"
 #include "lookup/Record.h"
 #include "lookup/SearchFlow.h"
 

@@ -15,7 +15,7 @@
 // otherwise. The ranking's weights: the few values of each tried on the suggestions for the
 // same pairs, the best share first and within five kept.
 #include "MisspellingSet.h"
-#include "lookup/Cp1251Bytes.h"
+#include "text/Cp1251Bytes.h"
 #include "lexicon/SlipModel.h"
 #include "lexicon/Suggester.h"
 

@@ -3,7 +3,7 @@
 
 #include "StoreWriter.h"
 #include "TableSource.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "WordForms.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 #include "CapitalSpellings.h"
 #include "EntryLayout.h"
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 
 #include <QHash>
 #include <QSet>

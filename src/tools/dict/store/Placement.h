@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 
 #include <QString>
 

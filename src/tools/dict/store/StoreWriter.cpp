@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lexicon/FormIndexFormat.h"
 #include "lexicon/HeadwordIndex.h"
-#include "lookup/StoreSql.h"
+#include "store/StoreSql.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/Utf8Decode.h"
+#include "text/Utf8Decode.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/CheckedVolumes.h"
+#include "store/CheckedVolumes.h"
 
-#include "lookup/StoreSql.h"
+#include "store/StoreSql.h"
 
 #ifndef _WIN32
 #include <charconv>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/Utf8Decode.h"
+#include "text/Utf8Decode.h"
 
 namespace utf8 {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/FileIdentity.h"
+#include "store/FileIdentity.h"
 
 #include <sys/stat.h>
 

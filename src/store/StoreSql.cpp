@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/StoreSql.h"
+#include "store/StoreSql.h"
 
 #include <sqlite3.h>
 

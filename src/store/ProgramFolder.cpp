@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/ProgramFolder.h"
+#include "store/ProgramFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/Cp1251Bytes.h"
+#include "text/Cp1251Bytes.h"
 
-#include "lookup/Utf8Decode.h"
+#include "text/Utf8Decode.h"
 
 #include <array>
 #include <cstring>
