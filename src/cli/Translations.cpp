@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Translations.h"
 
+#include "text/Messages.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -14,6 +16,11 @@ bool loadOwn(QTranslator& translator, const QLocale& locale) {
                            QStringLiteral(":/i18n"));
 }
 
+// The engine's messages go through the same translators as the program's own.
+std::string translateForEngine(const char* context, const char* source) {
+    return QCoreApplication::translate(context, source).toStdString();
+}
+
 } // namespace
 
 bool available(const QLocale& locale) {
@@ -22,6 +29,7 @@ bool available(const QLocale& locale) {
 }
 
 bool install(const QLocale& locale) {
+    messages::setTranslator(translateForEngine);
     auto* qt = new QTranslator(QCoreApplication::instance());
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -6,6 +6,7 @@
 #include "lookup/DatabaseLocator.h"
 #include "lookup/Error.h"
 #include "store/FileIdentity.h"
+#include "store/Locator.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -159,15 +160,9 @@ CachedImporter::CachedImporter(Options options, ImportObserver* observer)
 CachedImporter::~CachedImporter() = default;
 
 QString CachedImporter::defaultCacheDirectory() {
-    // Read here rather than through QStandardPaths, which without HOME makes "/.cache" of the
-    // root of the file system. A relative XDG_CACHE_HOME is not valid and is ignored.
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg) + QStringLiteral("/tarvel");
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty() && QDir::isAbsolutePath(home) && QDir::cleanPath(home) != u'/')
-        return QDir::cleanPath(home) + QStringLiteral("/.cache/tarvel");
-    return {};
+    // The one rule of every program: XDG_CACHE_HOME or HOME, absolute, HOME not the root.
+    const std::optional<std::string> folder = store::Surroundings::current().cacheFolder;
+    return folder ? QFile::decodeName(QByteArray::fromStdString(*folder)) : QString();
 }
 
 QString CachedImporter::cacheFileFor(const QString& accessFile) {

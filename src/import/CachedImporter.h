@@ -34,8 +34,8 @@ public:
     // The cache file that holds, or will hold, the copy of the source as it is now.
     QString cacheFileFor(const QString& accessFile);
 
-    // $XDG_CACHE_HOME/tarvel, or ~/.cache/tarvel; empty when neither names an absolute folder
-    // (the root of the file system is none).
+    // The user's cache folder as every program finds it (store::Surroundings); empty when
+    // there is none.
     static QString defaultCacheDirectory();
     static Options defaultOptions() { return {}; }
 

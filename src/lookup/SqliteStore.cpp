@@ -2,11 +2,11 @@
 #include "lookup/SqliteStore.h"
 
 #include "store/CheckedVolumes.h"
+#include "store/RegularFile.h"
 #include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
 #include "text/KeyFold.h"
-#include "lookup/RegularFile.h"
 #include "store/StoreSql.h"
 #include "text/Utf8Decode.h"
 
@@ -234,7 +234,7 @@ private:
 
 // A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
 // "-wal" file: everything is in the file itself.
-bool settledWal(const QByteArray& head, const QString& path) {
+bool settledWal(const std::string& head, const QString& path) {
     if (head.size() < 20 || head[18] != 2 || head[19] != 2)
         return false;
     const QFileInfo wal(path + QStringLiteral("-wal"));
@@ -249,8 +249,10 @@ bool settledWal(const QByteArray& head, const QString& path) {
 // Fails unless a regular file stands at `path` now, with the message that tells what stands
 // there instead.
 void checkRegular(const QString& path, const QString& file) {
+    namespace regular_file = store::regular_file;
     using regular_file::Kind;
-    const regular_file::Status status = regular_file::statusOf(path);
+    const regular_file::Status status =
+        regular_file::statusOf(QFile::encodeName(path).toStdString());
     switch (status.kind) {
     case Kind::Regular: return;
     case Kind::Missing:
@@ -260,19 +262,20 @@ void checkRegular(const QString& path, const QString& file) {
     case Kind::Unreachable:
         throw Error(
             QCoreApplication::translate("lookup", "The dictionary \"%1\" cannot be opened: %2")
-                .arg(file, regular_file::errorText(status.error)));
+                .arg(file, QString::fromStdString(regular_file::errorText(status.error))));
     default:
         // Opening a pipe would wait for a writer, and a device is no dictionary.
         throw Error(QCoreApplication::translate("lookup", "\"%1\" is %2, not a dictionary file")
-                        .arg(file, regular_file::kindName(status.kind)));
+                        .arg(file, QString::fromStdString(regular_file::kindName(status.kind))));
     }
 }
 
 Db openReadOnly(const QString& file, const QString& name) {
     const QString path = QFileInfo(file).absoluteFilePath();
     checkRegular(path, file);
-    const std::optional<QByteArray> head = regular_file::readHead(path, 100);
-    if (head && head->isEmpty())
+    const std::optional<std::string> head =
+        store::regular_file::readHead(QFile::encodeName(path).toStdString(), 100);
+    if (head && head->empty())
         throw Error(QCoreApplication::translate(
                         "lookup", "The file \"%1\" is empty, not a dictionary database")
                         .arg(file));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/CheckedVolumes.h"
 
+#include "store/Locator.h"
+
 #include "store/StoreSql.h"
 
 #ifndef _WIN32
@@ -44,19 +46,8 @@ namespace {
 // A record larger than this is no record of ours: it is passed over, and written anew.
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
-std::optional<std::string> absoluteVariable(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || value[0] != '/')
-        return std::nullopt;
-    return std::string(value);
-}
-
 std::optional<std::string> folder() {
-    if (const std::optional<std::string> cache = absoluteVariable("XDG_CACHE_HOME"))
-        return *cache + "/tarvel";
-    if (const std::optional<std::string> home = absoluteVariable("HOME"))
-        return *home + "/.cache/tarvel";
-    return std::nullopt;
+    return store::Surroundings::current().cacheFolder;
 }
 
 // The names of volumes and of the word indexes checked the same way (form_index): a few

@@ -20,9 +20,8 @@
 // No Qt: the query tool's quick look-up shares it with the store.
 namespace checked_volumes {
 
-// Where the record is kept: $XDG_CACHE_HOME/tarvel/checked-volumes, or
-// $HOME/.cache/tarvel/checked-volumes; nothing when neither is set to an absolute folder (and
-// on systems other than POSIX ones).
+// Where the record is kept: checked-volumes in the user's cache folder (store::Surroundings);
+// nothing when there is none (and on systems other than POSIX ones).
 std::optional<std::string> recordFile();
 
 // Whether an earlier run found `volume` of the file with this identity to hold.

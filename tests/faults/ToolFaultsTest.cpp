@@ -508,6 +508,23 @@ const std::vector<ToolCase>& cases() {
          false,
          {"HOME", "XDG_CACHE_HOME"}},
 
+        // A home of "/" (a service's) is no home: the record of checked volumes, which a
+        // look-up keeps in the cache folder, is not made under the root of the file system.
+        {"TheRootAsHome",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "--prefix", "аб"},
+         keyedSpelling({}),
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder&, const std::map<QString, QByteArray>&) {
+             EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.cache/tarvel")));
+         },
+         false,
+         {"HOME=/", "XDG_CACHE_HOME"}},
+
         // A dictionary file that lies: a row whose key is not its headword's is found as the
         // window finds it, not through the index.
         {"LookupPastAKeyThatLies",

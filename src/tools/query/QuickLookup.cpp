@@ -12,7 +12,6 @@
 #include "text/Cp1251Bytes.h"
 #include "store/FileIdentity.h"
 #include "text/KeyFold.h"
-#include "store/ProgramFolder.h"
 #include "store/StoreSql.h"
 #include "text/StressMarks.h"
 #include "text/Utf8Decode.h"
@@ -39,13 +38,6 @@ namespace {
 
 // Every failure and every doubt leaves the answer to the full tool.
 struct Delegate {};
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
-}
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -125,22 +117,22 @@ std::string headOf(const std::string& path, size_t size) {
 // setting's "spelling.mdb" (then "spelling.sqlite") in the search folders.
 std::string locate(const std::optional<std::string>& db, const Environment& env) {
     if (db) {
-        const std::optional<std::string> path = absolutePath(*db, env);
+        // A name that ends in a slash names a folder, never a dictionary.
+        if (db->empty() || db->back() == '/')
+            throw Delegate{};
+        const std::string path = store::absolutePath(*db, env.currentDirectory);
         // The name travels in a connection setting, whose quoting is the full tool's to
         // undo; a name that does not exist as given is looked for under another name there.
-        if (!path || path->find_first_of("\"{};=\t\n\r") != std::string::npos ||
-            path->back() == ' ' || !named(*path))
+        if (path.find_first_of("\"{};=\t\n\r") != std::string::npos || path.back() == ' ' ||
+            !named(path))
             throw Delegate{};
-        return *path;
+        return path;
     }
-    const std::optional<std::vector<std::string>> dirs = searchDirectories(env);
-    if (!dirs)
+    const store::Location found =
+        store::findDatabase("spelling.mdb", {}, env.around, env.currentDirectory);
+    if (found.outcome != store::Location::Outcome::Found || !named(found.path))
         throw Delegate{};
-    for (const char* name : {"spelling.mdb", "spelling.sqlite"})
-        for (const std::string& dir : *dirs)
-            if (const std::string path = dir + '/' + name; named(path))
-                return path;
-    throw Delegate{};
+    return found.path;
 }
 
 // --- The dictionary file -------------------------------------------------------------------
@@ -448,95 +440,11 @@ Options parse(const std::vector<std::string>& args) {
 } // namespace
 
 std::optional<Environment> Environment::current() {
-    Environment env;
-    std::optional<std::string> dir = program_folder::directory();
-    if (!dir)
+    std::optional<std::string> current = store::currentFolder();
+    store::Surroundings around = store::Surroundings::current();
+    if (!current || !around.programFolder)
         return std::nullopt;
-    env.executableDirectory = std::move(*dir);
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd)
-        return std::nullopt;
-    env.currentDirectory = cwd;
-    std::free(cwd);
-    env.home = variable("HOME");
-    env.xdgDataHome = variable("XDG_DATA_HOME");
-    env.xdgDataDirs = variable("XDG_DATA_DIRS");
-    return env;
-}
-
-std::optional<std::string> cleanPath(std::string_view path) {
-    if (!startsWith(path, "/"))
-        return std::nullopt;
-    std::vector<std::string_view> parts;
-    for (size_t at = 0; at < path.size();) {
-        size_t end = path.find('/', at);
-        if (end == std::string_view::npos)
-            end = path.size();
-        const std::string_view part = path.substr(at, end - at);
-        at = end + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (parts.empty())
-                return std::nullopt;
-            parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string clean;
-    for (const std::string_view part : parts) {
-        clean += '/';
-        clean += part;
-    }
-    return clean.empty() ? std::string("/") : clean;
-}
-
-std::optional<std::string> absolutePath(std::string_view path, const Environment& env) {
-    // A name that ends in a slash names a folder, never a dictionary.
-    if (path.empty() || path.back() == '/')
-        return std::nullopt;
-    if (startsWith(path, "/"))
-        return cleanPath(path);
-    return cleanPath(env.currentDirectory + '/' + std::string(path));
-}
-
-std::optional<std::vector<std::string>> searchDirectories(const Environment& env) {
-    std::vector<std::string> bases;
-    if (env.xdgDataHome && !env.xdgDataHome->empty()) {
-        bases.push_back(*env.xdgDataHome);
-    } else {
-        if (!env.home || env.home->empty())
-            return std::nullopt;
-        bases.push_back(*env.home + "/.local/share");
-    }
-    if (!env.xdgDataDirs || env.xdgDataDirs->empty()) {
-        bases.insert(bases.end(), {"/usr/local/share", "/usr/share"});
-    } else {
-        std::string_view rest = *env.xdgDataDirs;
-        while (!rest.empty()) {
-            const size_t colon = std::min(rest.find(':'), rest.size());
-            if (colon > 0)
-                bases.emplace_back(rest.substr(0, colon));
-            rest.remove_prefix(std::min(colon + 1, rest.size()));
-        }
-    }
-    std::vector<std::string> dirs{env.executableDirectory};
-    const auto add = [&dirs](const std::string& path) {
-        const std::optional<std::string> clean = cleanPath(path);
-        if (!clean)
-            return false;
-        if (std::find(dirs.begin(), dirs.end(), *clean) == dirs.end())
-            dirs.push_back(*clean);
-        return true;
-    };
-    if (!add(env.executableDirectory + "/../share/tarvel"))
-        return std::nullopt;
-    // A relative or odd folder is read in ways this need not copy: the full tool's.
-    for (const std::string& base : bases)
-        if (!add(base + "/tarvel"))
-            return std::nullopt;
-    return dirs;
+    return Environment{std::move(around), std::move(*current)};
 }
 
 std::optional<Answer> lookup(const std::vector<std::string>& args, const Environment& env) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/Locator.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,26 +18,12 @@ namespace quick {
 
 // What the dictionary's search depends on in the process's surroundings.
 struct Environment {
-    std::string executableDirectory; // the program's folder, links resolved
+    store::Surroundings around;
     std::string currentDirectory;
-    std::optional<std::string> home;        // $HOME
-    std::optional<std::string> xdgDataHome; // $XDG_DATA_HOME
-    std::optional<std::string> xdgDataDirs; // $XDG_DATA_DIRS
 
     // This process's; nothing when its folder or the current one cannot be told.
     static std::optional<Environment> current();
 };
-
-// An absolute path without empty, "." and ".." parts and without a closing "/", as the full
-// tool writes paths; nothing for a path that is not absolute or climbs above the root.
-std::optional<std::string> cleanPath(std::string_view absolute);
-
-// A path named on the command line as an absolute one, from the current folder.
-std::optional<std::string> absolutePath(std::string_view path, const Environment& env);
-
-// The folders a dictionary named without a folder is looked for in, in order; nothing when
-// the environment holds anything whose reading could differ from the full tool's.
-std::optional<std::vector<std::string>> searchDirectories(const Environment& env);
 
 struct Answer {
     std::string out;

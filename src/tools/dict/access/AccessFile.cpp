@@ -3,7 +3,7 @@
 
 #include "CodePage.h"
 #include "MdbWarnings.h"
-#include "lookup/RegularFile.h"
+#include "store/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,21 +147,22 @@ struct AccessFile::Impl {
 // Tells an Access file from anything else, and a whole one from a cut-off copy, before libmdb
 // sees it: libmdb trusts the page numbers it reads and may loop on a file that ends too soon.
 void AccessFile::Impl::checkHeader() {
-    using lookup::regular_file::Kind;
-    const lookup::regular_file::Status status = lookup::regular_file::statusOf(path);
+    namespace regular_file = store::regular_file;
+    using regular_file::Kind;
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    const regular_file::Status status = regular_file::statusOf(bytes);
     if (status.kind == Kind::Missing)
         fail("does not exist");
     if (status.kind == Kind::Unreachable)
-        fail("cannot be read: " + utf8(lookup::regular_file::errorText(status.error)));
+        fail("cannot be read: " + regular_file::errorText(status.error));
     // A pipe would keep the import waiting, a device such as /dev/zero would never end.
     if (status.kind != Kind::Regular)
-        fail("is " + utf8(lookup::regular_file::kindName(status.kind)) +
-             ", not an Access database");
+        fail("is " + regular_file::kindName(status.kind) + ", not an Access database");
     const QFileInfo info(path);
-    const std::optional<QByteArray> read = lookup::regular_file::readHead(path, 0x20);
+    const std::optional<std::string> read = regular_file::readHead(bytes, 0x20);
     if (!read)
-        fail("cannot be read: " + utf8(lookup::regular_file::errorText(errno)));
-    const QByteArray& head = *read;
+        fail("cannot be read: " + regular_file::errorText(errno));
+    const QByteArray head = QByteArray::fromStdString(*read);
     if (head.isEmpty())
         fail("is empty, not an Access database");
     const QByteArray signature = head.mid(4, 15);

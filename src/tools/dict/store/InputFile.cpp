@@ -2,26 +2,28 @@
 #include "InputFile.h"
 
 #include "InputError.h"
-#include "lookup/RegularFile.h"
+#include "store/RegularFile.h"
 
 #include <QFile>
 
 namespace dict {
 
 QByteArray readInput(const QString& path) {
-    using lookup::regular_file::Kind;
-    const lookup::regular_file::Status status = lookup::regular_file::statusOf(path);
+    namespace regular_file = store::regular_file;
+    using regular_file::Kind;
+    const regular_file::Status status =
+        regular_file::statusOf(QFile::encodeName(path).toStdString());
     if (status.kind == Kind::Missing)
         throw InputError(path, 0, QStringLiteral("no such file"));
     if (status.kind == Kind::Unreachable)
         throw InputError(path, 0,
                          QStringLiteral("cannot be read (%1)")
-                             .arg(lookup::regular_file::errorText(status.error)));
+                             .arg(QString::fromStdString(regular_file::errorText(status.error))));
     // A pipe would keep the build waiting, a device such as /dev/zero would never end.
     if (status.kind != Kind::Regular)
-        throw InputError(
-            path, 0,
-            QStringLiteral("is %1, not a file").arg(lookup::regular_file::kindName(status.kind)));
+        throw InputError(path, 0,
+                         QStringLiteral("is %1, not a file")
+                             .arg(QString::fromStdString(regular_file::kindName(status.kind))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw InputError(path, 0, QStringLiteral("cannot be read (%1)").arg(file.errorString()));

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text/Messages.h"
+
+#include <atomic>
+
+namespace messages {
+namespace {
+
+std::atomic<Translator> installed{nullptr};
+
+} // namespace
+
+void setTranslator(Translator translator) {
+    installed.store(translator, std::memory_order_release);
+}
+
+std::string translate(const char* context, const char* source) {
+    if (const Translator t = installed.load(std::memory_order_acquire)) {
+        std::string translated = t(context, source);
+        if (!translated.empty())
+            return translated;
+    }
+    return source;
+}
+
+std::string arg(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace messages
