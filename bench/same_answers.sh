@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks that two builds of tarvel-query answer alike, byte for byte: standard output, standard
+# error and exit status of lookup (text, --json, --plain, --prefix, words from standard input),
+# suggest (text and --json) and route, on the 10,000 commonest word forms of the corpus figures
+# and on the misspelt words of the sets in ../shared/testdata (when they are there).
+#
+#   bench/same_answers.sh OLD/tarvel-query NEW/tarvel-query
+#
+# A change of structure keeps every answer; a change of behaviour shows here first.
+set -euo pipefail
+
+old=$1
+new=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+zcat "$root/data/frequency/forms.tsv.gz" | sort -t $'\t' -k2,2gr -k1,1 >"$work/forms"
+head -n 10000 "$work/forms" | cut -f1 >"$work/common"
+: >"$work/misspelt"
+for set in "$root"/../shared/testdata/misspellings/spellrueval-{train,test}.tsv; do
+  [ -f "$set" ] && cut -f1 "$set" >>"$work/misspelt"
+done
+if [ ! -s "$work/misspelt" ]; then
+  echo "same_answers: ../shared/testdata/misspellings is absent; only the common forms are compared"
+fi
+cat "$work/common" "$work/misspelt" >"$work/all"
+
+# Runs one command of both builds over the words, in batches as a user would pass them.
+differ=0
+compare() {
+  local name=$1
+  shift
+  for build in old new; do
+    local program=${!build}
+    : >"$work/$build.out"
+    # Each batch of 200 words as arguments; the exit status goes with the output.
+    while mapfile -t -n 200 batch && ((${#batch[@]})); do
+      status=0
+      "$program" "$@" -- "${batch[@]}" >>"$work/$build.out" 2>>"$work/$build.out" || status=$?
+      echo "status $status" >>"$work/$build.out"
+    done <"$work/all"
+  done
+  if cmp -s "$work/old.out" "$work/new.out"; then
+    echo "same: $name ($(wc -l <"$work/new.out") lines)"
+  else
+    echo "DIFFERENT: $name"
+    diff "$work/old.out" "$work/new.out" | head -n 20
+    differ=1
+  fi
+}
+compare "lookup" lookup
+compare "lookup --json" lookup --json
+compare "lookup --plain --prefix" lookup --plain --prefix
+compare "suggest" suggest
+compare "suggest --json" suggest --json
+
+for build in old new; do
+  program=${!build}
+  status=0
+  "$program" lookup - <"$work/all" >"$work/$build.stdin" 2>&1 || status=$?
+  echo "status $status" >>"$work/$build.stdin"
+  "$program" route <"$work/all" >>"$work/$build.stdin" 2>&1 || echo "status $?" >>"$work/$build.stdin"
+done
+if cmp -s "$work/old.stdin" "$work/new.stdin"; then
+  echo "same: lookup - and route over standard input"
+else
+  echo "DIFFERENT: lookup - or route over standard input"
+  diff "$work/old.stdin" "$work/new.stdin" | head -n 20
+  differ=1
+fi
+exit $differ
