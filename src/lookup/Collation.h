@@ -1,31 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/Collation.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <string>
+#include <string_view>
 
-// The one order of the word list and the look-up: headwords compare by their case-folded
-// UTF-16 code units, with ё placed right after е as in the Russian alphabet. Folding is done
-// character by character, so a text and its key have the same length and a prefix of a text
-// folds to a prefix of its key.
+// The order of text/Collation.h for Qt's strings, whose UTF-16 code units it reads in place.
 namespace collation {
 
-// Appends the key of `text` to `out`.
-void appendKey(const QString& text, std::u16string& out);
+inline std::u16string_view units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 
-std::u16string key(const QString& text);
+inline void appendKey(const QString& text, std::u16string& out) {
+    appendKey(units(text), out);
+}
 
-// Headwords of equal keys are ordered by their exact text: at the first code unit where they
-// differ, a small letter before its capital (любовь, then Любовь), so that the common word comes
-// first; other code units by value. Negative, zero or positive as `a` comes before, with or
-// after `b`.
-int compareExact(const QString& a, const QString& b);
+inline std::u16string key(const QString& text) {
+    return key(units(text));
+}
 
-// The key as a dictionary file of this program stores it beside each headword: its UTF-16
-// code units as big-endian bytes, so that SQLite's byte-wise order of these blobs is the
-// order of the keys.
-QByteArray storedKey(const QString& text);
+inline int compareExact(const QString& a, const QString& b) {
+    return compareExact(units(a), units(b));
+}
+
+inline QByteArray storedKey(const QString& text) {
+    return QByteArray::fromStdString(storedKey(units(text)));
+}
 
 } // namespace collation
