@@ -2,13 +2,14 @@
 #include "lookup/SqliteStore.h"
 
 #include "store/CheckedVolumes.h"
+#include "store/KeyIndex.h"
 #include "store/RegularFile.h"
 #include "store/ChooseVolume.h"
 #include "lookup/Collation.h"
 #include "lookup/Error.h"
 #include "text/KeyFold.h"
 #include "store/StoreSql.h"
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -159,17 +160,6 @@ void checkHeadword(sqlite3_stmt* st, const QString& volume) {
                                   "than a dictionary may hold")
                         .arg(volume)
                         .arg(store_sql::kMaxHeadwordBytes));
-}
-
-// Whether `key` is the stored key (collation::storedKey) of the UTF-8 `headword`. Headwords of
-// ASCII and Russian letters, nearly all, take the rule that needs no Unicode tables and no
-// QString: every key of a volume is checked when it is first looked up in.
-bool isStoredKeyOf(std::string_view headword, std::string_view key) {
-    if (const std::optional<std::u32string> text = utf8::decode(headword))
-        if (const std::optional<std::string> basic = collation::basicStoredKey(*text))
-            return *basic == key;
-    return collation::storedKey(QString::fromUtf8(headword.data(), qsizetype(headword.size()))) ==
-           QByteArrayView(key.data(), qsizetype(key.size()));
 }
 
 // Steps to the next row of a volume's statement: false at its end. A failure, a text too long
@@ -492,8 +482,8 @@ namespace lookup {
 struct SqliteStore::Statements {
     sqlite_store::Statement hasTable;
     sqlite_store::Statement field;
-    // The key look-up of each volume asked for; null for a volume that has none.
-    std::map<QString, sqlite_store::Statement> keyed;
+    // The key index of each volume asked for; null for a volume that has none that holds.
+    std::map<QString, std::unique_ptr<store::KeyIndex>> keyed;
 };
 
 void SqliteStore::Close::operator()(sqlite3* db) const {
@@ -603,177 +593,57 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
     return records;
 }
 
-sqlite3_stmt* SqliteStore::keyedStatement(const QString& volume) {
-    using namespace sqlite_store;
+store::KeyIndex* SqliteStore::keyIndex(const QString& volume) {
     const auto kept = statements_->keyed.find(volume);
     if (kept != statements_->keyed.end())
         return kept->second.get();
-    Statement& st = statements_->keyed[volume];
+    std::unique_ptr<store::KeyIndex>& index = statements_->keyed[volume];
     sqlite3* db = db_.get();
     try {
-        const ReadTransaction transaction(db, name_);
-        {
-            sqlite3_stmt* has = statements_->hasTable.get();
-            const ResetAfterUse reset{has};
-            bindText(has, 1, volume);
-            if (sqlite3_step(has) != SQLITE_ROW)
-                return nullptr;
-        }
-        Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
-        Field baza{QStringLiteral("baza"), QStringLiteral("Memo"), {}};
-        bind(db, statements_->field.get(), file_, volume, ogl);
-        bind(db, statements_->field.get(), file_, volume, baza);
-        {
-            sqlite3_stmt* field = statements_->field.get();
-            const ResetAfterUse reset{field};
-            bindText(field, 1, volume);
-            bindText(field, 2, QStringLiteral("key"));
-            if (sqlite3_step(field) != SQLITE_ROW ||
-                columnKind(QString::fromUtf8(reinterpret_cast<const char*>(
-                    sqlite3_column_text(field, 1)))) != QStringLiteral("Blob") ||
-                store_sql::computedOnReading(sqlite3_column_int64(field, 2)))
-                return nullptr;
-        }
-        const std::string rowid = rowidName(volume);
-        if (rowid.empty())
-            return nullptr;
+        const sqlite_store::ReadTransaction transaction(db, name_);
+        std::unique_ptr<store::KeyIndex> opened = store::KeyIndex::open(db, volume.toStdString());
         // Checked by an earlier run on this very file, unchanged since: not read again.
-        if (!checked_volumes::holds(
-                opened_, QFile::encodeName(file_).toStdString(), volume.toStdString(),
-                [&] { return keysHold(volume, ogl.column, baza.column, rowid); }))
-            return nullptr;
-        // The rows with the smallest key at or after the text's; their rowids keep the file's
-        // order among equal headwords.
-        st = prepare(db,
-                     QString::fromStdString(store_sql::keyedFind(ogl.column.toStdString(),
-                                                                 baza.column.toStdString(),
-                                                                 volume.toStdString(), rowid)),
-                     name_);
+        if (opened &&
+            checked_volumes::holds(opened_, QFile::encodeName(file_).toStdString(),
+                                   volume.toStdString(), [&] { return opened->keysHold(); }))
+            index = std::move(opened);
     } catch (const Error&) {
-        return nullptr;
+    } catch (const store::SqliteFailure&) {
+    } catch (const store::HeadwordTooLong&) {
+    } catch (const store::TextTooLong&) {
     }
-    return st.get();
-}
-
-std::string SqliteStore::rowidName(const QString& volume) {
-    using namespace sqlite_store;
-    const Statement st = prepare(db_.get(), QString::fromLatin1(store_sql::kRowidName), name_);
-    bindText(st.get(), 1, volume);
-    const int step = sqlite3_step(st.get());
-    if (step == SQLITE_DONE)
-        return {};
-    if (step != SQLITE_ROW)
-        fail(db_.get(), step, name_);
-    return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-}
-
-bool SqliteStore::keysHold(const QString& volume, const QString& headwordColumn,
-                           const QString& entryColumn, const std::string& rowid) {
-    using namespace sqlite_store;
-    sqlite3* db = db_.get();
-    uint64_t seed = 0;
-    sqlite3_randomness(sizeof seed, &seed);
-
-    // Every row, read as readVolume() reads it so that it fails where that would: its key is
-    // its headword's.
-    uint64_t rows = 0, rowSum = 0;
-    {
-        const Statement st = prepare(db,
-                                     QString::fromStdString(store_sql::keyedRows(
-                                         headwordColumn.toStdString(), entryColumn.toStdString(),
-                                         volume.toStdString(), rowid)),
-                                     name_);
-        while (nextRow(db, st.get(), name_, volume)) {
-            const int keyType = sqlite3_column_type(st.get(), 2);
-            if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
-                if (keyType != SQLITE_NULL)
-                    return false;
-            } else {
-                const auto* headword =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-                const std::string_view text(headword, size_t(sqlite3_column_bytes(st.get(), 0)));
-                if (keyType != SQLITE_BLOB ||
-                    !isStoredKeyOf(
-                        text,
-                        std::string_view(static_cast<const char*>(store_sql::keyOf(st.get(), 2)),
-                                         size_t(sqlite3_column_bytes(st.get(), 2)))))
-                    return false;
-            }
-            rowSum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3),
-                                           store_sql::keyOf(st.get(), 2),
-                                           size_t(sqlite3_column_bytes(st.get(), 2)));
-            ++rows;
-        }
-    }
-    // And the index holds these rows and no others.
-    uint64_t entries = 0, entrySum = 0;
-    const Statement st = prepare(
-        db, QString::fromStdString(store_sql::indexEntries(volume.toStdString(), rowid)), name_);
-    for (;;) {
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            fail(db, step, name_);
-        const int keyType = sqlite3_column_type(st.get(), 0);
-        if (keyType != SQLITE_NULL && keyType != SQLITE_BLOB)
-            return false;
-        entrySum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1),
-                                         store_sql::keyOf(st.get(), 0),
-                                         size_t(sqlite3_column_bytes(st.get(), 0)));
-        ++entries;
-    }
-    return entries == rows && entrySum == rowSum;
+    // Any doubt makes the volume one that is read whole.
+    return index.get();
 }
 
 SqliteStore::KeyedFind SqliteStore::findKeyed(const QString& volume, const QString& text,
                                               Match match) {
-    using namespace sqlite_store;
-    sqlite3_stmt* st = keyedStatement(volume);
-    if (!st)
+    store::KeyIndex* index = keyIndex(volume);
+    if (!index)
         return {};
-    const ResetAfterUse reset{st};
-    const QByteArray wanted = collation::storedKey(text);
-    sqlite3_bind_blob(st, 1, wanted.constData(), static_cast<int>(wanted.size()), SQLITE_TRANSIENT);
-    KeyedFind best{KeyedFind::Outcome::NotFound, {}};
-    sqlite3_int64 bestRowid = 0;
-    QByteArray key;
-    for (;;) {
-        const int step = sqlite3_step(st);
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            fail(db_.get(), step, name_);
-        if (sqlite3_column_type(st, 2) != SQLITE_BLOB)
-            return {};
-        const QByteArrayView rowKey(static_cast<const char*>(sqlite3_column_blob(st, 2)),
-                                    sqlite3_column_bytes(st, 2));
-        if (key.isNull()) {
-            // The smallest key at or after the text's: the text begins a headword only if
-            // it begins this one.
-            if (!rowKey.startsWith(wanted) || (match == Match::Exact && rowKey != wanted))
-                return best;
-            key = rowKey.toByteArray();
-        }
-        Record r = recordOf(st, nullptr);
-        // A key that is not its headword's (a file whose keys were made otherwise) would give
-        // another answer than the volume read whole.
-        if (r.headwordNull || collation::storedKey(r.headword) != key)
-            return {};
-        // Among equal keys the list orders by the exact text, and keeps the file's order (the
-        // rowid's) among equal texts.
-        const sqlite3_int64 rowid = sqlite3_column_int64(st, 3);
-        if (match == Match::Exact && r.headword != text)
-            continue;
-        const int order = best.outcome == KeyedFind::Outcome::NotFound
-                              ? -1
-                              : collation::compareExact(r.headword, best.record.headword);
-        if (order < 0 || (order == 0 && rowid < bestRowid)) {
-            best = {KeyedFind::Outcome::Found, std::move(r)};
-            bestRowid = rowid;
-        }
+    store::KeyIndex::Row row;
+    store::KeyIndex::Outcome outcome;
+    try {
+        outcome = index->find(collation::units(text),
+                              match == Match::Exact ? store::KeyIndex::Match::Exact
+                                                    : store::KeyIndex::Match::Prefix,
+                              row);
+    } catch (const store::SqliteFailure& failure) {
+        sqlite_store::fail(db_.get(), failure.code, name_);
     }
-    return best;
+    switch (outcome) {
+    case store::KeyIndex::Outcome::Found: {
+        Record r;
+        r.headword = QString::fromStdString(row.headword);
+        r.entryTextNull = !row.entry;
+        if (row.entry)
+            r.entryText = QByteArray::fromStdString(*row.entry);
+        return {KeyedFind::Outcome::Found, std::move(r)};
+    }
+    case store::KeyIndex::Outcome::NotFound: return {KeyedFind::Outcome::NotFound, {}};
+    case store::KeyIndex::Outcome::Unkeyed: break;
+    }
+    return {};
 }
 
 } // namespace lookup

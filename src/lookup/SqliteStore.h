@@ -16,6 +16,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace store {
+class KeyIndex;
+}
+
 namespace lookup {
 
 // One read-only connection to an SQLite dictionary file, kept open across the readings of
@@ -77,10 +81,7 @@ public:
     void letGo();
 
 private:
-    sqlite3_stmt* keyedStatement(const QString& volume);
-    std::string rowidName(const QString& volume);
-    bool keysHold(const QString& volume, const QString& headwordColumn, const QString& entryColumn,
-                  const std::string& rowid);
+    store::KeyIndex* keyIndex(const QString& volume);
 
     struct Close {
         void operator()(sqlite3* db) const;

@@ -3,7 +3,7 @@
 
 #include "text/CaseTable.h"
 #include "text/KeyFold.h"
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <iterator>
@@ -90,14 +90,12 @@ bool storedKeyOfUtf8(std::string_view utf8, std::string& key) {
         key += static_cast<char>(k >> 8);
         key += static_cast<char>(k & 0xff);
     };
+    std::u16string units;
     return utf8::eachCharacter(utf8, [&](char32_t c) {
-        if (c < 0x10000) {
-            put(static_cast<char16_t>(c));
-        } else {
-            const char32_t v = c - 0x10000;
-            put(static_cast<char16_t>(0xD800 + (v >> 10)));
-            put(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-        }
+        units.clear();
+        utf8::appendUtf16(units, c);
+        for (const char16_t unit : units)
+            put(unit);
         return true;
     });
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Cp1251Bytes.h"
 
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <array>
 #include <cstring>

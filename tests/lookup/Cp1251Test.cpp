@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251.h"
 #include "lookup/Error.h"
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -140,12 +140,20 @@ TEST_F(KeyedFind, VolumesWithoutTheirKeyAreLeftToTheReader) {
     other.exec({"CREATE INDEX \"k key\" ON k(key) WHERE ogl IS NOT 'яшма'",
                 "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE INDEX "
                 "\"k key\" ON k(key)' WHERE name = 'k key'"});
+    // An index as large as its rows, whose entries are another table's: the rows of "m", where
+    // яшма carries абв's key. Only the sums over the entries tell it from l's own; trusted, it
+    // would find no headword for "я".
+    copyOfA("l", "SELECT 1");
+    copyOfA("m", "UPDATE m SET key = (SELECT key FROM a WHERE ogl = 'абв') WHERE ogl = 'яшма'");
+    other.exec({"PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT "
+                "rootpage FROM sqlite_schema WHERE name = 'm key') WHERE name = 'l key'"});
     SqliteStore store(other.path());
-    for (const char* volume : {"v", "g", "d", "e", "f", "h", "i", "j", "k", "zz"}) {
+    for (const char* volume : {"v", "g", "d", "e", "f", "h", "i", "j", "k", "l", "zz"}) {
         EXPECT_EQ(store.findKeyed(QString::fromLatin1(volume), QStringLiteral("ф")).outcome,
                   Outcome::Unkeyed)
             << volume;
     }
+    EXPECT_EQ(store.findKeyed(QStringLiteral("l"), QStringLiteral("я")).outcome, Outcome::Unkeyed);
     EXPECT_EQ(store.findKeyed(QStringLiteral("a"), QStringLiteral("ад")).outcome, Outcome::Found);
 }
 

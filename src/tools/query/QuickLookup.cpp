@@ -11,10 +11,11 @@
 #include "store/ChooseVolume.h"
 #include "text/Cp1251Bytes.h"
 #include "store/FileIdentity.h"
+#include "store/KeyIndex.h"
 #include "text/KeyFold.h"
 #include "store/StoreSql.h"
 #include "text/StressMarks.h"
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -140,23 +141,6 @@ std::string locate(const std::optional<std::string>& db, const Environment& env)
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
-struct Finalize {
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-struct Reset {
-    sqlite3_stmt* st;
-    ~Reset() {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-    }
-};
-
-std::string_view textColumn(sqlite3_stmt* st, int column) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return p ? std::string_view(p, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
-}
 
 struct Row {
     std::string headword;
@@ -181,9 +165,6 @@ public:
         if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
             throw Delegate{};
         store_sql::limitValues(raw);
-        hasVolume_ = prepare(store_sql::kHasVolume);
-        field_ = prepare(store_sql::kField);
-        rowidName_ = prepare(store_sql::kRowidName);
         // One read of the file for the whole run: each statement would otherwise take and give
         // back the file's lock and read its header again, hundreds of times for the rows of the
         // word indexes.
@@ -198,40 +179,19 @@ public:
     // them, as SqliteStore::findKeyed() finds it with Match::Exact; nothing when the volume has
     // none.
     std::optional<Row> exact(const std::string& volume, const std::string& headword) {
-        const std::string key = storedKey(textOf(headword));
-        sqlite3_stmt* st = keyed(volume);
-        const Reset reset{st};
-        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        std::optional<Row> best;
-        bool first = true;
-        for (;;) {
-            const int step = sqlite3_step(st);
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW || sqlite3_column_type(st, 2) != SQLITE_BLOB)
-                throw Delegate{};
-            const std::string_view rowKey(static_cast<const char*>(sqlite3_column_blob(st, 2)),
-                                          size_t(sqlite3_column_bytes(st, 2)));
-            // The smallest key at or after the headword's: the headword is there only if it is
-            // this one.
-            if (first && rowKey != key)
-                return std::nullopt;
-            first = false;
-            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                throw Delegate{};
-            Row row{std::string(textColumn(st, 0)), std::nullopt};
-            // A key that is not its headword's would give another answer than the table.
-            if (storedKey(textOf(row.headword)) != key)
-                throw Delegate{};
-            if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
-                row.entry = std::string(textColumn(st, 1));
-                textOf(*row.entry);
-            }
-            // The rows come in the index's order, the file's order among equal keys.
-            if (row.headword == headword && !best)
-                best = std::move(row);
+        const std::u32string text = textOf(headword);
+        std::u16string units;
+        for (const char32_t c : text)
+            utf8::appendUtf16(units, c);
+        store::KeyIndex::Row row;
+        switch (keyed(volume).find(units, store::KeyIndex::Match::Exact, row)) {
+        case store::KeyIndex::Outcome::Found: break;
+        case store::KeyIndex::Outcome::NotFound: return std::nullopt;
+        case store::KeyIndex::Outcome::Unkeyed: throw Delegate{};
         }
-        return best;
+        if (row.entry)
+            textOf(*row.entry);
+        return Row{std::move(row.headword), std::move(row.entry)};
     }
 
     // A word index of the file (lexicon/StoredIndex.h), checked whole at its first use for the
@@ -257,131 +217,24 @@ private:
             throw Delegate{};
     }
 
-    Statement prepare(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_.get(), sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-            throw Delegate{};
-        return Statement(st);
-    }
-
-    bool hasVolume(const std::string& volume) {
-        sqlite3_stmt* st = hasVolume_.get();
-        const Reset reset{st};
-        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
-        const int step = sqlite3_step(st);
-        if (step != SQLITE_ROW && step != SQLITE_DONE)
-            throw Delegate{};
-        return step == SQLITE_ROW;
-    }
-
-    // The column that the field `name` binds to, of the kind `kind` ("" for text, as
-    // store_sql::kindOfUppercased() names kinds).
-    std::string column(const std::string& volume, const char* name, std::string_view kind = {}) {
-        sqlite3_stmt* st = field_.get();
-        const Reset reset{st};
-        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);
-        if (sqlite3_step(st) != SQLITE_ROW)
-            throw Delegate{};
-        std::string declared(textColumn(st, 1));
-        for (char& c : declared) {
-            // Declared types are upper-cased by Unicode's rules in the full tool.
-            if (static_cast<unsigned char>(c) >= 0x80)
+    // The key index of a volume, checked before its first use as SqliteStore::findKeyed()
+    // checks it: a volume the table cannot read, or whose keys or index are not what the writer
+    // makes, is the full tool's.
+    store::KeyIndex& keyed(const std::string& volume) {
+        std::unique_ptr<store::KeyIndex>& index = keyed_[volume];
+        if (!index) {
+            std::unique_ptr<store::KeyIndex> opened = store::KeyIndex::open(db_.get(), volume);
+            // Checked by an earlier run on this very file, unchanged since: not read again.
+            if (!opened ||
+                !checked_volumes::holds(opened_, path_, volume, [&] { return opened->keysHold(); }))
                 throw Delegate{};
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 0x20);
+            index = std::move(opened);
         }
-        if (store_sql::kindOfUppercased(declared) != kind ||
-            store_sql::computedOnReading(sqlite3_column_int64(st, 2)))
-            throw Delegate{};
-        return std::string(textColumn(st, 0));
-    }
-
-    // The key look-up of a volume. Before its first use the volume is read through as the
-    // table reads it, and its index is checked against its rows as SqliteStore::findKeyed()
-    // checks it: a volume the table cannot read, or whose keys or index are not what the
-    // writer makes, is the full tool's.
-    sqlite3_stmt* keyed(const std::string& volume) {
-        Statement& st = keyed_[volume];
-        if (!st) {
-            try {
-                if (!hasVolume(volume))
-                    throw Delegate{};
-                const std::string ogl = column(volume, "ogl");
-                const std::string baza = column(volume, "baza");
-                column(volume, "key", "Blob");
-                const std::string rowid = rowidName(volume);
-                // Checked by an earlier run on this very file, unchanged since: not read again,
-                // as SqliteStore::findKeyed() does.
-                checked_volumes::holds(opened_, path_, volume, [&] {
-                    checkKeys(store_sql::keyedRows(ogl, baza, volume, rowid),
-                              store_sql::indexEntries(volume, rowid));
-                    return true;
-                });
-                st = prepare(store_sql::keyedFind(ogl, baza, volume, rowid));
-            } catch (const Delegate&) {
-                keyed_.erase(volume);
-                throw;
-            }
-        }
-        return st.get();
-    }
-
-    std::string rowidName(const std::string& volume) {
-        sqlite3_stmt* st = rowidName_.get();
-        const Reset reset{st};
-        sqlite3_bind_text(st, 1, volume.data(), int(volume.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_ROW)
-            throw Delegate{};
-        return std::string(textColumn(st, 0));
-    }
-
-    // Every row's key is its headword's, and the index holds exactly the rows.
-    void checkKeys(const std::string& rowsSql, const std::string& entriesSql) {
-        uint64_t seed = 0;
-        sqlite3_randomness(sizeof seed, &seed);
-        uint64_t rows = 0, rowSum = 0;
-        {
-            const Statement st = prepare(rowsSql);
-            int step;
-            while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-                const void* key = store_sql::keyOf(st.get(), 2);
-                const auto size = size_t(sqlite3_column_bytes(st.get(), 2));
-                // A null headword has a null key; any other its own.
-                if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL
-                        ? sqlite3_column_type(st.get(), 2) != SQLITE_NULL
-                        : !key ||
-                              sqlite3_column_bytes(st.get(), 0) > store_sql::kMaxHeadwordBytes ||
-                              storedKey(textOf(textColumn(st.get(), 0))) !=
-                                  std::string_view(static_cast<const char*>(key), size))
-                    throw Delegate{};
-                rowSum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 3), key, size);
-                ++rows;
-            }
-            if (step != SQLITE_DONE)
-                throw Delegate{};
-        }
-        uint64_t entries = 0, entrySum = 0;
-        const Statement st = prepare(entriesSql);
-        int step;
-        while ((step = sqlite3_step(st.get())) == SQLITE_ROW) {
-            if (sqlite3_column_type(st.get(), 0) != SQLITE_BLOB &&
-                sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
-                throw Delegate{};
-            entrySum += store_sql::entryHash(seed, sqlite3_column_int64(st.get(), 1),
-                                             store_sql::keyOf(st.get(), 0),
-                                             size_t(sqlite3_column_bytes(st.get(), 0)));
-            ++entries;
-        }
-        if (step != SQLITE_DONE || entries != rows || entrySum != rowSum)
-            throw Delegate{};
+        return *index;
     }
 
     std::unique_ptr<sqlite3, CloseDb> db_;
-    Statement hasVolume_;
-    Statement field_;
-    Statement rowidName_;
-    std::map<std::string, Statement> keyed_;
+    std::map<std::string, std::unique_ptr<store::KeyIndex>> keyed_;
     std::string path_;
     // The file the connection opened, as it was then (checked_volumes::ofOpened()).
     std::optional<lookup::FileIdentity> opened_;
@@ -522,6 +375,9 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
             throw Delegate{};
         return answer;
     } catch (const Delegate&) {
+    } catch (const store::SqliteFailure&) {
+    } catch (const store::HeadwordTooLong&) {
+    } catch (const store::TextTooLong&) {
     } catch (const lexicon::stored_blob::Damaged&) {
     } catch (const std::bad_alloc&) {
     }

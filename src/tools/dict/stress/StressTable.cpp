@@ -3,7 +3,7 @@
 
 #include "InputError.h"
 #include "InputFile.h"
-#include "text/Utf8Decode.h"
+#include "text/Utf8.h"
 
 #include <QRegularExpression>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Strict reading of UTF-8 into characters (code points), without Qt: the dictionary builder
-// checks its inputs with it, and the query tool's quick look-up reads words and entries with it.
+// Strict reading of UTF-8 into characters (code points), and the writing of characters as UTF-8
+// and UTF-16: the one copy of these rules for every program.
 namespace utf8 {
 
 // The characters of `bytes`, or std::nullopt when they are not valid UTF-8 (overlong forms,
@@ -59,5 +59,19 @@ template <typename Visit> bool eachCharacter(std::string_view bytes, Visit&& vis
     }
     return true;
 }
+
+// Appends the UTF-8 bytes of `c` (a code point up to U+10FFFF) to `out`.
+void append(char32_t c, std::string& out);
+// Appends the UTF-8 bytes of `text` to `out`.
+void append(std::u32string_view text, std::string& out);
+std::string encode(std::u32string_view text);
+
+// Appends the UTF-16 code units of `c` to `out` (a surrogate pair above U+FFFF); true, so that
+// it can be a visit of eachCharacter().
+bool appendUtf16(std::u16string& out, char32_t c);
+// The UTF-16 code units of UTF-8 text; nothing when it is not valid UTF-8.
+std::optional<std::u16string> toUtf16(std::string_view bytes);
+// UTF-16 code units as UTF-8, an unpaired surrogate as U+FFFD.
+std::string fromUtf16(std::u16string_view units);
 
 } // namespace utf8
