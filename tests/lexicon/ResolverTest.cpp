@@ -52,6 +52,9 @@ const std::vector<Lexeme>& lexemes() {
          WordClass::Noun,
          100,
          {{"секунда", "сущ., им. ед."}, {"с", "сущ., им. ед., сокр."}}},
+        // им: a form of a rare lemma and the abbreviation of a far commoner one.
+        {"имя", WordClass::Noun, 5000, {{"имя", "сущ., им. ед."}, {"им", "сущ., род. ед., сокр."}}},
+        {"они", WordClass::Pronoun, 100, {{"они", "мест., им. мн."}, {"им", "мест., дат. мн."}}},
         {"Машин",
          WordClass::Noun,
          0,
@@ -66,8 +69,9 @@ const std::vector<Lexeme>& lexemes() {
 
 std::vector<QString> headwords() {
     std::vector<QString> out;
-    for (const char* h : {"Мневники", "я", "в", "с", "по", "любовь", "Любовь", "ёж", "еж", "идти",
-                          "мой", "мыть", "стать", "сталь", "секунда", "машина", "Машин"})
+    for (const char* h :
+         {"Мневники", "я", "в", "с", "по", "любовь", "Любовь", "ёж", "еж", "идти", "мой", "мыть",
+          "стать", "сталь", "секунда", "машина", "Машин", "имя", "они"})
         out.push_back(QString::fromUtf8(h));
     return out;
 }
@@ -164,6 +168,9 @@ TEST_F(ResolverTest, AnswersEachWordByItsRule) {
         {"моя", Via::Form, {"мой", "мыть"}, {"мой", "мыть"}},
         {"стали", Via::Form, {"стать", "сталь"}, {"стать", "сталь"}},
         {"машины", Via::Form, {"машина", "Машин"}, {"машина", "Машин"}},
+        // An abbreviation comes last, however common its lemma: it is hardly ever what was
+        // meant.
+        {"им", Via::Form, {"они", "имя"}, {"они", "имя"}},
         // Only the beginning of a headword; nothing; nothing the code page can write.
         {"мнев", Via::Prefix, {}, {}},
         {"люб", Via::Prefix, {}, {}},
