@@ -28,20 +28,75 @@ struct Full {
     std::string err;
 };
 
-Full full(const std::vector<std::string>& args) {
+QStringList listOf(const std::vector<std::string>& args) {
     QStringList list;
     for (const std::string& a : args)
         list << QString::fromStdString(a);
-    std::istringstream in;
+    return list;
+}
+
+Full full(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = query::lookup(list, in, out, err);
+    const int status = query::lookup(listOf(args), in, out, err);
     return {status, out.str(), err.str()};
 }
 
-quick::Environment environment() {
+// Standard input and output of a test's run.
+class TestIo final : public quick::Io {
+public:
+    explicit TestIo(std::string input) : input_(std::move(input)) {}
+    bool out(std::string_view text) override {
+        out_ += text;
+        return true;
+    }
+    void err(std::string_view text) override { err_ += text; }
+    long read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, input_.size() - at_);
+        input_.copy(buffer, n, at_);
+        at_ += n;
+        return long(n);
+    }
+    bool mayWait() override { return false; }
+    bool flush() override { return true; }
+    std::string rest() const { return input_.substr(at_); }
+
+    std::string out_, err_;
+
+private:
+    std::string input_;
+    std::size_t at_ = 0;
+};
+
+// A run of the quick look-up, the full tool going on where it hands over, as the program runs
+// them; nothing when the quick look-up leaves the whole run to the full tool.
+struct Quick : Full {
+    bool handedOver = false;
+};
+std::optional<Quick> quickRun(const std::vector<std::string>& args, const std::string& input = {}) {
     const std::optional<quick::Environment> env = quick::Environment::current();
     EXPECT_TRUE(env.has_value());
-    return env.value_or(quick::Environment{});
+    TestIo io(input);
+    bool handedOver = false;
+    const std::optional<int> status = quick::lookup(args, *env, io, [&](const quick::Standing& at) {
+        handedOver = true;
+        std::istringstream in(at.pending + io.rest());
+        std::ostringstream out, err;
+        const query::LookupStanding standing{qsizetype(at.operand), at.inInput, at.first, at.status,
+                                             QString::fromStdString(at.volume)};
+        const int resumed = query::lookup(listOf(args), in, out, err, &standing);
+        io.out_ += out.str();
+        io.err_ += err.str();
+        return resumed;
+    });
+    if (!status)
+        return std::nullopt;
+    Quick q;
+    q.status = *status;
+    q.out = io.out_;
+    q.err = io.err_;
+    q.handedOver = handedOver;
+    return q;
 }
 
 void writeDictionary(const QString& path) {
@@ -110,19 +165,19 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
         {"volumes switched and back", {"--db=" + keyed, "ад", "НЕПОСРЕДСТВЕННЫЙ", "абажур"}, true},
         {"words after --", {"--db", keyed, "--", "окно", "абажур"}, true},
         // What only begins a headword is answered as a prefix, by the full tool.
-        {"a prefix", {"--db", keyed, "ад", "5"}, false},
-        {"a prefix with --prefix", {"--db", keyed, "--prefix", "аб"}, false},
-        {"a headword its volume does not hold", {"--db", keyed, "5-й"}, false},
+        {"a prefix", {"--db", keyed, "ад", "5"}, true},
+        {"a prefix with --prefix", {"--db", keyed, "--prefix", "аб"}, true},
+        {"a headword its volume does not hold", {"--db", keyed, "5-й"}, true},
         {"stress marks", {"--db", keyed, "берег", "абажур"}, true},
         {"without stress marks", {"--db", keyed, "--plain", "берег", "абажур"}, true},
-        {"a word with a stress mark", {"--db", keyed, "бе́рег"}, false},
-        {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, false},
-        {"a word outside the letters", {"--db", keyed, "о’кей"}, false},
-        {"a headword outside the letters", {"--db", keyed, "аэ"}, false},
-        {"a miss", {"--db", keyed, "ад", "зз"}, false},
-        {"a form of a headword, or nothing", {"--db", keyed, "ада"}, false},
-        {"standard input", {"--db", keyed, "-"}, false},
-        {"an empty word", {"--db", keyed, ""}, false},
+        {"a word with a stress mark", {"--db", keyed, "бе́рег"}, true},
+        {"the open volume has no such word", {"--db", keyed, "непосредственный", "5"}, true},
+        {"a word outside the letters", {"--db", keyed, "о’кей"}, true},
+        {"a headword outside the letters", {"--db", keyed, "аэ"}, true},
+        {"a miss", {"--db", keyed, "ад", "зз"}, true},
+        {"a form of a headword, or nothing", {"--db", keyed, "ада"}, true},
+        {"standard input", {"--db", keyed, "-"}, true},
+        {"an empty word", {"--db", keyed, ""}, true},
         {"no word", {"--db", keyed}, false},
         {"no file after --db", {"ад", "--db"}, false},
         {"help", {"--db", keyed, "ад", "--help"}, false},
@@ -134,16 +189,15 @@ TEST(QuickLookup, AnswersAsTheFullToolOrLeavesItToIt) {
          {"--db", dir.filePath(QStringLiteral("none")).toStdString(), "ад"},
          false},
     };
-    const quick::Environment env = environment();
     for (const auto& c : cases) {
-        const std::optional<quick::Answer> answer = quick::lookup(c.args, env);
+        const std::optional<Quick> answer = quickRun(c.args);
         EXPECT_EQ(answer.has_value(), c.answered) << c.name;
         if (!answer)
             continue;
         const Full expected = full(c.args);
         EXPECT_EQ(answer->out, expected.out) << c.name;
+        EXPECT_EQ(answer->err, expected.err) << c.name;
         EXPECT_EQ(answer->status, expected.status) << c.name;
-        EXPECT_EQ(expected.err, "") << c.name;
     }
 }
 
@@ -160,14 +214,14 @@ TEST(QuickLookup, LeavesAFileWhoseFirstVolumeFailsToTheFullTool) {
         w.commit();
     }
     const std::vector<std::string> args{"--db", path.toStdString(), "нос"};
-    ASSERT_TRUE(quick::lookup(args, environment()).has_value());
+    ASSERT_TRUE(quickRun(args).has_value());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     ASSERT_EQ(
         sqlite3_exec(db, "ALTER TABLE a RENAME COLUMN baza TO other", nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(db);
-    EXPECT_FALSE(quick::lookup(args, environment()).has_value());
+    EXPECT_FALSE(quickRun(args).has_value());
     EXPECT_EQ(full(args).status, 2);
 }
 
@@ -229,7 +283,6 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
          false,
          ""},
     };
-    const quick::Environment env = environment();
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const std::string path = dir.filePath(QStringLiteral("d.sqlite")).toStdString();
@@ -241,7 +294,7 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
                 << c.name << ": " << sqlite3_errmsg(db);
         sqlite3_close(db);
         const std::vector<std::string> args{"--db", path, c.word};
-        const std::optional<quick::Answer> answer = quick::lookup(args, env);
+        const std::optional<Quick> answer = quickRun(args);
         EXPECT_EQ(answer.has_value(), c.answered) << c.name;
         const Full expected = full(args);
         EXPECT_EQ(expected.out, c.out) << c.name;
@@ -286,7 +339,6 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     sqlite3_close(db);
     ASSERT_GT(words.size(), 500U);
 
-    const quick::Environment env = environment();
     size_t runs = 0, answered = 0;
     for (size_t at = 0; at < words.size(); at += 10, ++runs) {
         std::vector<std::string> args{"--db", shipped};
@@ -296,12 +348,13 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
             args.push_back("--plain");
         args.insert(args.end(), words.begin() + long(at),
                     words.begin() + long(std::min(words.size(), at + 10)));
-        const std::optional<quick::Answer> answer = quick::lookup(args, env);
-        if (!answer)
+        const std::optional<Quick> answer = quickRun(args);
+        if (!answer || answer->handedOver)
             continue;
         ++answered;
         const Full expected = full(args);
         ASSERT_EQ(answer->out, expected.out) << args[2] << " ...";
+        ASSERT_EQ(answer->err, expected.err) << args[2] << " ...";
         ASSERT_EQ(answer->status, expected.status);
     }
     EXPECT_GT(answered, runs * 9 / 10) << answered << " of " << runs;
@@ -326,7 +379,6 @@ TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
     sqlite3_close(db);
     ASSERT_GE(rows.size(), 17U);
 
-    const quick::Environment env = environment();
     for (const auto& [headword, entry] : rows) {
         SCOPED_TRACE(headword);
         const std::vector<std::string> args{"--db", shipped, headword};
@@ -338,7 +390,7 @@ TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
              at = indented.find('\n', at + 1))
             indented.insert(at + 1, "  ");
         EXPECT_EQ(expected.out, headword + "\n" + indented + "\n");
-        if (const std::optional<quick::Answer> answer = quick::lookup(args, env)) {
+        if (const std::optional<Quick> answer = quickRun(args)) {
             EXPECT_EQ(answer->out, expected.out);
             EXPECT_EQ(answer->status, expected.status);
         }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <istream>
 #include <iostream>
 #include <memory>
 
@@ -95,7 +96,8 @@ private:
     std::unique_ptr<access_import::CachedImporter> importer_;
 };
 
-int run(const QString& command, const QStringList& args, int& argc, char** argv) {
+int run(const QString& command, const QStringList& args, int& argc, char** argv,
+        const tarvel_query_standing* standing) {
     // An Access dictionary opens through an imported copy, as in the window.
     const LazyAccessImporter importer(argc, argv);
     try {
@@ -103,6 +105,16 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv)
             return query::route(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("type"))
             return query::type(args, std::cout, std::cerr);
+        if (command == QStringLiteral("lookup") && standing) {
+            // Standard input's words that the quick look-up read and did not answer come first.
+            query::InputAfter rest(std::string(standing->pending, standing->pending_size));
+            std::istream in(&rest);
+            const query::LookupStanding at{qsizetype(standing->operand), standing->in_input != 0,
+                                           standing->first != 0, standing->status,
+                                           QString::fromUtf8(standing->volume)};
+            return query::lookup(args, standing->in_input ? in : std::cin, std::cout, std::cerr,
+                                 &at);
+        }
         if (command == QStringLiteral("lookup"))
             return query::lookup(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("suggest"))
@@ -122,7 +134,7 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv)
 
 } // namespace
 
-int query::fullTool(int argc, char** argv) {
+int query::fullTool(int argc, char** argv, const tarvel_query_standing* standing) {
 #ifdef _WIN32
     // Only the application object reads the command line in UTF-16 there.
     QCoreApplication app(argc, argv);
@@ -143,5 +155,5 @@ int query::fullTool(int argc, char** argv) {
         return *status;
     // Status 1 (a word matched nothing) leaves output to lose; a status of 2 has told why.
     return commandLine.closeOutput(
-        run(commandLine.command(), commandLine.commandArguments(), argc, argv), 2);
+        run(commandLine.command(), commandLine.commandArguments(), argc, argv, standing), 2);
 }

@@ -4,14 +4,27 @@
 #include <cstdio>
 #include <exception>
 
-extern "C" __attribute__((visibility("default"))) int tarvel_query_full(int argc, char** argv) {
+namespace {
+
+int guarded(int argc, char** argv, const tarvel_query_standing* standing) {
     // Nothing may unwind into the program that loaded this.
     try {
-        return query::fullTool(argc, argv);
+        return query::fullTool(argc, argv, standing);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarvel-query: %s\n", e.what());
     } catch (...) {
         std::fprintf(stderr, "tarvel-query: an unexpected failure\n");
     }
     return 2;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int tarvel_query_full(int argc, char** argv) {
+    return guarded(argc, argv, nullptr);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+tarvel_query_resume(int argc, char** argv, const tarvel_query_standing* standing) {
+    return guarded(argc, argv, standing);
 }

@@ -55,6 +55,8 @@ public:
     // The flow reads `word` without a look-up of its own: it stands in the volume the word
     // routes to, if any.
     void note(const QString& word);
+    // The flow stands in `volume`, as a run begun elsewhere left it.
+    void standIn(const QString& volume) { volume_ = volume; }
 
     // Puts the table on the volume the flow would stand in before looking up `word`, reading
     // it unless it is open there already; throws lookup::Error as the table's switch does.

@@ -173,8 +173,12 @@ lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream&
 // Whether reading the next line of `in` may wait: standard input with nothing ready (a
 // terminal, a pipe whose writer is slow). Words that wait there must not keep the file read.
 bool mayWait(std::istream& in) {
-    if (&in != &std::cin)
-        return false;
+    if (&in != &std::cin) {
+        // Words the quick look-up read ahead are here already; then standard input's own.
+        const auto* resumed = dynamic_cast<const InputAfter*>(in.rdbuf());
+        if (!resumed || resumed->pendingLeft())
+            return false;
+    }
 #ifdef _WIN32
     return true;
 #else
@@ -201,6 +205,33 @@ const char* kindName(lexicon::Suggestion::Kind kind) {
 }
 
 } // namespace
+
+InputAfter::InputAfter(std::string pending) : pending_(std::move(pending)) {
+    setg(pending_.data(), pending_.data(), pending_.data() + pending_.size());
+}
+
+bool InputAfter::pendingLeft() const {
+    return !inStandardInput_ && gptr() < egptr();
+}
+
+InputAfter::int_type InputAfter::underflow() {
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    inStandardInput_ = true;
+    for (;;) {
+#ifdef _WIN32
+        const int n = ::_read(0, piece_, sizeof piece_);
+#else
+        const ssize_t n = ::read(STDIN_FILENO, piece_, sizeof piece_);
+        if (n < 0 && errno == EINTR)
+            continue;
+#endif
+        if (n <= 0)
+            return traits_type::eof();
+        setg(piece_, piece_, piece_ + n);
+        return traits_type::to_int_type(*gptr());
+    }
+}
 
 int route(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
     bool raw = false;
@@ -270,7 +301,8 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
     return finish(out, err, 0);
 }
 
-int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::ostream& err,
+           const LookupStanding* standing) {
     const std::optional<Options> options = wordOptions(
         args, "lookup", "tarvel-query lookup [--db FILE] [--json] [--prefix] [--plain] WORD... | -",
         err, {QStringLiteral("--prefix"), QStringLiteral("--plain")});
@@ -286,8 +318,8 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     };
     lookup::DictionaryTable table;
     configure(table, o);
-    int status = 0;
-    bool first = true;
+    int status = standing ? standing->status : 0;
+    bool first = standing ? standing->first : true;
     // What a word is, over the whole dictionary: the indexes are read at the first word.
     std::optional<lexicon::Suggester> words;
     bool damaged = false;
@@ -432,7 +464,10 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     try {
         if (!point.start(table.ConnectionString()))
             table.setActive(true);
-        for (const QString& operand : o.operands) {
+        if (standing)
+            point.standIn(standing->volume);
+        for (qsizetype i = standing ? standing->operand : 0; i < o.operands.size(); ++i) {
+            const QString& operand = o.operands[i];
             if (!written(out))
                 break;
             if (operand != QStringLiteral("-")) {

@@ -3,6 +3,9 @@
 
 #include "LookupRecord.h"
 #include "engine/Dictionary.h"
+#include "store/ChooseVolume.h"
+#include "text/Cp1251Bytes.h"
+#include "text/Messages.h"
 #include "text/KeyFold.h"
 #include "text/StressMarks.h"
 #include "text/Utf8.h"
@@ -16,8 +19,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,15 +49,6 @@ std::u32string textOf(std::string_view utf8) {
         if (c == 0 || c == 0xFEFF || (c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF))
             throw Delegate{};
     return std::move(*text);
-}
-
-// The stored look-up key of a text (lookup/Collation.h) as big-endian bytes, for text of the
-// characters whose fold needs no Unicode tables; other text is the full tool's.
-std::string storedKey(const std::u32string& text) {
-    std::optional<std::string> key = collation::basicStoredKey(text);
-    if (!key)
-        throw Delegate{};
-    return std::move(*key);
 }
 
 // --- Files ---------------------------------------------------------------------------------
@@ -87,22 +83,18 @@ std::string locate(const std::optional<std::string>& db, const Environment& env)
     return found.path;
 }
 
-struct Row {
-    std::string headword;
-    std::optional<std::string> entry;
-};
-
 // --- The command line ----------------------------------------------------------------------
 
 struct Options {
     std::optional<std::string> db;
     bool json = false;
     bool plain = false;
-    std::vector<std::string> words;
+    bool prefix = false;
+    std::vector<std::string> words; // the operands, "-" for standard input
 };
 
 // The options as the full tool reads them, for the runs it would answer by looking words up;
-// anything else (help, usage errors, standard input, an empty word) is the full tool's.
+// anything else (help, usage errors) is the full tool's.
 Options parse(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--")
@@ -115,8 +107,6 @@ Options parse(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (operandsOnly || !startsWith(a, "--")) {
-            if (a.empty() || a == "-")
-                throw Delegate{};
             o.words.push_back(a);
         } else if (a == "--") {
             operandsOnly = true;
@@ -131,8 +121,7 @@ Options parse(const std::vector<std::string>& args) {
         } else if (a == "--plain") {
             o.plain = true;
         } else if (a == "--prefix") {
-            // Only what is found as a headword or a form is answered here: the same whether
-            // prefixes may answer or not.
+            o.prefix = true;
         } else {
             throw Delegate{};
         }
@@ -141,6 +130,306 @@ Options parse(const std::vector<std::string>& args) {
         throw Delegate{};
     return o;
 }
+
+// Whether the user's language may be Russian, whose messages are the full tool's for now.
+bool mayBeRussian() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value)
+            continue;
+        for (const char* p = value; p[0] && p[1]; ++p)
+            if ((p[0] == 'r' || p[0] == 'R') && (p[1] == 'u' || p[1] == 'U'))
+                return true;
+    }
+    return false;
+}
+
+// The text as the search box reads it (search_flow::composed()), for text whose composed form
+// needs no Unicode tables: characters below U+0300 and the Russian letters compose with
+// nothing, nor does a stress mark after a Russian vowel, which is dropped. Nothing for other
+// text, and for text the full tool would read otherwise (textOf()).
+std::optional<std::string> composedPlain(std::string_view utf8) {
+    const std::optional<std::u32string> text = utf8::decode(utf8);
+    if (!text)
+        return std::nullopt;
+    const auto vowel = [](char32_t c) {
+        static constexpr std::u32string_view vowels = U"аеёиоуыэюяАЕЁИОУЫЭЮЯ";
+        return vowels.find(c) != std::u32string_view::npos;
+    };
+    std::u32string out;
+    out.reserve(text->size());
+    for (const char32_t c : *text) {
+        if (c == 0 || c == 0xFEFF)
+            return std::nullopt;
+        if (c == 0x0301 && !out.empty() && vowel(out.back()))
+            continue;
+        if (!(c < 0x0300 || (c >= 0x0400 && c <= 0x045F)))
+            return std::nullopt;
+        out.push_back(c);
+    }
+    return utf8::encode(out);
+}
+
+// The lowercased Windows-1251 bytes the routing reads (search_flow::route()): a character
+// outside the code page is one '?', a pair of surrogates too.
+std::string routedBytes(std::string_view utf8) {
+    std::string bytes;
+    utf8::eachCharacter(utf8, [&bytes](char32_t c) {
+        bytes.push_back(static_cast<char>(
+            cp1251::lowerByte(c <= 0xFFFF ? cp1251::fromUnicode(static_cast<char16_t>(c)) : '?')));
+        return true;
+    });
+    return bytes;
+}
+
+// What the full tool must go on from: a word this reader cannot answer exactly as it would.
+struct HandOver {};
+
+// Standard output through C's own stream, as the full tool writes it: in the same pieces,
+// whichever of the two writes, interleaved alike with the messages on standard error.
+class StandardIo final : public Io {
+public:
+    StandardIo() {
+        // The full tool writes each record as it is made. Where its messages land in the same
+        // file (2>&1, a terminal), so do these, between the same records; elsewhere the output
+        // is written in large pieces.
+        struct stat out {
+        }, err{};
+        eachRecord_ = ::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
+                      (out.st_dev == err.st_dev && out.st_ino == err.st_ino) ||
+                      ::isatty(STDOUT_FILENO);
+    }
+    bool out(std::string_view text) override {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            return false;
+        if (eachRecord_ && !text.empty())
+            std::fflush(stdout);
+        return !std::ferror(stdout);
+    }
+    void err(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
+    long read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return long(n);
+        }
+    }
+    bool mayWait() override {
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&ready, 1, 0) <= 0;
+    }
+    bool flush() override {
+        errno = 0;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+
+private:
+    bool eachRecord_ = true;
+};
+
+// A run of `lookup` over the operands, as the full tool's runs it: the same records, messages,
+// status and flow of volumes.
+class Run {
+public:
+    Run(const Options& o, engine::Dictionary& d, Standing& at, Io& io)
+        : o_(o), d_(d), at_(at), io_(io) {}
+
+    // Answers one operand word; throws HandOver, having written nothing of it, where the full
+    // tool must answer it and the rest. False when the output can no longer be written.
+    bool word(std::string_view typed) {
+        const std::optional<std::string> composed = composedPlain(typed);
+        if (!composed)
+            throw HandOver{};
+        const std::string& word = *composed;
+        // Running text says the same words again and again: a word found as a headword or a form
+        // is answered alike wherever the flow stands, by the same record.
+        if (const auto known = answered_.find(word); known != answered_.end()) {
+            note(word);
+            const bool separated = !o_.json && !at_.first;
+            at_.first = false;
+            return separated ? io_.out("\n" + known->second) : io_.out(known->second);
+        }
+        lookup_record::Answer answer;
+        answer.word = word;
+        if (!word.empty()) {
+            const lexicon::Resolution what = d_.resolve(word);
+            using Via = lexicon::Resolution::Via;
+            if (what.via == Via::Headword) {
+                const engine::Entry e = entryOf(what.headwords.front());
+                answer.via = lookup_record::Via::Headword;
+                answer.hits.push_back({e.headword, e.text, {}});
+                for (const lexicon::FormOf& f : what.forms)
+                    answer.readings.push_back(
+                        {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                note(word);
+            } else if (what.via == Via::Form) {
+                for (const lexicon::FormOf& f : what.forms) {
+                    const engine::Entry e = entryOf(f.headword);
+                    answer.hits.push_back(
+                        {e.headword, e.text, lookup_record::joinLabels(f.labels)});
+                }
+                answer.via = lookup_record::Via::Form;
+                note(word);
+            }
+
+            // What a borrowed form index would make of it is the full tool's.
+            if (answer.via == lookup_record::Via::Nothing && !d_.hasForms())
+                throw HandOver{};
+            if (answer.via == lookup_record::Via::Nothing) {
+                // What the window's list shows: the first headword that begins with the word, in
+                // the volume the flow switches to.
+                const std::string bytes = routedBytes(word);
+                if (!bytes.empty()) {
+                    const std::optional<std::string_view> routed = ChooseVolume(bytes);
+                    const std::string volume = routed ? std::string(*routed) : at_.volume;
+                    std::optional<engine::Entry> e =
+                        d_.firstBeginning(volume, utf8::toUtf16(word).value_or(u""));
+                    at_.volume = volume;
+                    if (e) {
+                        checkText(e->text);
+                        answer.via = lookup_record::Via::Prefix;
+                        answer.hits.push_back({e->headword, e->text, {}});
+                    }
+                }
+            }
+        }
+        const bool found = answer.via == lookup_record::Via::Headword ||
+                           answer.via == lookup_record::Via::Form ||
+                           (answer.via == lookup_record::Via::Prefix && o_.prefix);
+        if (!found)
+            at_.status = 1;
+        const bool headwordOrForm =
+            answer.via == lookup_record::Via::Headword || answer.via == lookup_record::Via::Form;
+        if (o_.json)
+            return write(lookup_record::json(answer), headwordOrForm ? &word : nullptr, false);
+        if (!found) {
+            if (answer.via == lookup_record::Via::Prefix)
+                tell(messages::arg(
+                    messages::translate("tarvel-query",
+                                        "\"%1\" is neither a headword nor a word form; the first "
+                                        "headword that begins with it is \"%2\" (--prefix "
+                                        "shows it)"),
+                    {word, answer.hits.front().headword}));
+            else
+                tell("no headword begins with \"" + word + "\"");
+            return true;
+        }
+        if (answer.via == lookup_record::Via::Prefix)
+            answer.via = lookup_record::Via::Headword; // printed as the list shows it
+        const bool separated = !at_.first;
+        at_.first = false;
+        const auto formLine = [](const std::string& word, const std::string& headword,
+                                 const std::string& labels) {
+            return messages::arg(messages::translate("tarvel-query", "%1 is a form of %2: %3"),
+                                 {word, headword, labels});
+        };
+        return write(lookup_record::text(answer, true, formLine), headwordOrForm ? &word : nullptr,
+                     separated);
+    }
+
+private:
+    // Entry texts the full tool would read otherwise (not UTF-8) are its own.
+    static void checkText(const std::optional<std::string>& text) {
+        if (text && !utf8::decode(*text))
+            throw HandOver{};
+    }
+
+    // The entry of a headword the resolver named. A file of this program keeps it in its home
+    // volume or among the headwords no volume holds; anywhere else, the full tool looks.
+    engine::Entry entryOf(const std::string& headword) {
+        std::optional<engine::Entry> e = d_.entry(headword);
+        if (!e)
+            throw HandOver{};
+        checkText(e->text);
+        return std::move(*e);
+    }
+
+    // The flow reads the word without a look-up of its own: it stands in the volume the word
+    // routes to, if any.
+    void note(const std::string& word) {
+        const std::string bytes = routedBytes(word);
+        if (bytes.empty())
+            return;
+        if (const std::optional<std::string_view> routed = ChooseVolume(bytes))
+            at_.volume = std::string(*routed);
+    }
+
+    // Writes a record, after an empty line when `separated`; one of a headword or a form
+    // (`word`) is kept for the word's next time.
+    bool write(const std::string& record, const std::string* word, bool separated) {
+        // The entries without their stress marks, as the full tool drops them.
+        std::string out = o_.plain ? stress_marks::withoutMarks(record) : record;
+        const bool written = io_.out(separated ? "\n" + out : out);
+        if (word) {
+            if (answered_.size() >= kAnswersKept)
+                answered_.clear();
+            answered_.emplace(*word, std::move(out));
+        }
+        return written;
+    }
+
+    void tell(const std::string& message) { io_.err("tarvel-query: " + message + "\n"); }
+
+    // Enough for the words of a book; their entries take a few MiB.
+    static constexpr std::size_t kAnswersKept = 8192;
+
+    const Options& o_;
+    engine::Dictionary& d_;
+    Standing& at_;
+    Io& io_;
+    std::unordered_map<std::string, std::string> answered_;
+};
+
+// The words of standard input, a line each, read in large pieces.
+class Lines {
+public:
+    explicit Lines(Io& io) : io_(io) {}
+
+    // The next line without its end (nor a carriage return before it); nothing at the end of
+    // the input. `waits` runs before a read that may wait.
+    template <typename Waits> std::optional<std::string_view> next(Waits&& waits) {
+        for (;;) {
+            const std::size_t end = buffer_.find('\n', at_);
+            if (end != std::string::npos || (eof_ && at_ < buffer_.size())) {
+                const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+                std::string_view line(buffer_.data() + at_, stop - at_);
+                start_ = at_;
+                at_ = end == std::string::npos ? buffer_.size() : end + 1;
+                if (!line.empty() && line.back() == '\r')
+                    line.remove_suffix(1);
+                return line;
+            }
+            if (eof_)
+                return std::nullopt;
+            // The lines read are gone: the buffer holds only the one begun.
+            buffer_.erase(0, at_);
+            at_ = start_ = 0;
+            // Words that wait there must not keep the file read.
+            if (io_.mayWait())
+                waits();
+            char piece[65536];
+            const long n = io_.read(piece, sizeof piece);
+            if (n <= 0)
+                eof_ = true;
+            else
+                buffer_.append(piece, std::size_t(n));
+        }
+    }
+    // What is read and not yet answered: the line last given (with its end) and what follows.
+    std::string unanswered() const { return buffer_.substr(start_); }
+
+private:
+    Io& io_;
+    std::string buffer_;
+    std::size_t at_ = 0;    // the next line's start
+    std::size_t start_ = 0; // the start of the line last given
+    bool eof_ = false;
+};
+
+// Words answered between two looks at the file: a file replaced or rewritten while a long run
+// reads it is met within as many words, and at once after the run waited for input.
+constexpr int kWordsBetweenLooks = 4096;
 
 } // namespace
 
@@ -152,91 +441,91 @@ std::optional<Environment> Environment::current() {
     return Environment{std::move(around), std::move(*current)};
 }
 
-std::optional<Answer> lookup(const std::vector<std::string>& args, const Environment& env) {
-    try {
-        const Options o = parse(args);
-        const std::string path = locate(o.db, env);
-        Answer answer;
-        const std::unique_ptr<engine::Dictionary> dictionary = engine::Dictionary::open(path);
-        // A file without a form index borrows the default dictionary's in the full tool: its
-        // words that are headwords need no form in text, the rest are the full tool's.
-        if (!dictionary->hasForms() && o.json)
-            throw Delegate{};
-        const auto entryOf = [&](const std::string& headword) -> std::optional<Row> {
-            std::optional<engine::Entry> e = dictionary->entry(headword);
-            if (!e)
-                return std::nullopt;
-            if (e->text)
-                textOf(*e->text);
-            return Row{std::move(e->headword), std::move(e->text)};
-        };
-        bool first = true;
-        for (const std::string& word : o.words) {
-            // Words of the characters the quick keys take: others are the full tool's.
-            storedKey(textOf(word));
-            const lexicon::Resolution what = dictionary->resolve(word);
-            lookup_record::Answer a;
-            a.word = word;
-            if (what.via == lexicon::Resolution::Via::Headword) {
-                const std::optional<Row> r = entryOf(what.headwords.front());
-                if (!r)
-                    throw Delegate{};
-                a.via = lookup_record::Via::Headword;
-                a.hits.push_back({r->headword, r->entry, {}});
-                for (const lexicon::FormOf& f : what.forms)
-                    a.readings.push_back(
-                        {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
-            } else if (what.via == lexicon::Resolution::Via::Form && o.json) {
-                // The line "... is a form of ..." speaks the user's language: in text, the
-                // full tool's.
-                for (const lexicon::FormOf& f : what.forms)
-                    if (const std::optional<Row> r = entryOf(f.headword))
-                        a.hits.push_back(
-                            {r->headword, r->entry, lookup_record::joinLabels(f.labels)});
-                if (a.hits.empty())
-                    throw Delegate{};
-                a.via = lookup_record::Via::Form;
-            } else {
-                throw Delegate{};
-            }
-            std::string record =
-                o.json ? lookup_record::json(a) : lookup_record::text(a, first, nullptr);
-            first = false;
-            // The entries without their stress marks, as the full tool drops them.
-            answer.out += o.plain ? stress_marks::withoutMarks(record) : record;
-        }
-        // A file that changed or moved meanwhile is read again, from the start, by the full
-        // tool: its answers come from one state of one file.
-        if (locate(o.db, env) != path || !dictionary->unchanged())
-            throw Delegate{};
-        return answer;
-    } catch (const Delegate&) {
-    } catch (const engine::Unsupported&) {
-    } catch (const engine::Error&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return std::nullopt;
+Io& Io::standard() {
+    static StandardIo io;
+    return io;
 }
 
-std::optional<int> deliver(const Answer& answer) {
-    const char* p = answer.out.data();
-    size_t left = answer.out.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (p == answer.out.data())
-                return std::nullopt;
-            const int error = errno;
-            std::fprintf(stderr, "tarvel-query: cannot write the output (%s)\n",
-                         std::strerror(error));
-            return 2;
-        }
-        p += n;
-        left -= size_t(n);
+std::optional<int> lookup(const std::vector<std::string>& args, const Environment& env, Io& io,
+                          const std::function<int(const Standing&)>& handOver) {
+    std::unique_ptr<engine::Dictionary> dictionary;
+    Options o;
+    try {
+        o = parse(args);
+        // Messages in the user's language are the full tool's, until this reader has them.
+        if (mayBeRussian())
+            return std::nullopt;
+        const std::string path = locate(o.db, env);
+        dictionary = engine::Dictionary::open(path);
+        // A file without a form index borrows the default dictionary's in the full tool, for the
+        // readings of JSON and the forms of its headwords; its headwords in text are answered
+        // here.
+        if (!dictionary->hasForms() && o.json)
+            return std::nullopt;
+    } catch (const Delegate&) {
+        return std::nullopt;
+    } catch (const engine::Unsupported&) {
+        return std::nullopt;
+    } catch (const engine::Error&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return answer.status;
+    Standing at;
+    Run run(o, *dictionary, at, io);
+    Lines input(io);
+    int sinceLook = 0;
+    bool waited = false;
+    try {
+        for (; at.operand < o.words.size(); ++at.operand) {
+            const std::string& operand = o.words[at.operand];
+            if (operand != "-") {
+                if (!run.word(operand))
+                    break;
+                continue;
+            }
+            at.inInput = true;
+            for (;;) {
+                const std::optional<std::string_view> line = input.next([&] {
+                    dictionary->pause();
+                    waited = true;
+                });
+                if (!line)
+                    break;
+                if (waited || ++sinceLook >= kWordsBetweenLooks) {
+                    if (!dictionary->unchanged())
+                        throw HandOver{};
+                    waited = false;
+                    sinceLook = 0;
+                }
+                if (!run.word(*line))
+                    break;
+            }
+            at.inInput = false;
+            if (!io.out({}))
+                break;
+        }
+    } catch (const HandOver&) {
+        at.pending = at.inInput ? input.unanswered() : std::string();
+        dictionary.reset();
+        return handOver(at);
+    } catch (const engine::Unsupported&) {
+        at.pending = at.inInput ? input.unanswered() : std::string();
+        dictionary.reset();
+        return handOver(at);
+    } catch (const std::bad_alloc&) {
+        at.pending = at.inInput ? input.unanswered() : std::string();
+        dictionary.reset();
+        return handOver(at);
+    }
+    if (!io.flush()) {
+        const int error = errno;
+        io.err(error ? "tarvel-query: cannot write the output (" +
+                           std::string(std::strerror(error)) + ")\n"
+                     : std::string("tarvel-query: cannot write the output\n"));
+        return 2;
+    }
+    return at.status;
 }
 
 } // namespace quick

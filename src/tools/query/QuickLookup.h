@@ -3,7 +3,9 @@
 
 #include "store/Locator.h"
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,16 +27,42 @@ struct Environment {
     static std::optional<Environment> current();
 };
 
-struct Answer {
-    std::string out;
+// Where a run of `lookup` stands when the full tool must go on with it: the operand it is at,
+// whether within standard input's words, what standard input held that was read and not yet
+// answered, whether a record was printed, the status so far and the volume the flow stands in.
+struct Standing {
+    std::size_t operand = 0;
+    bool inInput = false;
+    std::string pending;
+    bool first = true;
     int status = 0;
+    std::string volume = "a";
 };
 
-// The answer to `tarvel-query lookup ARGS...`, or nothing when the full tool must give it.
-std::optional<Answer> lookup(const std::vector<std::string>& args, const Environment& env);
+// Where a run reads and writes: the process's standard streams, or a test's.
+class Io {
+public:
+    virtual ~Io() = default;
+    // False when the text could not be written (then or before).
+    virtual bool out(std::string_view text) = 0;
+    virtual void err(std::string_view text) = 0;
+    // Standard input's next bytes: their number, 0 at its end, negative on a failure.
+    virtual long read(char* buffer, std::size_t size) = 0;
+    // Whether the next read may wait (a terminal, a pipe whose writer is slow).
+    virtual bool mayWait() = 0;
+    // Writes out what is held; false, with errno set where it tells why, when it cannot.
+    virtual bool flush() = 0;
 
-// Writes the answer to standard output. Nothing when not one byte could be written, so that
-// the full tool can still run and tell why in its own words.
-std::optional<int> deliver(const Answer& answer);
+    // The process's standard streams, standard output through C's stdout, as the full tool
+    // writes it: in the same pieces, interleaved alike with standard error.
+    static Io& standard();
+};
+
+// Runs `tarvel-query lookup ARGS...`, writing its output as it goes, and gives its exit status;
+// nothing, having read and written nothing, when the full tool must run it from the start.
+// Where a later word needs the full tool, `handOver` runs it from where the run stands and
+// gives its status.
+std::optional<int> lookup(const std::vector<std::string>& args, const Environment& env, Io& io,
+                          const std::function<int(const Standing&)>& handOver);
 
 } // namespace quick
