@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +122,7 @@ private slots:
     void aReaderHearsWhatTheTextCameToOnceTypingPauses();
     void aReaderHearsTheSwitchOfTyping();
     void theBoxTellsThePopupOpeningAndClosing();
+    void thePopupFollowsTheSystemFont();
 
 private:
     // Records Qt's accessibility events from now on (heard); false where they were to be heard
@@ -655,6 +657,24 @@ void SpellingTest::theBoxTellsThePopupOpeningAndClosing() {
     QCOMPARE(expandedChanges(), active ? 2 : 0);
     QVERIFY(!iface->state().expanded);
     QVERIFY(iface->state().collapsed);
+}
+
+// A 16 pt desktop font enlarges the popup, a window of our own, and its room; the main window
+// keeps the form's fonts.
+void SpellingTest::thePopupFollowsTheSystemFont() {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QVERIFY(open());
+    const QFont boxFont = form_->EFam->font();
+    QVERIFY(typeAndWait(QStringLiteral("мне")));
+    QCOMPARE(popup().font().pointSize(), 16);
+    QCOMPARE(form_->EFam->font(), boxFont);
+    QCOMPARE(boxFont.pixelSize(), 12); // the form's Arial, bold, 12 px
+    QVERIFY2(popup().height() >= QFontMetrics(large).height(),
+             qPrintable(QString::number(popup().height())));
 }
 
 QTEST_MAIN(SpellingTest)
