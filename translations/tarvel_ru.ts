@@ -488,6 +488,17 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
         <source>Latin</source>
         <translation>Латиница</translation>
     </message>
+    <message>
+        <source>Russian typing</source>
+        <translation>Русский ввод</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SpellingAssistant</name>
+    <message>
+        <source>not in the dictionary</source>
+        <translation>нет в словаре</translation>
+    </message>
 </context>
 <context>
     <name>ui::SuggestionPopup</name>

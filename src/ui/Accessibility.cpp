@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Accessibility.h"
 
+#include "ui/Announcement.h"
 #include "ui/SearchEdit.h"
 #include "ui/SearchEditAccessible.h"
 #include "ui/WordGrid.h"
@@ -19,7 +20,9 @@ QAccessibleInterface* create(const QString& className, QObject* object) {
     if (className == QLatin1String("ui::SearchEdit"))
         return new SearchEditAccessible(static_cast<SearchEdit*>(object));
     if (className == QLatin1String("ui::Announcement"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    if (className == QLatin1String("QWidget") && Announcement::isBar(object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     return nullptr;
 }
 

@@ -69,6 +69,10 @@ void SearchEdit::setLatinTyping(bool on) {
     showMode();
 }
 
+QString SearchEdit::typingName() const {
+    return latinTyping_ ? tr("Latin typing") : tr("Russian typing");
+}
+
 void SearchEdit::showMode() {
     const bool latin = russianLayout_ && latinTyping_;
     setPlaceholderText(latin ? tr("Latin") : QString());
@@ -131,6 +135,7 @@ void SearchEdit::keyPressEvent(QKeyEvent* event) {
 
     if (russianLayout_ && isLatinToggle(*event)) {
         setLatinTyping(!latinTyping_);
+        emit typingSwitched(latinTyping_);
         event->accept();
         return;
     }

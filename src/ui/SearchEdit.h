@@ -22,6 +22,8 @@ public:
     // Latin typing on purpose: keys pass as the user's own layout gives them.
     bool latinTyping() const { return latinTyping_; }
     void setLatinTyping(bool on);
+    // What the box types, as a reader hears it: "Latin typing" or "Russian typing".
+    QString typingName() const;
 
     // Its text is no word of the dictionary: assistive technology reads it as misspelt
     // (SearchEditAccessible).
@@ -34,6 +36,8 @@ public:
 signals:
     // `key` is the virtual-key code (13 for Enter).
     void keyDown(int key, Qt::KeyboardModifiers shift);
+    // Ctrl+L switched between Russian and Latin typing.
+    void typingSwitched(bool latin);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -40,7 +40,7 @@ SpellingAssistant::~SpellingAssistant() {
 }
 
 QString SpellingAssistant::missDescription() {
-    return QStringLiteral("нет в словаре");
+    return tr("not in the dictionary");
 }
 
 void SpellingAssistant::setSuggester(std::function<lexicon::Suggester()> load) {
@@ -81,6 +81,9 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     ++serial_;
     fresh_ = false;
     beginsOnly_ = askedWhole_ = false;
+    answered_ = false;
+    // What the text comes to is said once typing pauses, not at each key.
+    toSay_ = !text.isEmpty() && table_.Active();
     pause_->start();
     if (popup_->isOpen())
         popup_->clearChoice();
@@ -88,6 +91,7 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
         // An empty box ends the miss; a closed table has reported its own failure.
         setMiss(false);
         closePopup();
+        announcement_->withdraw();
         return;
     }
     // Whether the text is a miss, and what it may have meant, is judged over the whole
@@ -95,9 +99,11 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     try {
         service().request(serial_, text, lexicon::Suggester::TextIs::BeingTyped);
     } catch (const lookup::Error&) {
-        // No dictionary file to suggest from: the table has reported why, or will.
+        // No dictionary file to suggest from: the table has reported why, or will; what the
+        // list found is still said.
         setMiss(false);
         closePopup();
+        answered_ = true;
     }
 }
 
@@ -105,6 +111,7 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
                                 const lexicon::Suggester::Answer& answer) {
     if (serial != serial_)
         return;
+    answered_ = true;
     // A text that begins a headword is asked again as a whole word once typing pauses; the
     // pause counts from the keystroke, so an answer that comes after it (its timer has run out)
     // asks at once.
@@ -127,6 +134,7 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
     popup_->showLines(shown, box_);
     fresh_ = !shown.isEmpty();
     emit suggestionsShown(int(shown.size()));
+    sayWhenDue();
 }
 
 void SpellingAssistant::onPause() {
@@ -138,6 +146,7 @@ void SpellingAssistant::onPause() {
     }
     if (beginsOnly_)
         askAsWhole();
+    sayWhenDue();
 }
 
 void SpellingAssistant::askAsWhole() {
@@ -147,9 +156,37 @@ void SpellingAssistant::askAsWhole() {
     try {
         service().request(serial_, lookup::search_flow::composed(box_.text()),
                           lexicon::Suggester::TextIs::Whole);
+        answered_ = false;
     } catch (const lookup::Error&) {
         // No dictionary file: the keystroke's request has already met this.
     }
+}
+
+void SpellingAssistant::sayWhenDue() {
+    if (!toSay_ || !answered_ || pause_->isActive())
+        return;
+    toSay_ = false;
+    const QString said = result();
+    if (said.isEmpty())
+        announcement_->withdraw();
+    else
+        announcement_->announce(said);
+}
+
+QString SpellingAssistant::result() const {
+    // What a sighted user sees change: the tint of a miss or the headword the list shows, and
+    // the first line the popup offers (мне → я, beside the list's Мневники).
+    QStringList parts;
+    if (miss_) {
+        parts << missDescription();
+    } else if (!fresh_) {
+        const lookup::Record* current = table_.Active() ? table_.currentRecord() : nullptr;
+        if (current && !current->headwordNull)
+            parts << current->headword;
+    }
+    if (fresh_ && popup_->count() > 0)
+        parts << popup_->item(0)->text();
+    return parts.join(QStringLiteral(", "));
 }
 
 void SpellingAssistant::choose(int row) {
@@ -185,18 +222,14 @@ void SpellingAssistant::setMiss(bool miss) {
         box_.setPalette(plainPalette_);
         box_.setAccessibleDescription(plainDescription_);
     }
-    announceMiss(miss);
+    markMiss(miss);
 }
 
-void SpellingAssistant::announceMiss(bool miss) {
-    // Screen readers hear the miss as it begins: the box's text reads as misspelt, and an alert
-    // says so (the description above changes too, which a reader presents for the focused box).
+void SpellingAssistant::markMiss(bool miss) {
+    // The box's text reads as misspelt as soon as it is a miss, for a reader that asks; the
+    // miss is said once typing pauses (sayWhenDue).
     if (auto* edit = qobject_cast<SearchEdit*>(&box_))
         edit->setInvalidEntry(miss);
-    if (miss)
-        announcement_->announce(missDescription());
-    else
-        announcement_->withdraw();
 }
 
 bool SpellingAssistant::eventFilter(QObject* watched, QEvent* event) {

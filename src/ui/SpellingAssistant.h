@@ -32,9 +32,11 @@ class SuggestionPopup;
 // user may have meant, on a miss, or a headword the list does not show for a word form or a
 // spelling with е (мне → я). It follows the box's text after the flow has run and never changes
 // what the flow does; the answer is computed on a thread of its own, and one to a text that has
-// changed since is dropped. A miss is announced to screen readers as it begins. A text that
-// only begins some headword may be a word still being typed, which the list already follows: it
-// is offered what it may have meant as a whole word only once typing pauses (kPauseMs).
+// changed since is dropped. A text that only begins some headword may be a word still being
+// typed, which the list already follows: it is offered what it may have meant as a whole word
+// only once typing pauses (kPauseMs). Once typing pauses and the answer is in, screen readers
+// hear what the text came to (Announcement): "not in the dictionary" for a miss, else the
+// headword the list shows, and the first line the popup offers; while typing goes on, nothing.
 //
 // Keys, while the popup is open: Down moves into the list and down it, Up back up and out of
 // it, Enter puts the chosen line's headword into the box (without a chosen line Enter does
@@ -52,8 +54,11 @@ public:
     // whole word.
     static constexpr int kPauseMs = 600;
 
-    // The accessible description of the box while its text is a miss.
+    // The accessible description of the box while its text is a miss, and what a reader hears
+    // of it ("нет в словаре" in Russian).
     static QString missDescription();
+    // What a reader hears once typing pauses on the present text; empty for an empty box.
+    QString result() const;
 
     bool missShown() const { return miss_; }
     SuggestionPopup* popup() const { return popup_; }
@@ -80,7 +85,8 @@ private:
     void choose(int row);
     void closePopup();
     void setMiss(bool miss);
-    void announceMiss(bool miss);
+    void markMiss(bool miss);
+    void sayWhenDue();
     lexicon::SuggestionService& service();
 
     QLineEdit& box_;
@@ -95,6 +101,8 @@ private:
     quint64 serial_ = 0;
     bool fresh_ = false; // the popup shows the lines of the present text
     bool miss_ = false;
+    bool answered_ = false; // the last question about the present text has its answer
+    bool toSay_ = false;    // what the present text came to is yet to be said
     QPalette plainPalette_;
     QString plainDescription_;
     std::vector<lexicon::Suggestion> lines_;

@@ -2,6 +2,7 @@
 #include "ui/SuggestionPopup.h"
 
 #include "ui/PopupPlacement.h"
+#include "ui/ThemeColours.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -93,12 +94,18 @@ void SuggestionPopup::showLines(const QStringList& lines, QWidget& anchor) {
     }
     anchor_ = &anchor;
     follow(anchor.window());
-    // A window takes neither the font nor the palette of the window it belongs to: the lines
-    // are in the form's face, not bold (the labels of a form are long).
-    QFont f = anchor.window()->font();
-    f.setBold(false);
-    setFont(f);
-    setPalette(anchor.window()->palette());
+    // A window of its own, not of the form: the lines are in the desktop's font, which follows
+    // its size, in the palette of the main window, the chosen line in the colours that the
+    // list's current row takes (the theme's highlight where it reads). The popup never becomes
+    // the active window, so its inactive colours are the ones drawn.
+    setFont(QApplication::font());
+    QPalette p = anchor.window()->palette();
+    const theme_colours::CellColours chosen = theme_colours::currentCell(p, true);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, chosen.background);
+        p.setColor(group, QPalette::HighlightedText, chosen.text);
+    }
+    setPalette(p);
     for (const QString& line : lines) {
         auto* item = new QListWidgetItem(line, this);
         // The whole line, labels and all, where the popup is too narrow for it.
@@ -218,6 +225,28 @@ void SuggestionPopup::focusAnchor() {
         return;
     QAccessibleEvent focus(anchor_.data(), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void SuggestionPopup::tellAnchorExpanded() {
+    // The box reads as expanded while the popup shows (SearchEditAccessible); the change is
+    // told as it happens, not only when a reader asks.
+    if (!QAccessible::isActive() || !anchor_)
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(anchor_.data(), changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SuggestionPopup::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    tellAnchorExpanded();
+}
+
+void SuggestionPopup::hideEvent(QHideEvent* event) {
+    QListWidget::hideEvent(event);
+    tellAnchorExpanded();
 }
 
 void SuggestionPopup::setHovered(int row) {

@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void onClicked(const QModelIndex& index);
@@ -57,6 +59,7 @@ private:
     void follow(QWidget* window);
     void focusLine(int row);
     void focusAnchor();
+    void tellAnchorExpanded();
 
     QPointer<QWidget> anchor_;
     QPointer<QWidget> followed_; // the window it moves with

@@ -83,6 +83,23 @@ QColor formText(const QPalette& palette) {
     return textColour(kNavy, palette.color(QPalette::Base), palette);
 }
 
+QColor readableOn(const QColor& colour, const QColor& background) {
+    const double a = colour.alphaF();
+    auto mix = [a](int over, int under) { return int(over * a + under * (1 - a) + 0.5); };
+    const QColor shown(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
+                       mix(colour.blue(), background.blue()));
+    if (contrast(shown, background) >= kMinimumContrast)
+        return shown;
+    const bool lighter = luminance(shown) > luminance(background);
+    auto reads = [&](const QColor& c) {
+        return (luminance(c) > luminance(background)) == lighter &&
+               contrast(c, background) >= kMinimumContrast;
+    };
+    if (auto c = nearestLightness(shown, reads))
+        return *c;
+    return luminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 CellColours currentCell(const QPalette& palette, bool focused) {
     const QColor themeText = palette.color(QPalette::HighlightedText);
     const QColor base = palette.color(QPalette::Base);

@@ -33,6 +33,11 @@ QColor textColour(const QColor& designed, const QColor& background, const QPalet
 // The form's text colour (navy) for the text fields and the list, on the palette's base.
 QColor formText(const QPalette& palette);
 
+// `colour` as it shows on `background` (its transparency mixed in), or, where that does not
+// reach kMinimumContrast, the colour of its hue and saturation nearest in lightness that does:
+// for the theme's own faint texts (the placeholder of an empty box).
+QColor readableOn(const QColor& colour, const QColor& background);
+
 // The least contrast of the current cell without the focus against the list's background,
 // WCAG's level for what marks the state of a control: the row the search box has found must
 // be seen while the user types elsewhere.

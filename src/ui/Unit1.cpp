@@ -9,6 +9,7 @@
 #include "lookup/SearchFlow.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Accessibility.h"
+#include "ui/Announcement.h"
 #include "ui/Application.h"
 #include "ui/DataSource.h"
 #include "ui/Desktop.h"
@@ -102,6 +103,9 @@ void TForm1::build(const QString* connectionString) {
     loadTable(connectionString);
     FormCreate();
     Spelling = new ui::SpellingAssistant(*EFam, *ADOTable1, *this);
+    // The "LAT" mark and the placeholder are all that show the switch; a reader hears it.
+    connect(EFam, &ui::SearchEdit::typingSwitched, this,
+            [this] { Spelling->announcement()->announce(EFam->typingName()); });
 }
 
 void TForm1::loadTable(const QString* connectionString) {
@@ -132,6 +136,10 @@ void TForm1::applyThemeColours() {
     for (QWidget* field : {static_cast<QWidget*>(EFam), static_cast<QWidget*>(DBMemo1),
                            static_cast<QWidget*>(DBGridEh1)})
         recolour(field, QPalette::Text, text);
+    // The empty box's "Latin" in the theme's faint placeholder colour, as far as it reads.
+    recolour(
+        EFam, QPalette::PlaceholderText,
+        colours::readableOn(theme.color(QPalette::PlaceholderText), theme.color(QPalette::Base)));
     recolour(Label4, QPalette::WindowText,
              colours::textColour(QColor(0, 0, 128), theme.color(QPalette::Window), theme));
     recolour(Button1, QPalette::ButtonText,

@@ -29,10 +29,68 @@ QString mailSubject() {
     return QStringLiteral("Тарвель");
 }
 
-// Screen readers announce the window as a dialog, by its caption, as they do a message box.
+QString labelText(const QWidget* window, const char* name) {
+    const auto* label = window->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+
+// Screen readers announce the window as a dialog, by its caption, as they do a message box,
+// and read with it the sentences it shows (the notice) and its description. A line of one or
+// two words ("Freeware", "WWW:") reads to them as the label of some control, and a link as a
+// control, so the description says those lines after what the window is.
+class AccessibleDialog : public QAccessibleWidget {
+public:
+    explicit AccessibleDialog(QWidget* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (t != QAccessible::Description)
+            return s;
+        const QWidget* w = widget();
+        const QStringList lines = {
+            labelText(w, "StaticText1"),
+            labelText(w, "Label3") + QLatin1Char(' ') + labelText(w, "Label1"),
+            labelText(w, "Label4") + QLatin1Char(' ') + labelText(w, "Label5")};
+        return s + QStringLiteral(". ") + lines.join(QStringLiteral(". "));
+    }
+};
+
+// The two links: links to assistive technology, with the action that a click is, so that a
+// reader's own commands can follow them; like every control of the window they take no
+// keyboard focus.
+class AccessibleLink : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(QLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        auto* form = qobject_cast<TForm2*>(widget()->window());
+        if (actionName != pressAction() || !form)
+            return;
+        if (widget()->objectName() == QLatin1String("Label1"))
+            form->Label1Click(widget());
+        else
+            form->Label5Click(widget());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+bool isLink(const QObject* object) {
+    const QString name = object->objectName();
+    return (name == QLatin1String("Label1") || name == QLatin1String("Label5")) &&
+           object->parent() && object->parent()->inherits("TForm2");
+}
+
 QAccessibleInterface* accessibleDialog(const QString& className, QObject* object) {
     if (className == QLatin1String("TForm2"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+        return new AccessibleDialog(static_cast<QWidget*>(object));
+    if (className == QLatin1String("QLabel") && isLink(object))
+        return new AccessibleLink(static_cast<QLabel*>(object));
     return nullptr;
 }
 

@@ -69,6 +69,8 @@ private slots:
     void linksKeepASpaceAfterTheirCaptions();
     void screenReadersMeetADialogNamedByItsCaption();
     void noControlTakesTheFocus();
+    void screenReadersCanFollowTheLinks_data();
+    void screenReadersCanFollowTheLinks();
     void keysDoNothing_data();
     void keysDoNothing();
 
@@ -330,6 +332,51 @@ void AboutWindowTest::screenReadersMeetADialogNamedByItsCaption() {
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("ver. 1.00"));
     QCOMPARE(window->text(QAccessible::Name), about->windowTitle());
     QVERIFY(!window->text(QAccessible::Description).isEmpty());
+    // Readers read a dialog's sentences and its description; the lines that are no sentence
+    // are in the description, each once.
+    const QString description = window->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(about->accessibleDescription()), qPrintable(description));
+    for (const QString& line :
+         {QStringLiteral("Freeware"), QStringLiteral("WWW: https://example.org/"),
+          QStringLiteral("E-mail: tarvel@example.org")})
+        QCOMPARE(description.count(line), 1);
+}
+
+// The links are links to assistive technology, whose one action opens them as a click does,
+// without any control taking the focus.
+void AboutWindowTest::screenReadersCanFollowTheLinks_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("handedOver");
+    QTest::newRow("web link") << "Label1" << QStringLiteral("https://example.org/");
+    QTest::newRow("mail link")
+        << "Label5"
+        << QStringLiteral(
+               "mailto:tarvel@example.org?subject=%D0%A2%D0%B0%D1%80%D0%B2%D0%B5%D0%BB%D1%8C");
+}
+
+void AboutWindowTest::screenReadersCanFollowTheLinks() {
+    QFETCH(QString, control);
+    QFETCH(QString, handedOver);
+    showMain();
+    TForm2* about = main_->openAbout();
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(label(about, qPrintable(control)));
+    QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(!link->state().focusable);
+    QVERIFY(link->text(QAccessible::Name).contains(label(about, qPrintable(control))->text()));
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened_, QStringList{handedOver});
+    QVERIFY(about->isVisible());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus == nullptr || focus == about);
+    // The captions beside them stay labels.
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(label(about, "Label3"));
+    QVERIFY(caption->role() != QAccessible::Link);
 }
 
 void AboutWindowTest::noControlTakesTheFocus() {

@@ -6,6 +6,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "ui/EntryMemo.h"
 #include "ui/SearchEdit.h"
+#include "ui/SuggestionPopup.h"
 #include "ui/ThemeColours.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -40,13 +41,18 @@ QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QCo
     p.setColor(QPalette::Highlight, highlight);
     p.setColor(QPalette::HighlightedText, highlightedText);
     p.setColor(QPalette::Dark, dark);
-    p.setColor(QPalette::PlaceholderText, text);
+    // As Qt's own palettes make it: the text at half its opacity.
+    QColor placeholder = text;
+    placeholder.setAlpha(128);
+    p.setColor(QPalette::PlaceholderText, placeholder);
     return p;
 }
 
 // The themes: Qt's own light palette, a classic light one, a light one whose selection is
-// pale with black letters on it and whose button shadow is almost white, and two dark desktop
-// themes, one whose button-shadow colour is almost the list's background.
+// pale with black letters on it and whose button shadow is almost white, and three dark desktop
+// themes, one whose button-shadow colour is almost the list's background; the last is the
+// "darker" colour scheme of Debian's qt6ct (/usr/share/qt6ct/colors/darker.conf), whose
+// placeholder is white at half its opacity.
 QPalette themePalette(const QString& name) {
     if (name == QLatin1String("Qt light"))
         return QApplication::style()->standardPalette();
@@ -59,6 +65,9 @@ QPalette themePalette(const QString& name) {
     if (name == QLatin1String("GTK dark"))
         return makePalette(QColor(0x353535), QColor(0x2d2d2d), QColor(0xeeeeec), QColor(0x383838),
                            QColor(0x15539e), Qt::white, QColor(0x282828));
+    if (name == QLatin1String("qt6ct dark"))
+        return makePalette(QColor(0x222020), QColor(0x3d3d3d), Qt::white, QColor(0x424245),
+                           QColor(0x12608a), QColor(0xf9f9f9), QColor(0x302f2e));
     return makePalette(QColor(0x31363b), QColor(0x232629), QColor(0xeff0f1), QColor(0x31363b),
                        QColor(0x3daee9), QColor(0xeff0f1), QColor(0x1b1e20));
 }
@@ -126,9 +135,9 @@ void ContrastTest::cleanup() {
 void ContrastTest::textsReadUnderTheTheme_data() {
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("part");
-    const QStringList themes = {QStringLiteral("Qt light"), QStringLiteral("classic light"),
-                                QStringLiteral("pale light"), QStringLiteral("GTK dark"),
-                                QStringLiteral("Breeze dark")};
+    const QStringList themes = {QStringLiteral("Qt light"),    QStringLiteral("classic light"),
+                                QStringLiteral("pale light"),  QStringLiteral("GTK dark"),
+                                QStringLiteral("Breeze dark"), QStringLiteral("qt6ct dark")};
     const QStringList parts = {QStringLiteral("title"),
                                QStringLiteral("search label"),
                                QStringLiteral("search box"),
@@ -137,7 +146,10 @@ void ContrastTest::textsReadUnderTheTheme_data() {
                                QStringLiteral("list row"),
                                QStringLiteral("current row"),
                                QStringLiteral("current row with focus"),
-                               QStringLiteral("About window's link")};
+                               QStringLiteral("About window's link"),
+                               QStringLiteral("popup's chosen line"),
+                               QStringLiteral("popup's other line"),
+                               QStringLiteral("Latin placeholder")};
     for (const QString& theme : themes)
         for (const QString& p : parts)
             QTest::addRow("%s: %s", qPrintable(theme), qPrintable(p)) << theme << p;
@@ -180,6 +192,23 @@ void ContrastTest::textsReadUnderTheTheme() {
         QLabel* link = about.findChild<QLabel*>(QStringLiteral("Label1"));
         QVERIFY(link);
         image = ::part(link, link->rect());
+    } else if (part.startsWith(QLatin1String("popup's"))) {
+        ui::SuggestionPopup popup(form_.get());
+        popup.showLines({QStringLiteral("собака"), QStringLiteral("сабля")}, *form_->EFam);
+        popup.moveChoice(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QCOMPARE(popup.chosen(), 0);
+        const int row = part == QLatin1String("popup's chosen line") ? 0 : 1;
+        image = ::part(popup.viewport(), popup.visualItemRect(popup.item(row)));
+    } else if (part == QLatin1String("Latin placeholder")) {
+        form_->EFam->clear();
+        form_->EFam->setLatinTyping(true);
+        form_->DBMemo1->setFocus();
+        QTRY_VERIFY(!form_->EFam->hasFocus());
+        QCOMPARE(form_->EFam->placeholderText(), QStringLiteral("Latin"));
+        // Left of the "LAT" mark, which is in the box's text colour.
+        image =
+            ::part(form_->EFam, QRect(3, 3, form_->EFam->width() / 2, form_->EFam->height() - 6));
     } else if (part == QLatin1String("list row")) {
         image = ::part(grid.viewport(), otherRect.intersected(grid.viewport()->rect()));
     } else {

@@ -3,6 +3,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lexicon/Suggester.h"
 #include "lookup/VolumeCache.h"
+#include "ui/Announcement.h"
 #include "ui/Application.h"
 #include "ui/EntryMemo.h"
 #include "ui/MissTint.h"
@@ -14,9 +15,12 @@
 
 #include "SpellingFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +35,55 @@ void type(QWidget* widget, const QString& text) {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
                             Qt::NoModifier);
+}
+
+// What assistive technology is told, as Qt's accessibility events: the event, its object and that
+// object's name then, the states it says have changed, and when (ms since the list began).
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+    QAccessible::State changed;
+    qint64 at;
+};
+QList<Heard> heard;
+QElapsedTimer heardClock;
+
+void hear(QAccessibleEvent* event) {
+    Heard h{event->type(), event->object(), {}, {}, heardClock.elapsed()};
+    if (QAccessibleInterface* i = event->accessibleInterface())
+        h.name = i->text(QAccessible::Name);
+    if (event->type() == QAccessible::StateChanged)
+        h.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    heard.append(h);
+}
+
+// The announcements said so far: the names the announcement had as it showed. Qt tells
+// assistive technology of each showing (ObjectShow), where its accessibility is active: over
+// AT-SPI under Xvfb (ui_accessibility_events), not on the offscreen platform, where the showings
+// themselves are counted.
+class ShowSpy : public QObject {
+public:
+    explicit ShowSpy(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    QStringList shown;
+    QList<qint64> at;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            shown << static_cast<QWidget*>(watched)->accessibleName();
+            at << heardClock.elapsed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QStringList said(const QObject* announcement) {
+    QStringList out;
+    for (const Heard& h : heard)
+        if (h.type == QAccessible::ObjectShow && h.object == announcement)
+            out << h.name;
+    return out;
 }
 
 QString currentHeadword(const TForm1& form) {
@@ -65,8 +118,16 @@ private slots:
     void aPastedStressedWordIsTheWordItself();
     void staleAnswersAreDropped();
     void theIndexesComeOutOfTheVolumeCachesMemory();
+    void aReaderHearsWhatTheTextCameToOnceTypingPauses_data();
+    void aReaderHearsWhatTheTextCameToOnceTypingPauses();
+    void aReaderHearsTheSwitchOfTyping();
+    void theBoxTellsThePopupOpeningAndClosing();
+    void thePopupFollowsTheSystemFont();
 
 private:
+    // Records Qt's accessibility events from now on (heard); false where they were to be heard
+    // (TARVEL_ACCESSIBILITY_EVENTS set) and Qt's accessibility is not active.
+    bool listen();
     bool open();
     ui::SpellingAssistant& spelling() { return *form_->Spelling; }
     ui::SuggestionPopup& popup() { return *spelling().popup(); }
@@ -86,6 +147,15 @@ void SpellingTest::initTestCase() {
 
 void SpellingTest::cleanup() {
     form_.reset();
+    QAccessible::installUpdateHandler(nullptr);
+    heard.clear();
+}
+
+bool SpellingTest::listen() {
+    heard.clear();
+    heardClock.start();
+    QAccessible::installUpdateHandler(hear);
+    return QAccessible::isActive() || !qEnvironmentVariableIsSet("TARVEL_ACCESSIBILITY_EVENTS");
 }
 
 bool SpellingTest::open() {
@@ -109,7 +179,7 @@ void SpellingTest::theMissSignalFollowsTheText() {
 
     type(&box, QStringLiteral("сабак"));
     QTRY_VERIFY(spelling().missShown());
-    QCOMPARE(box.accessibleDescription(), QStringLiteral("нет в словаре"));
+    QCOMPARE(box.accessibleDescription(), ui::SpellingAssistant::missDescription());
     QVERIFY(box.palette().color(QPalette::Base) != plain);
     // The flow itself is unchanged: the list stays on the last headword found ("саб...").
     QCOMPARE(currentHeadword(*form_), QStringLiteral("сабля"));
@@ -172,7 +242,7 @@ void SpellingTest::aMissIsJudgedOverTheWholeDictionary() {
         }
         QTRY_COMPARE(spelling().missShown(), step.miss);
         QCOMPARE(box.accessibleDescription(),
-                 step.miss ? QStringLiteral("нет в словаре") : plainDescription);
+                 step.miss ? ui::SpellingAssistant::missDescription() : plainDescription);
         QCOMPARE(currentHeadword(*form_), step.current);
         QStringList lines;
         if (popup().isVisible())
@@ -487,6 +557,124 @@ void SpellingTest::theIndexesComeOutOfTheVolumeCachesMemory() {
     form_->EFam->clear();
     QVERIFY(typeAndWait(QStringLiteral("пишущего")));
     QCOMPARE(cache.limit(), budget - indexes);
+}
+
+// Once typing pauses and the answer is in, one announcement says what the text came to: a miss,
+// else the headword the list shows, and the first line the popup offers; nothing before.
+void SpellingTest::aReaderHearsWhatTheTextCameToOnceTypingPauses_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("a headword") << QStringLiteral("книга") << QStringLiteral("книга");
+    QTest::newRow("the beginning of one") << QStringLiteral("книг") << QStringLiteral("книга");
+    QTest::newRow("a form of another headword than the list's")
+        << QStringLiteral("мне") << QStringLiteral("мне → я, мест., дат. ед.");
+    QTest::newRow("a miss and what it may mean")
+        << QStringLiteral("сабака")
+        << ui::SpellingAssistant::missDescription() + QStringLiteral(", собака");
+    QTest::newRow("a miss without suggestions")
+        << QStringLiteral("щщщщщ") << ui::SpellingAssistant::missDescription();
+    QTest::newRow("a beginning offered a whole word after the pause")
+        << QStringLiteral("точн") << QStringLiteral("точно → точный");
+}
+
+void SpellingTest::aReaderHearsWhatTheTextCameToOnceTypingPauses() {
+    QFETCH(QString, typed);
+    QFETCH(QString, spoken);
+    QVERIFY(open());
+    QVERIFY(listen());
+    ui::Announcement* announcement = spelling().announcement();
+    ShowSpy spy(announcement);
+    type(form_->EFam, typed);
+    const qint64 lastKey = heardClock.elapsed();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.shown, QStringList{spoken}, 5000);
+    QCOMPARE(announcement->text(), spoken);
+    QVERIFY2(spy.at.first() - lastKey >= ui::SpellingAssistant::kPauseMs - 50,
+             qPrintable(QString::number(spy.at.first() - lastKey)));
+    // Said once: the pause that follows says nothing again.
+    QTest::qWait(ui::SpellingAssistant::kPauseMs * 2);
+    QCOMPARE(spy.shown, QStringList{spoken});
+    if (QAccessible::isActive())
+        QCOMPARE(said(announcement), QStringList{spoken});
+
+    // A key before the pause ends starts it over; an emptied box says nothing.
+    spy.shown.clear();
+    type(form_->EFam, QStringLiteral("а"));
+    QTest::qWait(ui::SpellingAssistant::kPauseMs / 3);
+    QTest::keyClick(form_->EFam, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.shown, QStringList{spoken}, 5000);
+    QTest::keyClick(form_->EFam, Qt::Key_Return);
+    QTest::qWait(ui::SpellingAssistant::kPauseMs * 2);
+    QCOMPARE(spy.shown, QStringList{spoken});
+    QCOMPARE(announcement->text(), QString());
+}
+
+// The mark and the placeholder show the switch; a reader hears it at once, without the focus
+// moving.
+void SpellingTest::aReaderHearsTheSwitchOfTyping() {
+    QVERIFY(open());
+    QVERIFY(listen());
+    ui::Announcement* announcement = spelling().announcement();
+    ShowSpy spy(announcement);
+    const QStringList both{QStringLiteral("Latin typing"), QStringLiteral("Russian typing")};
+    QTest::keyClick(form_->EFam, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(spy.shown, QStringList{both.first()});
+    QTest::keyClick(form_->EFam, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(spy.shown, both);
+    if (QAccessible::isActive())
+        QCOMPARE(said(announcement), both);
+    QVERIFY(form_->EFam->hasFocus());
+    // The announcement is a notification in a status bar, which readers speak without its role.
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(const_cast<ui::Announcement*>(announcement));
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QVERIFY(iface->parent());
+    QCOMPARE(iface->parent()->role(), QAccessible::StatusBar);
+}
+
+// The box reads as expanded while the popup shows, and says so as it opens and closes.
+void SpellingTest::theBoxTellsThePopupOpeningAndClosing() {
+    QVERIFY(open());
+    QVERIFY(listen());
+    ui::SearchEdit* box = form_->EFam;
+    auto expandedChanges = [box] {
+        int n = 0;
+        for (const Heard& h : heard)
+            n += h.type == QAccessible::StateChanged && h.object == box && h.changed.expanded &&
+                 h.changed.collapsed;
+        return n;
+    };
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(typeAndWait(QStringLiteral("мне")));
+    QTRY_VERIFY(popup().isVisible());
+    // The events only where Qt's accessibility is active (under Xvfb), the states everywhere.
+    const bool active = QAccessible::isActive();
+    QCOMPARE(expandedChanges(), active ? 1 : 0);
+    QVERIFY(iface->state().expanded);
+    QVERIFY(!iface->state().collapsed);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!popup().isVisible());
+    QCOMPARE(expandedChanges(), active ? 2 : 0);
+    QVERIFY(!iface->state().expanded);
+    QVERIFY(iface->state().collapsed);
+}
+
+// A 16 pt desktop font enlarges the popup, a window of our own, and its room; the main window
+// keeps the form's fonts.
+void SpellingTest::thePopupFollowsTheSystemFont() {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QVERIFY(open());
+    const QFont boxFont = form_->EFam->font();
+    QVERIFY(typeAndWait(QStringLiteral("мне")));
+    QCOMPARE(popup().font().pointSize(), 16);
+    QCOMPARE(form_->EFam->font(), boxFont);
+    QCOMPARE(boxFont.pixelSize(), 12); // the form's Arial, bold, 12 px
+    QVERIFY2(popup().height() >= QFontMetrics(large).height(),
+             qPrintable(QString::number(popup().height())));
 }
 
 QTEST_MAIN(SpellingTest)

@@ -160,7 +160,7 @@ void TranslationsTest::textsFollowTheLocale() {
         if (item.endsWith(QLatin1String("link description")))
             seen = link->accessibleDescription();
         else if (item.endsWith(QLatin1String("description")))
-            seen = window->text(QAccessible::Description);
+            seen = about.accessibleDescription();
         else if (item.endsWith(QLatin1String("name")))
             seen = window->text(QAccessible::Name);
         else

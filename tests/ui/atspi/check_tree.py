@@ -26,6 +26,8 @@ LOCALES = [
         "columns": ["Word", "Entry text"],
         "memo": "The entry text of the current headword",
         "latin": "Latin typing",
+        "russian": "Russian typing",
+        "miss": "not in the dictionary",
         "about": "About Тарвель",
         "suggestions": "Suggestions",
     },
@@ -35,6 +37,8 @@ LOCALES = [
         "columns": ["Слово", "Статья"],
         "memo": "Статья текущего слова",
         "latin": "Латинский ввод",
+        "russian": "Русский ввод",
+        "miss": "нет в словаре",
         "about": "О программе Тарвель",
         "suggestions": "Подсказки",
     },
@@ -69,12 +73,22 @@ def listen(event):
         pass
 
 
-def event_seen(kind, role=None, name=None, detail1=None):
-    """Whether an event of type `kind` came from an object of that role and name."""
+def event_seen(kind, role=None, name=None, detail1=None, prefix=False):
+    """Whether an event of type `kind` came from an object of that role and name (or a name
+    that begins so)."""
     pump()
     return any(t.startswith(kind) and (role is None or r == role) and
-               (name is None or n == name) and (detail1 is None or d == detail1)
+               (name is None or n == name or (prefix and n.startswith(name))) and
+               (detail1 is None or d == detail1)
                for t, r, n, d in events)
+
+
+def announced():
+    """The names of the notifications that showed, in order."""
+    pump()
+    return [n for t, r, n, d in events
+            if t.startswith("object:state-changed:showing") and r == pyatspi.ROLE_NOTIFICATION
+            and d == 1]
 
 
 def wait_for(predicate, seconds=20.0):
@@ -190,13 +204,18 @@ def check_miss_and_popup(lang, locale, app, frame, box, table):
     choice into the popup and back; Tab into the list reports the current word."""
     del events[:]
     key(0x6F)  # o: щ, and "абажщ" begins no headword
-    check(wait_for(lambda: event_seen("object:state-changed:showing", pyatspi.ROLE_ALERT,
-                                      "нет в словаре", 1)),
-          f"[{lang}] the miss is announced: an alert 'нет в словаре' shows")
+    miss = locale["miss"]
+    check(wait_for(lambda: event_seen("object:state-changed:showing", pyatspi.ROLE_NOTIFICATION,
+                                      miss, 1, prefix=True)),
+          f"[{lang}] the miss is announced once typing pauses: a notification {miss!r} shows")
+    check(len(announced()) == 1, f"[{lang}] it is said once: {announced()!r}")
+    note = find(frame, lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION)
+    check(note is not None and note.parent.getRole() == pyatspi.ROLE_STATUS_BAR,
+          f"[{lang}] the notification is in a status bar, which readers speak without its role")
     check(event_seen("object:property-change:accessible-description", None, "Поиск:"),
           f"[{lang}] the box's description changes with the miss")
-    check(box.description == "нет в словаре", f"[{lang}] the box is described as "
-          f"'нет в словаре': {box.description!r}")
+    check(box.description == miss, f"[{lang}] the box is described as "
+          f"{miss!r}: {box.description!r}")
     check("invalid:spelling" in text_attributes(box),
           f"[{lang}] the box's text is marked misspelt: {text_attributes(box)!r}")
 
@@ -228,15 +247,21 @@ def check_miss_and_popup(lang, locale, app, frame, box, table):
     check(wait_for(lambda: not states(box).contains(pyatspi.STATE_EXPANDED)),
           f"[{lang}] the box is no longer expanded once the popup is closed")
 
+    del events[:]
     key(0xFF08)  # BackSpace: "абаж" is found again
     check(wait_for(lambda: "invalid" not in text_attributes(box)),
           f"[{lang}] a found text is not marked misspelt: {text_attributes(box)!r}")
-    check(wait_for(lambda: find(frame, named(pyatspi.ROLE_ALERT, "нет в словаре")) is None or
-                   not states(find(frame, named(pyatspi.ROLE_ALERT, "нет в словаре")))
-                   .contains(pyatspi.STATE_SHOWING)),
-          f"[{lang}] the alert goes with the miss")
-
     word = selected_headword(table)
+    # The headword the list shows, or the first line of the popup where it offers one.
+    wait_for(lambda: announced())
+    time.sleep(1)
+    offered = [p.getChildAtIndex(0).name for p in controlled(box)
+               if p.getRole() == pyatspi.ROLE_LIST and p.childCount > 0]
+    check(announced() == (offered or [word]),
+          f"[{lang}] what the text came to is announced once typing pauses: {announced()!r}, "
+          f"the list shows {word!r}, the popup offers {offered!r}")
+
+
     del events[:]
     key(0xFF09)  # Tab, into the list
     check(wait_for(lambda: event_seen("object:state-changed:focused", pyatspi.ROLE_TABLE_CELL,
@@ -250,6 +275,15 @@ def check_miss_and_popup(lang, locale, app, frame, box, table):
     key(0xFF09)  # Tab, back to the box
     check(wait_for(lambda: states(box).contains(pyatspi.STATE_FOCUSED)),
           f"[{lang}] Tab returns to the box")
+    # The switch of typing is heard at once, the focus staying in the box.
+    del events[:]
+    ctrl(L_KEYCODE)
+    check(wait_for(lambda: announced() == [locale["latin"]]),
+          f"[{lang}] Ctrl+L is announced as {locale['latin']!r}: {announced()!r}")
+    ctrl(L_KEYCODE)
+    check(wait_for(lambda: announced() == [locale["latin"], locale["russian"]]),
+          f"[{lang}] Ctrl+L again is announced as {locale['russian']!r}: {announced()!r}")
+    check(states(box).contains(pyatspi.STATE_FOCUSED), f"[{lang}] the box keeps the focus")
 
 
 def run(program, locale, wm_class):
@@ -359,9 +393,22 @@ def run(program, locale, wm_class):
         about = wait_for(lambda: find(app, named(pyatspi.ROLE_DIALOG, "ver. 1.00"), 1))
         check(about is not None, f"[{lang}] F1 opens the About window, a dialog 'ver. 1.00'")
         if about is not None:
-            check(about.description == locale["about"],
-                  f"[{lang}] the About window is described as {locale['about']!r}, "
-                  f"not {about.description!r}")
+            check(about.description.startswith(locale["about"]) and
+                  "Freeware" in about.description,
+                  f"[{lang}] the About window is described as {locale['about']!r} with the "
+                  f"lines that are no sentence: {about.description!r}")
+            # The two links are links whose action a reader's link command runs; none of them
+            # can take the focus.
+            links = []
+            for i in range(about.childCount):
+                child = about.getChildAtIndex(i)
+                if child is not None and child.getRole() == pyatspi.ROLE_LINK:
+                    action = child.queryAction()
+                    links.append((child.name, [action.getName(a) for a in range(action.nActions)],
+                                  states(child).contains(pyatspi.STATE_FOCUSABLE)))
+            check(len(links) == 2 and all(names and not focusable
+                                          for _, names, focusable in links),
+                  f"[{lang}] the About window has two links with an action: {links!r}")
     finally:
         process.terminate()
         process.wait(timeout=10)

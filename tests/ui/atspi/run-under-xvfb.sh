@@ -42,6 +42,10 @@ exec {display_fd}<&-
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The private desktop keeps its settings and caches in the folder that goes with it: a screen
+# reader turns the desktop's accessibility setting on, which the accessibility bus saves.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 # Qt's bridge normally waits for a screen reader to ask for it; here the test is the reader.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1

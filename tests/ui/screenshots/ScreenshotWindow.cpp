@@ -5,10 +5,14 @@
 //
 //   tarvel-screenshot-window light|dark [WORD]
 //   tarvel-screenshot-window light|dark WORD --popup    its suggestions, not the menu
+//   tarvel-screenshot-window light|dark WORD --chosen   its suggestions, the first chosen
+//   tarvel-screenshot-window light|dark --latin    the empty box typing Latin ("Latin")
 //   tarvel-screenshot-window light|dark --missing    the error box of a missing dictionary
 #include "cli/Translations.h"
 #include "ui/Application.h"
 #include "ui/SearchEdit.h"
+#include "ui/SpellingAssistant.h"
+#include "ui/SuggestionPopup.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -56,9 +60,21 @@ int main(int argc, char* argv[]) {
     TForm1 form;
     form.move(16, 16);
     form.show();
+    if (args.value(2) == QLatin1String("--latin")) {
+        form.EFam->setLatinTyping(true);
+        return QApplication::exec();
+    }
     const QString word = args.value(2, QStringLiteral("абр"));
-    // With --popup the suggestions of the word show beside the window instead of the menu.
-    const bool popup = args.value(3) == QLatin1String("--popup");
+    // With --popup the suggestions of the word show beside the window instead of the menu;
+    // with --chosen the first of them is chosen, as Down chooses it.
+    const bool chosen = args.value(3) == QLatin1String("--chosen");
+    const bool popup = chosen || args.value(3) == QLatin1String("--popup");
+    if (chosen)
+        QObject::connect(form.Spelling, &ui::SpellingAssistant::suggestionsShown, &form,
+                         [&form](int count) {
+                             if (count > 0 && form.Spelling->popup()->chosen() < 0)
+                                 form.Spelling->popup()->moveChoice(1);
+                         });
     QTimer::singleShot(300, &form, [&form, word, popup] {
         form.EFam->setText(word);
         if (popup)
