@@ -151,6 +151,10 @@
         <source>It cannot be read: %1</source>
         <translation>Его нельзя прочитать: %1</translation>
     </message>
+    <message>
+        <source>cannot write the output</source>
+        <translation>не удаётся записать вывод</translation>
+    </message>
 </context>
 <context>
     <name>lookup</name>
@@ -288,6 +292,10 @@ tarvel folder of each XDG_DATA_DIRS entry. The manual page tarvel(1) says more.
 программой, в ../share/tarvel относительно неё, в ~/.local/share/tarvel и в папке
 tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в странице руководства tarvel(1).
 </translation>
+    </message>
+    <message>
+        <source>tarvel: there is no display to open the window on; tarvel-query looks words up in a terminal (tarvel-query lookup WORD)</source>
+        <translation>tarvel: нет дисплея, на котором можно открыть окно; tarvel-query ищет слова в терминале (tarvel-query lookup СЛОВО)</translation>
     </message>
 </context>
 <context>
