@@ -22,8 +22,10 @@ struct sqlite3_stmt;
 // with exclusive creation (no other run shares it, and no file already there is touched), which
 // replaces the target only when commit() succeeds; a writer destroyed before that (an error, an
 // interrupted run) removes its temporary file and leaves any existing target as it was. The same
-// calls in the same order give a byte-identical file. An interrupting signal (SIGINT, SIGTERM,
-// SIGHUP) removes the temporary file of the newest writer before the program ends.
+// calls in the same order give a byte-identical file. Every signal that ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGXFSZ, a crash ...) removes the temporary file of
+// the newest writer before the program ends by it; one ignored when the program started stays
+// ignored.
 class StoreWriter {
 public:
     // What an existing regular file at the target may be for the writer to replace it.
@@ -33,6 +35,13 @@ public:
         Dictionary,
         // Any regular file (the user asked for it with --force, or the file is the caller's own).
         AnyFile,
+    };
+
+    // The output could not be written (a full or read-only file system, a folder that may not
+    // be written, a file size limit): a failure of the output, not of the input it is built
+    // from. Its message names the file and the reason.
+    struct WriteFailure : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
 
     // An existing target that is not a dictionary file, under Overwrite::Dictionary.
@@ -55,7 +64,8 @@ public:
     static bool isDictionaryFile(const QString& path);
 
     // Checks the target as checkTarget() does. Throws std::runtime_error naming the file when
-    // the target is refused or the temporary file cannot be created.
+    // the target is refused, WriteFailure when the temporary file cannot be created. Every
+    // later call that cannot write the file throws WriteFailure.
     explicit StoreWriter(const QString& target, const QStringList& inputs = {},
                          Overwrite overwrite = Overwrite::Dictionary);
     ~StoreWriter();
