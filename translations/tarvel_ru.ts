@@ -402,6 +402,14 @@ The manual page tarvel-dict(1) says more.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>
     </message>
+    <message>
+        <source>the suffix takes %1 bytes, more than the %2 that a word form may have</source>
+        <translation>окончание занимает %1 байт, больше %2, допустимых для словоформы</translation>
+    </message>
+    <message>
+        <source>the word takes %1 bytes, more than the %2 that a headword may have</source>
+        <translation>слово занимает %1 байт, больше %2, допустимых для заглавного слова</translation>
+    </message>
 </context>
 <context>
     <name>tarvel-query</name>

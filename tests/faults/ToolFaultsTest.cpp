@@ -717,6 +717,67 @@ const std::vector<ToolCase>& cases() {
          nullptr,
          2,
          "tarvel-query lookup: --db needs a file name"},
+        // A word past the headword limit is refused with its file and line before anything is
+        // built from it (the indexes are built letter by letter); one at the limit is built.
+        {"BuildOfAWordOfAMillionLetters",
+         TARVEL_DICT,
+         {"build", "%D/huge.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) {
+             f.write("huge.dic", "2\nкот\n" + QString(1000000, u'ы').toUtf8() + "/A\n");
+         },
+         {},
+         nullptr,
+         1,
+         "^tarvel-dict: [^\n]*huge\\.dic:3: the word takes 2000000 bytes, more than the 1024 "
+         "that a headword may have\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("o.sqlite")(f, before);
+             onlyOutputs(f, before, {});
+         }},
+        {"BuildOfAWordJustPastTheLimit",
+         TARVEL_DICT,
+         {"build", "%D/long.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) { f.write("long.dic", "1\nа" + QString(512, u'ы').toUtf8() + "\n"); },
+         {},
+         nullptr,
+         1,
+         "long\\.dic:2: the word takes 1026 bytes",
+         nullptr,
+         noFile("o.sqlite")},
+        {"BuildOfAWordAtTheLimit",
+         TARVEL_DICT,
+         {"build", "%D/long.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) { f.write("long.dic", "1\nа" + QString(510, u'ы').toUtf8() + "ь\n"); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>&) {
+             // Every look-up of its volume takes it.
+             QProcess lookup;
+             lookup.start(QStringLiteral(TARVEL_QUERY),
+                          {QStringLiteral("lookup"), QStringLiteral("--db"),
+                           f.path(QStringLiteral("o.sqlite")), QStringLiteral("--prefix"),
+                           QStringLiteral("аыы")});
+             ASSERT_TRUE(lookup.waitForFinished(60000));
+             EXPECT_EQ(lookup.exitCode(), 0) << lookup.readAllStandardError().toStdString();
+         }},
+        // A suffix that would make every form of its words too long is refused in the same way.
+        {"BuildWithASuffixOfAMillionLetters",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/huge.aff", "%D/o.sqlite"},
+         [](Folder& f) {
+             f.write("huge.aff", "SET UTF-8\nSFX A Y 1\nSFX A 0 " +
+                                     QString(1000000, u'ы').toUtf8() + " .\n");
+         },
+         {},
+         nullptr,
+         1,
+         "huge\\.aff:3: the suffix takes 2000000 bytes, more than the 1024",
+         nullptr,
+         noFile("o.sqlite")},
         {"CyrillicAffixFlag",
          TARVEL_DICT,
          {"build", "%D/w.dic", "%D/cyrillic.aff", "%D/o.sqlite"},

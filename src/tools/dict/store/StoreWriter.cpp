@@ -322,10 +322,36 @@ void StoreWriter::beginVolume(const QString& volume) {
     check(sqlite3_prepare_v2(db_, sql.constData(), -1, &insert_, nullptr), "prepare insert");
 }
 
+namespace {
+
+// The start of a long headword, for a message.
+std::string shortened(std::string_view headword) {
+    const QString text = QString::fromUtf8(headword.data(), qsizetype(headword.size()));
+    return text.size() <= 40 ? text.toStdString() : (text.left(40) + u'…').toStdString();
+}
+
+// A file that every look-up of its volume would refuse is never written.
+void checkLimits(std::string_view headword, std::size_t entryBytes) {
+    if (headword.size() > StoreWriter::kMaxHeadwordBytes)
+        throw std::length_error("the headword \"" + shortened(headword) + "\" takes " +
+                                std::to_string(headword.size()) + " bytes, more than the " +
+                                std::to_string(StoreWriter::kMaxHeadwordBytes) +
+                                " a dictionary may hold");
+    if (entryBytes > StoreWriter::kMaxEntryBytes)
+        throw std::length_error("the entry text of \"" + shortened(headword) + "\" takes " +
+                                std::to_string(entryBytes) + " bytes, more than the " +
+                                std::to_string(StoreWriter::kMaxEntryBytes) +
+                                " a dictionary may hold");
+}
+
+} // namespace
+
 void StoreWriter::insert(const std::optional<QString>& headword,
                          const std::optional<QString>& entryText) {
     if (!insert_)
         throw std::logic_error("StoreWriter::insert before beginVolume");
+    checkLimits(headword ? headword->toStdString() : std::string(),
+                entryText ? std::size_t(entryText->toUtf8().size()) : 0);
     bindText(insert_, 1, headword);
     bindText(insert_, 2, entryText);
     bindKey(insert_, 3, headword);
@@ -338,6 +364,7 @@ void StoreWriter::insert(const std::optional<QString>& headword,
 void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryText) {
     if (!insert_)
         throw std::logic_error("StoreWriter::insertUtf8 before beginVolume");
+    checkLimits(headword, entryText.size());
     // An empty view may have no data pointer, which SQLite would store as NULL.
     sqlite3_bind_text(insert_, 1, headword.empty() ? "" : headword.data(),
                       static_cast<int>(headword.size()), SQLITE_STATIC);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/StoreSql.h"
+
 #include <QByteArray>
 #include <QString>
-
 #include <QStringList>
 
 #include <memory>
@@ -36,6 +37,12 @@ public:
         // Any regular file (the user asked for it with --force, or the file is the caller's own).
         AnyFile,
     };
+
+    // The most that a dictionary's reader takes (UTF-8 bytes): a headword or an entry text
+    // past these would refuse its whole volume, so the builders refuse their input or leave
+    // the row out before it comes here, and insert() refuses it.
+    static constexpr std::size_t kMaxHeadwordBytes = store_sql::kMaxHeadwordBytes;
+    static constexpr std::size_t kMaxEntryBytes = store_sql::kMaxEntryBytes;
 
     // The output could not be written (a full or read-only file system, a folder that may not
     // be written, a file size limit): a failure of the output, not of the input it is built
@@ -77,7 +84,8 @@ public:
     // volume can hold (kUnroutedTable) is made the same way, and its headwords, like
     // those of every volume, go into the headword index.
     void beginVolume(const QString& volume);
-    // A row of the current volume; std::nullopt stores NULL.
+    // A row of the current volume; std::nullopt stores NULL. A headword or an entry text past
+    // the limits above throws std::length_error naming the headword.
     void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);
     // The same with both values already UTF-8, which spares a large build two conversions.
     void insertUtf8(std::string_view headword, std::string_view entryText);
