@@ -43,6 +43,14 @@ extern "C" void removeTempAndDie(int signal) {
     ::raise(signal);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Every signal whose default ends the program: those that stop it from outside (a terminal
 // that closed, a pipe whose reader went away, `| head`, a timer, a user's own signals, a file
 // size limit, kill) and the crashes, whose handler runs on a stack of its own, so that an
@@ -51,7 +59,7 @@ extern "C" void removeTempAndDie(int signal) {
 constexpr int kEndingSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
     SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT, SIGSYS,
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TARVEL_ADDRESS_SANITIZER)
     SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
 #endif
 };
