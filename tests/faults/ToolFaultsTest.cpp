@@ -897,6 +897,7 @@ struct SignalCase {
     const char* name;
     int signal;
     bool ignoredAtStart;
+    bool crash = false; // a crash, which the sanitizers' builds leave to the sanitizer
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) {
@@ -915,10 +916,20 @@ TEST_P(BuildEndedBySignal, LeavesNoPartFile) {
         QString::fromLatin1(kSystemDic).replace(QStringLiteral(".dic"), QStringLiteral(".aff"));
     if (!QFileInfo::exists(QString::fromLatin1(kSystemDic)) || !QFileInfo::exists(aff))
         GTEST_SKIP() << kSystemDic << " not found (Debian package hunspell-ru): skipped";
+#ifdef TARVEL_SANITIZED_BUILD
+    if (c.crash)
+        GTEST_SKIP() << "the sanitizer reports crashes itself in this build";
+#endif
     Folder f;
     QProcess p;
-    if (c.ignoredAtStart)
-        p.setChildProcessModifier([] { std::signal(SIGHUP, SIG_IGN); });
+    const bool ignoreHangUp = c.ignoredAtStart;
+    p.setChildProcessModifier([ignoreHangUp] {
+        // A crash leaves no core file behind either.
+        const struct rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (ignoreHangUp)
+            std::signal(SIGHUP, SIG_IGN);
+    });
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral(TARVEL_DICT), {QStringLiteral("build"), QString::fromLatin1(kSystemDic),
                                           aff, f.path(QStringLiteral("out.sqlite"))});
@@ -947,6 +958,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SIGUSR2", SIGUSR2, false}, SignalCase{"SIGALRM", SIGALRM, false},
                     SignalCase{"SIGXFSZ", SIGXFSZ, false}, SignalCase{"SIGHUP", SIGHUP, false},
                     SignalCase{"SIGTERM", SIGTERM, false},
+                    SignalCase{"SIGSEGV", SIGSEGV, false, true},
                     SignalCase{"SIGHUP_under_nohup", SIGHUP, true}),
     [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 

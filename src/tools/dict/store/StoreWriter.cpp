@@ -66,11 +66,14 @@ constexpr int kEndingSignals[] = {
 
 void guardTemp() {
     static const bool installed = [] {
+#if !defined(TARVEL_ADDRESS_SANITIZER)
+        // The sanitizer keeps a stack of its own for the crashes it reports.
         static char alternateStack[64 * 1024];
         stack_t stack{};
         stack.ss_sp = alternateStack;
         stack.ss_size = sizeof alternateStack;
         ::sigaltstack(&stack, nullptr);
+#endif
         auto guard = [](int s) {
             struct sigaction action {};
             action.sa_handler = removeTempAndDie;
