@@ -178,6 +178,13 @@ TEST_F(ImportTool, BrokenFilesFailWithoutOutput) {
         files.push_back({"nul-in-a-memo.mdb", nul,
                          "is damaged: the memo in column \"baza\" of row 1 of table \"a\" cannot "
                          "be read whole"});
+        // The page that holds the memos' text, swapped for a page of another table's rows: the
+        // memo's pointer leads to rows that are no text of it.
+        QByteArray swapped = whole;
+        const qsizetype memoPage = whole.indexOf("\xa8\xe6\xe8\xea") / 2048; // Ёжик
+        swapped.replace(memoPage * 2048, 2048, whole.mid((memoPage - 3) * 2048, 2048));
+        files.push_back({"memo-page-swapped.mdb", swapped,
+                         "is damaged: the memo in column \"baza\" of row "});
     }
     for (const Broken& b : files) {
         SCOPED_TRACE(b.name);
