@@ -30,9 +30,12 @@ QString inPieces(const QString& text, qsizetype length, std::vector<qsizetype>& 
         if (shown.isEmpty())
             shown.reserve(text.size() + text.size() / length + 1);
         qsizetype cut = at + length;
-        const qsizetype blank = text.lastIndexOf(u' ', cut - 1);
-        if (blank >= at + length / 2)
-            cut = blank + 1;
+        // Only the piece's second half is searched, so that a line without blanks costs one
+        // pass, not one back to its start for every piece.
+        const qsizetype half = at + length / 2;
+        const qsizetype blank = QStringView(text).mid(half, cut - half).lastIndexOf(u' ');
+        if (blank >= 0)
+            cut = half + blank + 1;
         else if (text[cut - 1].isHighSurrogate())
             --cut;
         shown += QStringView(text).mid(at, cut - at);

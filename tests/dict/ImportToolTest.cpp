@@ -183,8 +183,8 @@ TEST_F(ImportTool, BrokenFilesFailWithoutOutput) {
         QByteArray swapped = whole;
         const qsizetype memoPage = whole.indexOf("\xa8\xe6\xe8\xea") / 2048; // Ёжик
         swapped.replace(memoPage * 2048, 2048, whole.mid((memoPage - 3) * 2048, 2048));
-        files.push_back({"memo-page-swapped.mdb", swapped,
-                         "is damaged: the memo in column \"baza\" of row "});
+        files.push_back(
+            {"memo-page-swapped.mdb", swapped, "is damaged: the memo in column \"baza\" of row "});
     }
     for (const Broken& b : files) {
         SCOPED_TRACE(b.name);
