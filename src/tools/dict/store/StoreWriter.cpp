@@ -145,6 +145,21 @@ void bindKey(sqlite3_stmt* st, int index, const std::optional<QString>& headword
 
 } // namespace
 
+bool StoreWriter::guardFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof interruptedTemp))
+        return false;
+    guardTemp();
+    interruptedTempSet = 0;
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    interruptedTempSet = 1;
+    return true;
+}
+
+void StoreWriter::releaseGuard() {
+    unguardTemp();
+}
+
 bool StoreWriter::isDictionaryFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))

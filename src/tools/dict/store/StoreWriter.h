@@ -66,6 +66,13 @@ public:
     static void checkTarget(const QString& target, const QStringList& inputs,
                             Overwrite overwrite = Overwrite::Dictionary);
 
+    // Has every signal that ends the program remove `path` first, as it removes a writer's own
+    // temporary file: for a temporary file made beside a writer's (the newest of either is
+    // removed). False, and nothing guarded, when the name is too long to keep.
+    static bool guardFile(const QString& path);
+    // The file guarded last is left alone from now on.
+    static void releaseGuard();
+
     // Whether `path` is a file this writer could have made: an SQLite database with at least
     // one volume table. It is read without writing anything, beside it either.
     static bool isDictionaryFile(const QString& path);
