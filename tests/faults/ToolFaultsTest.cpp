@@ -962,21 +962,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SIGHUP_under_nohup", SIGHUP, true}),
     [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
-// `tarvel-dict build ... | head -c 1`: the reader goes away after the first byte, and the next
-// line of progress ends the build by SIGPIPE.
-TEST(BuildEndedBySignalToo, ThePipeOfHeadCloses) {
+// `tarvel-dict build ... | head`: the reader of the progress goes away while the build writes
+// its file, and the next line of progress ends the build by SIGPIPE.
+TEST(BuildEndedBySignalToo, TheReaderOfItsProgressGoesAway) {
+    const QString aff =
+        QString::fromLatin1(kSystemDic).replace(QStringLiteral(".dic"), QStringLiteral(".aff"));
+    if (!QFileInfo::exists(QString::fromLatin1(kSystemDic)) || !QFileInfo::exists(aff))
+        GTEST_SKIP() << kSystemDic << " not found (Debian package hunspell-ru): skipped";
     Folder f;
     QProcess p;
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$@\" | head -c 1 >/dev/null"),
-             QStringLiteral(TARVEL_DICT), QStringLiteral("build"), f.path(QStringLiteral("w.dic")),
-             f.path(QStringLiteral("w.aff")), f.path(QStringLiteral("out.sqlite"))});
+    p.setWorkingDirectory(f.path());
+    // The reader reads nothing and goes away once the build's file is there; the shell's
+    // status is the build's.
+    p.start(QStringLiteral("/bin/bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("set -o pipefail; \"$0\" \"$@\" | "
+                            "{ until ls ./*.part >/dev/null 2>&1; do :; done; }"),
+             QStringLiteral(TARVEL_DICT), QStringLiteral("build"), QString::fromLatin1(kSystemDic),
+             aff, f.path(QStringLiteral("out.sqlite"))});
     ASSERT_TRUE(p.waitForFinished(120000));
-    // The shell's status is head's; the files tell how the build ended.
-    for (int i = 0; i < 500 && !partFiles(f).isEmpty(); ++i)
-        QThread::msleep(10);
-    EXPECT_TRUE(partFiles(f).isEmpty()) << partFiles(f).join(u' ').toStdString();
+    EXPECT_EQ(p.exitCode(), 128 + SIGPIPE) << p.readAllStandardError().toStdString();
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("out.sqlite"))));
+    EXPECT_TRUE(partFiles(f).isEmpty()) << partFiles(f).join(u' ').toStdString();
 }
 
 } // namespace

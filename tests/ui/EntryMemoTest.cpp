@@ -25,6 +25,24 @@ QString line(const QString& word, qsizetype length) {
     return text;
 }
 
+// The memo over a one-volume dictionary whose one record has the entry text `entry`, shown.
+struct MemoOver {
+    explicit MemoOver(const QString& entry) {
+        db.volume("a", {"абажур"});
+        db.exec("UPDATE a SET baza = '" + entry.toStdString() + "'");
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+        table.setActive(true);
+        source.setDataSet(&table);
+        memo.setDataSource(&source);
+        memo.resize(241, 57);
+        memo.show();
+    }
+    SqliteFixture db;
+    lookup::DictionaryTable table;
+    ui::DataSource source;
+    ui::EntryMemo memo;
+};
+
 } // namespace
 
 class EntryMemoTest : public QObject {
@@ -53,18 +71,8 @@ void EntryMemoTest::aLongEntryIsShownInPiecesAndCopiedWhole_data() {
 
 void EntryMemoTest::aLongEntryIsShownInPiecesAndCopiedWhole() {
     QFETCH(QString, entry);
-    SqliteFixture db;
-    db.volume("a", {"абажур"});
-    db.exec("UPDATE a SET baza = '" + entry.toStdString() + "'");
-    lookup::DictionaryTable table;
-    table.setConnectionString(lookup::connectionStringForFile(db.path()));
-    table.setActive(true);
-    ui::DataSource source;
-    source.setDataSet(&table);
-    ui::EntryMemo memo;
-    memo.setDataSource(&source);
-    memo.resize(241, 57);
-    memo.show();
+    MemoOver shown(entry);
+    ui::EntryMemo& memo = shown.memo;
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
 
     QString expected = entry;
@@ -88,17 +96,8 @@ void EntryMemoTest::aSelectionAcrossPiecesCopiesWhatItCovers() {
     QString entry;
     for (int i = 0; i < 3 * n; ++i)
         entry += QChar(u'а' + i % 32);
-    SqliteFixture db;
-    db.volume("a", {"абажур"});
-    db.exec("UPDATE a SET baza = '" + entry.toStdString() + "'");
-    lookup::DictionaryTable table;
-    table.setConnectionString(lookup::connectionStringForFile(db.path()));
-    table.setActive(true);
-    ui::DataSource source;
-    source.setDataSet(&table);
-    ui::EntryMemo memo;
-    memo.setDataSource(&source);
-    memo.show();
+    MemoOver shown(entry);
+    ui::EntryMemo& memo = shown.memo;
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     memo.setFocus();
     // From ten characters before the first break to ten past the second, by the keyboard.
