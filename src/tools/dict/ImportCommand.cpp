@@ -247,13 +247,12 @@ int importGuarded(const Arguments& a) {
     if (name.size() >= PATH_MAX)
         throw std::runtime_error("cannot create a file beside \"" + text(target) +
                                  "\": the name is too long");
-    const int fd = ::mkstemps(name.data(), 5);
+    const int fd = StoreWriter::createGuardedFile(name);
     if (fd < 0)
         throw std::runtime_error("cannot create a file beside \"" + text(target) +
                                  "\": " + std::strerror(errno));
     ::close(fd);
     const QString part = QFile::decodeName(name);
-    guardTemporaryFile(part);
 
     QStringList args = access_import::readerArguments(source, part, target);
     if (a.codePage)

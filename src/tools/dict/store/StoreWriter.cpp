@@ -113,6 +113,29 @@ std::string kindOf(mode_t mode) {
     return "a device";
 }
 
+// Makes the file of the template in interruptedTemp (mkstemps(), which fills in the name in
+// place) with the ending signals held back until the handler knows it: none can come between
+// the file's making and its guarding. Returns the descriptor, or -1 with errno set.
+int makeGuardedTemp() {
+    guardTemp();
+    sigset_t ending;
+    sigset_t before;
+    ::sigemptyset(&ending);
+    for (const int s : kEndingSignals)
+        ::sigaddset(&ending, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        ::sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    interruptedTempSet = 0;
+    const int fd = ::mkstemps(interruptedTemp, 5);
+    const int error = errno;
+    if (fd >= 0)
+        interruptedTempSet = 1;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd;
+}
+
 void unguardTemp() {
     interruptedTempSet = 0;
 }
@@ -154,6 +177,19 @@ bool StoreWriter::guardFile(const QString& path) {
     std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
     interruptedTempSet = 1;
     return true;
+}
+
+int StoreWriter::createGuardedFile(QByteArray& name) {
+    if (name.size() >= qsizetype(sizeof interruptedTemp) || !name.endsWith("XXXXXX.part")) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    interruptedTempSet = 0;
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    const int fd = makeGuardedTemp();
+    if (fd >= 0)
+        name = QByteArray(interruptedTemp);
+    return fd;
 }
 
 void StoreWriter::releaseGuard() {
@@ -228,16 +264,14 @@ StoreWriter::StoreWriter(const QString& target, const QStringList& inputs, Overw
     if (name.size() >= qsizetype(sizeof interruptedTemp))
         throw WriteFailure("cannot create a file beside \"" + target_.toStdString() +
                            "\": the name is too long");
-    guardTemp();
-    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
     interruptedTempSet = 0;
-    int fd = ::mkstemps(interruptedTemp, 5);
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    int fd = makeGuardedTemp();
     if (fd < 0) {
         const int error = errno;
         throw WriteFailure("cannot create a file beside \"" + target_.toStdString() +
                            "\": " + std::strerror(error));
     }
-    interruptedTempSet = 1;
     temp_ = QFile::decodeName(interruptedTemp);
     // mkstemps() makes the file readable by its owner only; the store is made as any new file
     // would be.

@@ -70,6 +70,10 @@ public:
     // temporary file: for a temporary file made beside a writer's (the newest of either is
     // removed). False, and nothing guarded, when the name is too long to keep.
     static bool guardFile(const QString& path);
+    // Creates a file of its own from `name`, which ends in "XXXXXX.part" (mkstemps()), guarded
+    // as guardFile() guards one from the moment it exists; `name` becomes its name. Returns its
+    // descriptor, or -1 with errno set.
+    static int createGuardedFile(QByteArray& name);
     // The file guarded last is left alone from now on.
     static void releaseGuard();
 
