@@ -54,6 +54,13 @@ fi
 
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# TARVEL_GENERATOR picks another of CMake's generators for the build folder ("Unix Makefiles").
+generator=${TARVEL_GENERATOR:-Ninja}
+cmake -S "$root" -B "$build_dir" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVEL_WERROR=$werror "$@" >/dev/null
-cmake --build "$build_dir" --parallel
+if [ "$generator" = Ninja ]; then
+  cmake --build "$build_dir" --parallel
+else
+  # make, unlike ninja, takes --parallel without a number as no limit at all.
+  cmake --build "$build_dir" --parallel "$(nproc)"
+fi

@@ -151,6 +151,10 @@
         <source>It cannot be read: %1</source>
         <translation>Его нельзя прочитать: %1</translation>
     </message>
+    <message>
+        <source>cannot write the output</source>
+        <translation>не удаётся записать вывод</translation>
+    </message>
 </context>
 <context>
     <name>lookup</name>
@@ -289,6 +293,10 @@ tarvel folder of each XDG_DATA_DIRS entry. The manual page tarvel(1) says more.
 tarvel каждого элемента XDG_DATA_DIRS. Подробнее — в странице руководства tarvel(1).
 </translation>
     </message>
+    <message>
+        <source>tarvel: there is no display to open the window on; tarvel-query looks words up in a terminal (tarvel-query lookup WORD)</source>
+        <translation>tarvel: нет дисплея, на котором можно открыть окно; tarvel-query ищет слова в терминале (tarvel-query lookup СЛОВО)</translation>
+    </message>
 </context>
 <context>
     <name>tarvel-dict</name>
@@ -393,6 +401,14 @@ The manual page tarvel-dict(1) says more.
 Код возврата: 0 — готово; 1 — сборка не удалась из-за входных данных; 2 — неверные аргументы или сбой.
 Подробнее — в странице руководства tarvel-dict(1).
 </translation>
+    </message>
+    <message>
+        <source>the suffix takes %1 bytes, more than the %2 that a word form may have</source>
+        <translation>окончание занимает %1 байт, больше %2, допустимых для словоформы</translation>
+    </message>
+    <message>
+        <source>the word takes %1 bytes, more than the %2 that a headword may have</source>
+        <translation>слово занимает %1 байт, больше %2, допустимых для заглавного слова</translation>
     </message>
 </context>
 <context>

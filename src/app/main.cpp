@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Тарвель: the application, its title, the main window, the message loop.
+#include "DisplayCheck.h"
 #include "FontConfigWarmUp.h"
 #include "cli/StandardOptions.h"
 #include "cli/Translations.h"
@@ -15,9 +16,14 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,21 +45,67 @@ QString help() {
 }
 
 // Answers --help and --version before the window's application object exists, which would
-// need a display. The translators need an application object of their own: one without a
-// display serves, made only when there is something to answer in a translated language.
-bool answeredStandardOptions(int& argc, char* argv[]) {
+// need a display, and returns the exit status then. The translators need an application
+// object of their own: one without a display serves, made only when there is something to
+// answer in a translated language.
+std::optional<int> answeredStandardOptions(int& argc, char* argv[]) {
     const QStringList arguments = cli::argumentList(argc, argv);
     const QString program = QStringLiteral("tarvel");
     std::ostringstream probe;
-    if (!cli::answerStandardOptions(arguments, program, QString(), probe))
-        return false;
+    if (!cli::answerStandardOptions(arguments, program, QString(), probe, probe))
+        return std::nullopt;
     std::unique_ptr<QCoreApplication> core;
     if (cli::translations::available()) {
         core = std::make_unique<QCoreApplication>(argc, argv);
         cli::translations::install();
     }
-    return cli::answerStandardOptions(arguments, program, help(), std::cout);
+    return cli::answerStandardOptions(arguments, program, help(), std::cout, std::cerr);
 }
+
+// What the window program says, in one line, where it has no display: the terminal tool does
+// the same look-ups without one.
+const char* const kNoDisplay =
+    QT_TRANSLATE_NOOP("tarvel", "tarvel: there is no display to open the window on; "
+                                "tarvel-query looks words up in a terminal (tarvel-query "
+                                "lookup WORD)");
+
+[[noreturn]] void noDisplay() {
+    std::fprintf(stderr, "%s\n",
+                 cli::translations::translated("tarvel", kNoDisplay).toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Nothing is built yet that an ordinary exit would have to take down.
+    std::_Exit(2);
+}
+
+// While the application object is made: where its platform plugin cannot start after all (a
+// DISPLAY that names no running server), Qt's fatal message would abort the program. That ends
+// with the one line of noDisplay() instead; the warnings that led to it go with it, and are
+// passed on as they came when the application object was made.
+class PlatformFailureGuard {
+public:
+    PlatformFailureGuard() : previous_(qInstallMessageHandler(&PlatformFailureGuard::handle)) {}
+    ~PlatformFailureGuard() {
+        qInstallMessageHandler(previous_);
+        for (const auto& [type, text] : held())
+            qt_message_output(type, QMessageLogContext(), text);
+        held().clear();
+    }
+    PlatformFailureGuard(const PlatformFailureGuard&) = delete;
+    PlatformFailureGuard& operator=(const PlatformFailureGuard&) = delete;
+
+private:
+    static std::vector<std::pair<QtMsgType, QString>>& held() {
+        static std::vector<std::pair<QtMsgType, QString>> messages;
+        return messages;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg)
+            noDisplay();
+        held().emplace_back(type, text);
+    }
+
+    QtMessageHandler previous_;
+};
 
 // Qt's GTK platform theme, where the desktop uses it, starts GTK inside the program, and GTK's
 // own accessibility bridge would put the program on the accessibility bus a second time, as an
@@ -81,14 +133,18 @@ private:
 
 std::unique_ptr<QApplication> makeApplication(int& argc, char* argv[]) {
     const WithoutGtkAccessibilityBridge noSecondBridge;
+    const PlatformFailureGuard platformFailure;
     return std::make_unique<QApplication>(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (answeredStandardOptions(argc, argv))
-        return 0;
+    if (const std::optional<int> status = answeredStandardOptions(argc, argv))
+        return *status;
+    if (!display_check::available(cli::argumentList(argc, argv),
+                                  [](const char* name) { return qgetenv(name); }))
+        noDisplay();
     FontConfigWarmUp fonts;
     const std::unique_ptr<QApplication> app = makeApplication(argc, argv);
     // Russian for a Russian locale, Qt's own menus and buttons included; English otherwise.

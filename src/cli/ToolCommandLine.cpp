@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ToolCommandLine.h"
 
+#include "cli/StandardOptions.h"
 #include "cli/VersionText.h"
 
 #include <QCommandLineOption>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <ostream>
 
@@ -32,14 +32,10 @@ std::optional<int> ToolCommandLine::parse(const QStringList& arguments, std::ost
             << usage_.toStdString();
         return 2;
     }
-    if (parser.isSet(help)) {
-        out << help_.toStdString();
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        out << versionText(program_).toStdString();
-        return 0;
-    }
+    if (parser.isSet(help))
+        return writeAnswer(help_.toStdString(), program_, out, err);
+    if (parser.isSet(version))
+        return writeAnswer(versionText(program_).toStdString(), program_, out, err);
     QStringList rest = parser.positionalArguments();
     if (rest.isEmpty()) {
         err << usage_.toStdString();
@@ -51,10 +47,8 @@ std::optional<int> ToolCommandLine::parse(const QStringList& arguments, std::ost
     for (const QString& a : rest) {
         if (a == QStringLiteral("--"))
             break;
-        if (a == QStringLiteral("--help")) {
-            out << help_.toStdString();
-            return 0;
-        }
+        if (a == QStringLiteral("--help"))
+            return writeAnswer(help_.toStdString(), program_, out, err);
     }
     commandArguments_ = rest;
     return std::nullopt;
@@ -65,10 +59,7 @@ int ToolCommandLine::closeOutput(int status, int explained) const {
     const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
     if ((std::fclose(stdout) == 0 && !lost) || status >= explained)
         return status;
-    std::cerr << program_.toStdString() << ": cannot write the output";
-    if (errno != 0)
-        std::cerr << " (" << std::strerror(errno) << ')';
-    std::cerr << '\n';
+    std::cerr << lostOutputMessage(program_, errno) << '\n';
     return 2;
 }
 

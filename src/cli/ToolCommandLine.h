@@ -18,8 +18,9 @@ public:
     ToolCommandLine(QString program, QString usage, QString help);
 
     // Reads the arguments, the program's own name first. Returns the exit status when the
-    // start-up ends here: 0 after the help or the version, 2 after a mistake (no command, an
-    // unknown option before it), told on `err` with the usage. Otherwise command() and
+    // start-up ends here: 0 after the help or the version, 2 when they could not be written
+    // (told on `err`) or after a mistake (no command, an unknown option before it), told on
+    // `err` with the usage. Otherwise command() and
     // commandArguments() say what to run.
     std::optional<int> parse(const QStringList& arguments, std::ostream& out, std::ostream& err);
 

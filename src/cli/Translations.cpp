@@ -46,4 +46,14 @@ bool install(const QLocale& locale) {
     return false;
 }
 
+QString translated(const char* context, const char* source, const QLocale& locale) {
+    QTranslator own;
+    if (loadOwn(own, locale)) {
+        const QString text = own.translate(context, source);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(source);
+}
+
 } // namespace cli::translations

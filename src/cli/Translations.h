@@ -19,4 +19,9 @@ bool available(const QLocale& locale = QLocale());
 // translation (English stays). Returns whether the program's own translation was found.
 bool install(const QLocale& locale = QLocale());
 
+// The program's own translation of `source` (a text of the context `context`, marked for the
+// translators with QT_TRANSLATE_NOOP) for `locale`, without an application object: for what a
+// program says before it has one. `source` itself where there is no translation.
+QString translated(const char* context, const char* source, const QLocale& locale = QLocale());
+
 } // namespace cli::translations

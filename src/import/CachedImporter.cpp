@@ -17,9 +17,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace access_import {
@@ -74,6 +76,38 @@ QString toolStamp(const QString& tool) {
         .arg(info.absoluteFilePath())
         .arg(info.size())
         .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+// The copies hold the user's own dictionary, which may be private: the folders made for them
+// and the folder of the copies are the owner's only (mode 700), whatever the umask, and so is
+// each file in it (mode 600). A folder of the copies made wider before is narrowed where it is
+// the user's. False when the folder cannot be made.
+bool makePrivateFolder(const QString& dir) {
+    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
+    QStringList missing;
+    for (QString at = clean; !QFileInfo(at).exists(); at = QFileInfo(at).absolutePath()) {
+        if (at == QFileInfo(at).absolutePath())
+            return false;
+        missing.prepend(at);
+    }
+    for (const QString& folder : missing) {
+        const QByteArray path = QFile::encodeName(folder);
+        // The umask may take bits from the mode given to mkdir(), never add any.
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        ::chmod(path.constData(), 0700);
+    }
+    const QByteArray path = QFile::encodeName(clean);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
+    return true;
+}
+
+bool makePrivateFile(const QString& file) {
+    return ::chmod(QFile::encodeName(file).constData(), 0600) == 0;
 }
 
 class ObserverScope {
@@ -140,7 +174,7 @@ void CachedImporter::State::rememberFailure(const QString& failedFile,
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     const QByteArray text = (toolStamp(options.tool) + u'\n' + message).toUtf8();
-    const bool written = f.write(text) == text.size() && f.flush();
+    const bool written = makePrivateFile(temporary) && f.write(text) == text.size() && f.flush();
     f.close();
     if (!written || ::rename(QFile::encodeName(temporary).constData(),
                              QFile::encodeName(failedFile).constData()) != 0)
@@ -215,11 +249,15 @@ QString CachedImporter::operator()(const QString& accessFile) {
         throw *known.failure;
     }
     if (QFileInfo(cache).isFile() &&
-        lookup::detectStoreFormat(cache) == lookup::StoreFormat::Sqlite)
+        lookup::detectStoreFormat(cache) == lookup::StoreFormat::Sqlite) {
+        // A copy that an older version left readable to others is narrowed too.
+        makePrivateFolder(state_->options.cacheDir);
+        makePrivateFile(cache);
         return cache;
+    }
 
     const QString dir = state_->options.cacheDir;
-    if (!QDir().mkpath(dir))
+    if (!makePrivateFolder(dir))
         fail(source, QCoreApplication::translate("access_import",
                                                  "the cache folder \"%1\" cannot be created")
                          .arg(dir));
@@ -240,8 +278,8 @@ QString CachedImporter::operator()(const QString& accessFile) {
         removeReaderOutputs(output);
         throw;
     }
-    if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(cache).constData()) !=
-        0) {
+    if (!makePrivateFile(output) || ::rename(QFile::encodeName(output).constData(),
+                                             QFile::encodeName(cache).constData()) != 0) {
         QFile::remove(output);
         fail(source,
              QCoreApplication::translate("access_import", "the copy cannot be stored as \"%1\"")

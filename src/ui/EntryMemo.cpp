@@ -4,7 +4,49 @@
 #include "lookup/DictionaryTable.h"
 #include "ui/DataSource.h"
 
+#include <QMimeData>
+
+#include <algorithm>
+
 namespace ui {
+namespace {
+
+// `text` with a paragraph break after every piece of a line longer than `length`: after the
+// last blank of the piece where its second half has one, else after `length` characters (never
+// between the two halves of a surrogate pair). `breaks` gets the positions of the breaks in
+// the result.
+QString inPieces(const QString& text, qsizetype length, std::vector<qsizetype>& breaks) {
+    breaks.clear();
+    QString shown;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype lineEnd = text.indexOf(u'\n', at);
+        const qsizetype stop = lineEnd < 0 ? text.size() : lineEnd;
+        if (stop - at <= length) {
+            shown += QStringView(text).mid(at, stop - at + (lineEnd < 0 ? 0 : 1));
+            at = stop + 1;
+            continue;
+        }
+        if (shown.isEmpty())
+            shown.reserve(text.size() + text.size() / length + 1);
+        qsizetype cut = at + length;
+        // Only the piece's second half is searched, so that a line without blanks costs one
+        // pass, not one back to its start for every piece.
+        const qsizetype half = at + length / 2;
+        const qsizetype blank = QStringView(text).mid(half, cut - half).lastIndexOf(u' ');
+        if (blank >= 0)
+            cut = half + blank + 1;
+        else if (text[cut - 1].isHighSurrogate())
+            --cut;
+        shown += QStringView(text).mid(at, cut - at);
+        breaks.push_back(shown.size());
+        shown += u'\n';
+        at = cut;
+    }
+    return breaks.empty() ? text : shown;
+}
+
+} // namespace
 
 EntryMemo::EntryMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -55,7 +97,23 @@ void EntryMemo::reload() {
     }
     // Entry texts may come with Windows line ends; the memo keeps the breaks, not the returns.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setPlainText(text);
+    text_ = std::move(text);
+    setPlainText(inPieces(text_, kPieceLength, breaks_));
+}
+
+qsizetype EntryMemo::textPosition(qsizetype at) const {
+    // The breaks before `at` are not in text_; one at `at` comes after it.
+    const auto before = std::lower_bound(breaks_.begin(), breaks_.end(), at) - breaks_.begin();
+    return std::min(at - qsizetype(before), text_.size());
+}
+
+QMimeData* EntryMemo::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    const qsizetype from = textPosition(cursor.selectionStart());
+    const qsizetype to = textPosition(cursor.selectionEnd());
+    auto* data = new QMimeData;
+    data->setText(text_.mid(from, to - from));
+    return data;
 }
 
 } // namespace ui

@@ -22,5 +22,11 @@ qt_add_resources(tarvel_about tarvel_icons
   PREFIX /icons
   BASE ${TARVEL_ICON_DIR}
   FILES ${icon_resources}
+  OUTPUT_TARGETS icon_resource_targets
 )
-add_dependencies(tarvel_about tarvel_icon_files)
+# The images are drawn by a target of another folder: every target that compiles them in (Qt
+# makes an object library of its own for the resources of a static library) waits for it, or
+# a parallel build by Makefiles finds no rule for them.
+foreach(t tarvel_about ${icon_resource_targets})
+  add_dependencies(${t} tarvel_icon_files)
+endforeach()

@@ -170,6 +170,21 @@ TEST_F(ImportTool, BrokenFilesFailWithoutOutput) {
                          "is damaged or cut short: table \"a\" holds 9 rows by its definition, "
                          "of which 0 can be read"});
         files.push_back({"header-only.mdb", whole.left(4096), "is damaged or cut short"});
+        // Two NUL bytes inside the memo of row 1 ("Ёжик в тумане: съешь ещё ..."), which the
+        // Access reader would hand over cut at the first of them: never a short entry text.
+        QByteArray nul = whole;
+        const qsizetype eat = whole.indexOf("\xf1\xfa\xe5\xf8\xfc"); // съешь
+        nul.replace(eat, 2, QByteArray(2, '\0'));
+        files.push_back({"nul-in-a-memo.mdb", nul,
+                         "is damaged: the memo in column \"baza\" of row 1 of table \"a\" cannot "
+                         "be read whole"});
+        // The page that holds the memos' text, swapped for a page of another table's rows: the
+        // memo's pointer leads to rows that are no text of it.
+        QByteArray swapped = whole;
+        const qsizetype memoPage = whole.indexOf("\xa8\xe6\xe8\xea") / 2048; // Ёжик
+        swapped.replace(memoPage * 2048, 2048, whole.mid((memoPage - 3) * 2048, 2048));
+        files.push_back(
+            {"memo-page-swapped.mdb", swapped, "is damaged: the memo in column \"baza\" of row "});
     }
     for (const Broken& b : files) {
         SCOPED_TRACE(b.name);

@@ -43,9 +43,12 @@ QProcessEnvironment bareEnvironment(const QString& home) {
     return env;
 }
 
+// `output`: a file that takes standard output in place of the test (/dev/full).
 Outcome run(const QString& program, const QStringList& args, const QString& home,
-            const QStringList& locale = {}) {
+            const QStringList& locale = {}, const QString& output = {}) {
     QProcess p;
+    if (!output.isEmpty())
+        p.setStandardOutputFile(output);
     QProcessEnvironment env = bareEnvironment(home);
     for (const QString& setting : locale)
         env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
@@ -414,7 +417,94 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("frobnicate")},
                    2,
                    "",
-                   "tarvel-dict: unknown command frobnicate"}),
+                   "tarvel-dict: unknown command frobnicate"},
+        // Without a display the window says so and points to the terminal tool, rather than
+        // aborting with Qt's advice to reinstall it.
+        LocaleCase{"window_no_display_LANG",
+                   "tarvel",
+                   kRussian,
+                   {},
+                   2,
+                   "",
+                   "tarvel: нет дисплея, на котором можно открыть окно; tarvel-query"},
+        LocaleCase{"window_no_display_English",
+                   "tarvel",
+                   kEnglish,
+                   {},
+                   2,
+                   "",
+                   "tarvel: there is no display to open the window on; tarvel-query"},
+        LocaleCase{"window_no_wayland",
+                   "tarvel",
+                   {QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=wayland")},
+                   {},
+                   2,
+                   "",
+                   "no display"},
+        LocaleCase{"window_no_x_named",
+                   "tarvel",
+                   {QStringLiteral("LANG=C.UTF-8")},
+                   {QStringLiteral("-platform"), QStringLiteral("xcb")},
+                   2,
+                   "",
+                   "no display"},
+        // A DISPLAY that names no X server gets past the look at the environment; Qt's own
+        // failure then ends the same way.
+        LocaleCase{"window_unreachable_display",
+                   "tarvel",
+                   {QStringLiteral("LANG=C.UTF-8"), QStringLiteral("DISPLAY=:97")},
+                   {},
+                   2,
+                   "",
+                   "no display"}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+// The message without a display is one line, whatever led to it.
+TEST(WindowWithoutDisplay, OneLineNoAbort) {
+    const QString program = programPath(QStringLiteral("tarvel"));
+    if (program.isEmpty())
+        GTEST_SKIP() << "tarvel is not built here";
+    QTemporaryDir home;
+    for (const QStringList& environment :
+         {QStringList{}, QStringList{QStringLiteral("DISPLAY=:97")},
+          QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb;wayland")}}) {
+        SCOPED_TRACE(environment.join(u' ').toStdString());
+        const Outcome r = run(program, {}, home.path(), environment);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("einstall"))) << r.err.toStdString();
+    }
+}
+
+// An answer that cannot be written is a failure that says so, never a silent success.
+TEST(LostOutput, HelpAndVersionOntoAFullDisk) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir home;
+    const struct {
+        const char* program;
+        QStringList args;
+    } cases[] = {
+        {"tarvel-query", {kHelp}},
+        {"tarvel-query", {QStringLiteral("--version")}},
+        {"tarvel-query", {QStringLiteral("lookup"), kHelp}},
+        {"tarvel-dict", {kHelp}},
+        {"tarvel-dict", {QStringLiteral("-v")}},
+        {"tarvel", {kHelp}},
+        {"tarvel", {QStringLiteral("--version")}},
+    };
+    for (const auto& c : cases) {
+        const QString program = programPath(QString::fromLatin1(c.program));
+        if (program.isEmpty())
+            continue;
+        SCOPED_TRACE(std::string(c.program) + " " + c.args.join(u' ').toStdString());
+        const Outcome r = run(program, c.args, home.path(), {QStringLiteral("LANG=C.UTF-8")},
+                              QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.startsWith(QString::fromLatin1(c.program) +
+                                     QStringLiteral(": cannot write the output")))
+            << r.err.toStdString();
+    }
+}
 
 } // namespace

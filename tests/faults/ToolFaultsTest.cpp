@@ -13,13 +13,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +75,8 @@ struct ToolCase {
     // The files left, checked with the checksums taken before the run.
     std::function<void(const Folder&, const std::map<QString, QByteArray>&)> check = {};
     bool needsSamples = false;
-    QStringList environment = {}; // NAME=VALUE, or NAME alone to remove it
+    QStringList environment = {};       // NAME=VALUE, or NAME alone to remove it
+    std::function<void()> inChild = {}; // run in the tool's process before it starts
 };
 
 void PrintTo(const ToolCase& c, std::ostream* os) {
@@ -143,6 +147,25 @@ std::function<void(Folder&)> keyedSpelling(std::vector<std::string> sql) {
     };
 }
 
+// A package folder, pkg/dicts, empty (the output is refused before anything is read), and a
+// symbolic link `link` to `target` beside it where one is named.
+std::function<void(Folder&)> packageFolder(const char* link = nullptr, const char* target = {}) {
+    return [link, target](Folder& f) {
+        ASSERT_TRUE(QDir().mkpath(f.path(QStringLiteral("pkg/dicts"))));
+        if (link) {
+            ASSERT_TRUE(QFile::link(f.path(QString::fromLatin1(target)),
+                                    f.path(QString::fromLatin1(link))));
+        }
+    };
+}
+
+void packageFolderEmpty(const Folder& f, const std::map<QString, QByteArray>&) {
+    const QStringList files =
+        QDir(f.path(QStringLiteral("pkg/dicts")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+}
+
 const std::vector<ToolCase>& cases() {
     static const std::vector<ToolCase> all = {
         // An output that is one of the inputs, under any name, is refused before anything is
@@ -211,6 +234,37 @@ const std::vector<ToolCase>& cases() {
          "would overwrite the input \"%D/w.aff\"",
          nullptr,
          unchanged("w.aff")},
+        // The output may not go among the package's files, by its own path or through a link.
+        {"BuildIntoThePackagesFolder",
+         TARVEL_DICT,
+         {"build", "%D/pkg", "%D/pkg/dicts/out.sqlite"},
+         packageFolder(),
+         {},
+         nullptr,
+         1,
+         "%D/pkg/dicts/out.sqlite: the output may not go into the package's folder",
+         nullptr,
+         packageFolderEmpty},
+        {"BuildThroughALinkIntoThePackagesFolder",
+         TARVEL_DICT,
+         {"build", "%D/pkg", "%D/link/out.sqlite"},
+         packageFolder("link", "pkg/dicts"),
+         {},
+         nullptr,
+         1,
+         "%D/link/out.sqlite: the output may not go into the package's folder",
+         nullptr,
+         packageFolderEmpty},
+        {"BuildOverALinkIntoThePackagesFolder",
+         TARVEL_DICT,
+         {"build", "%D/pkg", "%D/out.sqlite"},
+         packageFolder("out.sqlite", "pkg/dicts/new.sqlite"),
+         {},
+         nullptr,
+         1,
+         "%D/out.sqlite: the output may not go into the package's folder",
+         nullptr,
+         packageFolderEmpty},
         // `tarvel-dict build /usr/share/hunspell/ru_RU.dic`: the forgotten operands make the
         // system's word list the output, and its default inputs name it too.
         {"ForgottenOperandsNameTheSystemWordList",
@@ -460,6 +514,38 @@ const std::vector<ToolCase>& cases() {
              noFile("out.sqlite")(f, before);
              onlyOutputs(f, before, {});
          }},
+        // An output that cannot be written is a failure (2), not an input that could not be
+        // built (1); nothing is left behind.
+        {"BuildOntoAFullDisk",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "%D/out.sqlite"},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-dict: [^\n]* in \"%D/out\\.sqlite\\.[^\n]*\\.part\": [^\n]+\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("out.sqlite")(f, before);
+             onlyOutputs(f, before, {});
+         },
+         false,
+         {},
+         // The file size limit stands for the full disk: past it a write fails (EFBIG), as on
+         // a full disk, once the signal it would send is ignored.
+         [] {
+             const struct rlimit limit {64 * 1024, 64 * 1024};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_IGN);
+         }},
+        {"BuildIntoAFolderThatTakesNoFiles",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/w.aff", "/proc/out.sqlite"},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-dict: cannot create a file beside \"/proc/out\\.sqlite\": [^\n]+\n$"},
         {"ImportProgressToAFullDisk",
          TARVEL_DICT,
          {"import", "%D/spelling.mdb", "%D/out.sqlite"},
@@ -648,6 +734,67 @@ const std::vector<ToolCase>& cases() {
          nullptr,
          2,
          "tarvel-query lookup: --db needs a file name"},
+        // A word past the headword limit is refused with its file and line before anything is
+        // built from it (the indexes are built letter by letter); one at the limit is built.
+        {"BuildOfAWordOfAMillionLetters",
+         TARVEL_DICT,
+         {"build", "%D/huge.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) {
+             f.write("huge.dic", "2\nкот\n" + QString(1000000, u'ы').toUtf8() + "/A\n");
+         },
+         {},
+         nullptr,
+         1,
+         "^tarvel-dict: [^\n]*huge\\.dic:3: the word takes 2000000 bytes, more than the 1024 "
+         "that a headword may have\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("o.sqlite")(f, before);
+             onlyOutputs(f, before, {});
+         }},
+        {"BuildOfAWordJustPastTheLimit",
+         TARVEL_DICT,
+         {"build", "%D/long.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) { f.write("long.dic", "1\nа" + QString(512, u'ы').toUtf8() + "\n"); },
+         {},
+         nullptr,
+         1,
+         "long\\.dic:2: the word takes 1026 bytes",
+         nullptr,
+         noFile("o.sqlite")},
+        {"BuildOfAWordAtTheLimit",
+         TARVEL_DICT,
+         {"build", "%D/long.dic", "%D/w.aff", "%D/o.sqlite"},
+         [](Folder& f) { f.write("long.dic", "1\nа" + QString(510, u'ы').toUtf8() + "ь\n"); },
+         {},
+         nullptr,
+         0,
+         "",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>&) {
+             // Every look-up of its volume takes it.
+             QProcess lookup;
+             lookup.start(QStringLiteral(TARVEL_QUERY),
+                          {QStringLiteral("lookup"), QStringLiteral("--db"),
+                           f.path(QStringLiteral("o.sqlite")), QStringLiteral("--prefix"),
+                           QStringLiteral("аыы")});
+             ASSERT_TRUE(lookup.waitForFinished(60000));
+             EXPECT_EQ(lookup.exitCode(), 0) << lookup.readAllStandardError().toStdString();
+         }},
+        // A suffix that would make every form of its words too long is refused in the same way.
+        {"BuildWithASuffixOfAMillionLetters",
+         TARVEL_DICT,
+         {"build", "%D/w.dic", "%D/huge.aff", "%D/o.sqlite"},
+         [](Folder& f) {
+             f.write("huge.aff", "SET UTF-8\nSFX A Y 1\nSFX A 0 " +
+                                     QString(1000000, u'ы').toUtf8() + " .\n");
+         },
+         {},
+         nullptr,
+         1,
+         "huge\\.aff:3: the suffix takes 2000000 bytes, more than the 1024",
+         nullptr,
+         noFile("o.sqlite")},
         {"CyrillicAffixFlag",
          TARVEL_DICT,
          {"build", "%D/w.dic", "%D/cyrillic.aff", "%D/o.sqlite"},
@@ -700,6 +847,8 @@ TEST_P(ToolFaults, ExitStatusMessageAndFilesLeft) {
             env.insert(e.left(eq), expand(e.mid(eq + 1), folder));
     }
     p.setProcessEnvironment(env);
+    if (c.inChild)
+        p.setChildProcessModifier(c.inChild);
     if (c.output)
         p.setStandardOutputFile(QString::fromLatin1(c.output));
     QStringList args;
@@ -756,6 +905,102 @@ TEST(ToolFaultsTogether, TwoBuildsToTheSameOutput) {
     const QStringList parts =
         QDir(f.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(parts.isEmpty()) << parts.join(u' ').toStdString();
+}
+
+// A build that a signal ends removes its temporary file, whatever the signal; one that was
+// ignored when the build started (SIGHUP under nohup) stays ignored, and the build finishes.
+// The build of the system's word list takes long enough to be caught with its file open.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool ignoredAtStart;
+    bool crash = false; // a crash, which the sanitizers' builds leave to the sanitizer
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BuildEndedBySignal : public testing::TestWithParam<SignalCase> {};
+
+QStringList partFiles(const Folder& f) {
+    return QDir(f.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+}
+
+TEST_P(BuildEndedBySignal, LeavesNoPartFile) {
+    const SignalCase& c = GetParam();
+    const QString aff =
+        QString::fromLatin1(kSystemDic).replace(QStringLiteral(".dic"), QStringLiteral(".aff"));
+    if (!QFileInfo::exists(QString::fromLatin1(kSystemDic)) || !QFileInfo::exists(aff))
+        GTEST_SKIP() << kSystemDic << " not found (Debian package hunspell-ru): skipped";
+#ifdef TARVEL_SANITIZED_BUILD
+    if (c.crash)
+        GTEST_SKIP() << "the sanitizer reports crashes itself in this build";
+#endif
+    Folder f;
+    QProcess p;
+    const bool ignoreHangUp = c.ignoredAtStart;
+    p.setChildProcessModifier([ignoreHangUp] {
+        // A crash leaves no core file behind either.
+        const struct rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (ignoreHangUp)
+            std::signal(SIGHUP, SIG_IGN);
+    });
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(TARVEL_DICT), {QStringLiteral("build"), QString::fromLatin1(kSystemDic),
+                                          aff, f.path(QStringLiteral("out.sqlite"))});
+    ASSERT_TRUE(p.waitForStarted());
+    // The signal comes while the file is being written.
+    while (partFiles(f).isEmpty() && p.state() == QProcess::Running)
+        QThread::msleep(2);
+    ASSERT_EQ(p.state(), QProcess::Running) << "the build ended before it could be signalled";
+    ::kill(pid_t(p.processId()), c.signal);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    if (c.ignoredAtStart) {
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_GT(QFileInfo(f.path(QStringLiteral("out.sqlite"))).size(), 0);
+    } else {
+        // Ended by the signal itself, as without the handler, so that the caller can tell.
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("out.sqlite"))));
+    }
+    EXPECT_TRUE(partFiles(f).isEmpty()) << partFiles(f).join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, BuildEndedBySignal,
+    testing::Values(SignalCase{"SIGPIPE", SIGPIPE, false}, SignalCase{"SIGUSR1", SIGUSR1, false},
+                    SignalCase{"SIGUSR2", SIGUSR2, false}, SignalCase{"SIGALRM", SIGALRM, false},
+                    SignalCase{"SIGXFSZ", SIGXFSZ, false}, SignalCase{"SIGHUP", SIGHUP, false},
+                    SignalCase{"SIGTERM", SIGTERM, false},
+                    SignalCase{"SIGSEGV", SIGSEGV, false, true},
+                    SignalCase{"SIGHUP_under_nohup", SIGHUP, true}),
+    [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+// `tarvel-dict build ... | head`: the reader of the progress goes away while the build writes
+// its file, and the next line of progress ends the build by SIGPIPE.
+TEST(BuildEndedBySignalToo, TheReaderOfItsProgressGoesAway) {
+    const QString aff =
+        QString::fromLatin1(kSystemDic).replace(QStringLiteral(".dic"), QStringLiteral(".aff"));
+    if (!QFileInfo::exists(QString::fromLatin1(kSystemDic)) || !QFileInfo::exists(aff))
+        GTEST_SKIP() << kSystemDic << " not found (Debian package hunspell-ru): skipped";
+    Folder f;
+    QProcess p;
+    p.setWorkingDirectory(f.path());
+    // The reader reads nothing and goes away once the build's file is there; the shell's
+    // status is the build's.
+    p.start(QStringLiteral("/bin/bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("set -o pipefail; \"$0\" \"$@\" | "
+                            "{ until ls ./*.part >/dev/null 2>&1; do :; done; }"),
+             QStringLiteral(TARVEL_DICT), QStringLiteral("build"), QString::fromLatin1(kSystemDic),
+             aff, f.path(QStringLiteral("out.sqlite"))});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 128 + SIGPIPE) << p.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("out.sqlite"))));
+    EXPECT_TRUE(partFiles(f).isEmpty()) << partFiles(f).join(u' ').toStdString();
 }
 
 } // namespace

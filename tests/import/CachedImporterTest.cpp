@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using access_import::CachedImporter;
 
 namespace {
@@ -132,6 +134,42 @@ TEST_F(CachedImport, ImportsOnceAndReusesTheCopy) {
     // A later run of the program finds the copy on disk.
     EXPECT_EQ(CachedImporter({}, &recorder)(mdb), copy);
     EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join(u' ').toStdString();
+}
+
+// The copy of a user's dictionary is the user's only, whatever the umask: a mode-600 source
+// must not become readable to others through its copy, nor through the folder listing it.
+TEST_F(CachedImport, TheCopyIsPrivateWhateverTheUmask) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = mdb_fixtures::volumeFile(dir.filePath(QStringLiteral("src")));
+    ::chmod(QFile::encodeName(mdb).constData(), 0600);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    for (const mode_t mask : {mode_t(0), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        QDir(dir.filePath(QStringLiteral("cache"))).removeRecursively();
+        const mode_t before = ::umask(mask);
+        const QString copy = CachedImporter()(mdb);
+        // A remembered failure is private as well.
+        const QString broken = src("broken.mdb");
+        mdb_fixtures::writeFile(broken, mdb_fixtures::jetHeaderAndNoise(4));
+        errorOf([&] { CachedImporter()(broken); });
+        ::umask(before);
+        EXPECT_EQ(modeOf(copy), 0600u);
+        EXPECT_EQ(modeOf(cache), 0700u);
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("cache"))), 0700u);
+        for (const QString& f : cacheFiles())
+            EXPECT_EQ(modeOf(QDir(cache).filePath(f)), 0600u) << f.toStdString();
+    }
+    // A copy and its folder that an older version left open to others are narrowed when used.
+    const QString copy = CachedImporter()(mdb);
+    ::chmod(QFile::encodeName(copy).constData(), 0644);
+    ::chmod(QFile::encodeName(cache).constData(), 0755);
+    EXPECT_EQ(CachedImporter()(mdb), copy);
+    EXPECT_EQ(modeOf(copy), 0600u);
+    EXPECT_EQ(modeOf(cache), 0700u);
 }
 
 TEST_F(CachedImport, AChangedSourceIsImportedAnew) {

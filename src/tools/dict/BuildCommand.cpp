@@ -197,6 +197,28 @@ int refuse(const StoreWriter::NotADictionary& e, std::ostream& err) {
     return 2;
 }
 
+// An output that cannot be written is no fault of the input: status 2, as for every failure but
+// an input that cannot be built.
+int writeFailed(const StoreWriter::WriteFailure& e, std::ostream& out, std::ostream& err) {
+    out << '\n' << std::flush;
+    err << "tarvel-dict: " << e.what() << '\n';
+    return 2;
+}
+
+// Where `path` really is: every symbolic link on the way followed, also the last one when it
+// points at a file not made yet, and ".." taken after the link it follows.
+QString realPath(const QString& path) {
+    QString at = QFileInfo(path).absoluteFilePath();
+    // A chain of links longer than the system follows is left as it stands.
+    for (int links = 0; links < 40 && QFileInfo(at).isSymLink() && !QFileInfo(at).exists(); ++links)
+        at = QFileInfo(at).symLinkTarget();
+    const QFileInfo info(at);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
+}
+
 // The folder of the package's dictionary files: DICTS itself, or its dicts/ folder.
 QString dictsFolder(const QString& package) {
     const QString inner = QDir(package).filePath(QStringLiteral("dicts"));
@@ -206,9 +228,9 @@ QString dictsFolder(const QString& package) {
 int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
     try {
         const QString folder = dictsFolder(a.package);
-        // The build replaces OUT: it must not be one of the files it reads.
-        const QString target = QFileInfo(a.out).absoluteFilePath();
-        if (QFileInfo(target).absolutePath() == QFileInfo(folder).absoluteFilePath())
+        // The build replaces OUT: it must not be one of the files it reads, nor go among them
+        // by any name (a link to the folder, or OUT a link into it).
+        if (QFileInfo(realPath(a.out)).absolutePath() == realPath(folder))
             throw std::runtime_error(
                 QStringLiteral("%1: the output may not go into the package's folder")
                     .arg(a.out)
@@ -352,6 +374,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         return 0;
     } catch (const StoreWriter::NotADictionary& e) {
         return refuse(e, err);
+    } catch (const StoreWriter::WriteFailure& e) {
+        return writeFailed(e, out, err);
     } catch (const std::exception& e) {
         out << '\n' << std::flush;
         err << "tarvel-dict: " << e.what() << '\n';
@@ -418,6 +442,8 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         return 0;
     } catch (const StoreWriter::NotADictionary& e) {
         return refuse(e, err);
+    } catch (const StoreWriter::WriteFailure& e) {
+        return writeFailed(e, out, err);
     } catch (const std::exception& e) {
         out << '\n' << std::flush;
         err << "tarvel-dict: " << e.what() << '\n';

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <limits.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -86,27 +86,14 @@ Arguments parse(const QStringList& args) {
 }
 
 // The temporary store must not outlive a run that ends by a signal: an interrupt, the caller
-// stopping a run that takes too long, or a crash inside libmdb on a damaged file.
-char gTemporaryFile[4096];
-
-extern "C" void removeTemporaryAndDie(int sig) {
-    if (gTemporaryFile[0])
-        ::unlink(gTemporaryFile);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
+// stopping a run that takes too long, a reader of the progress that went away, or a crash
+// inside libmdb on a damaged file.
 void guardTemporaryFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    if (size_t(name.size()) >= sizeof gTemporaryFile)
-        return;
-    std::memcpy(gTemporaryFile, name.constData(), size_t(name.size()) + 1);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGXCPU})
-        std::signal(sig, removeTemporaryAndDie);
+    StoreWriter::guardFile(path);
 }
 
 void releaseTemporaryFile() {
-    gTemporaryFile[0] = '\0';
+    StoreWriter::releaseGuard();
 }
 
 // A damaged catalogue can send libmdb into a loop that allocates without end; a cap on the
@@ -257,16 +244,15 @@ int importGuarded(const Arguments& a) {
     }
 
     QByteArray name = QFile::encodeName(target) + ".XXXXXX.part";
-    if (size_t(name.size()) >= sizeof gTemporaryFile)
+    if (name.size() >= PATH_MAX)
         throw std::runtime_error("cannot create a file beside \"" + text(target) +
                                  "\": the name is too long");
-    const int fd = ::mkstemps(name.data(), 5);
+    const int fd = StoreWriter::createGuardedFile(name);
     if (fd < 0)
         throw std::runtime_error("cannot create a file beside \"" + text(target) +
                                  "\": " + std::strerror(errno));
     ::close(fd);
     const QString part = QFile::decodeName(name);
-    guardTemporaryFile(part);
 
     QStringList args = access_import::readerArguments(source, part, target);
     if (a.codePage)

@@ -384,15 +384,25 @@ std::vector<TableSource::Row> AccessFile::readTable(const QString& table,
                 d_->fail("holds a value longer than " + std::to_string(d_->options.valueLimit) +
                          " bytes, the longest this program reads, in column \"" + utf8(b.name) +
                          "\" of " + where());
-            // A memo whose pages cannot be followed comes back empty without a word from
-            // libmdb; its header still says how long it should be.
+            // libmdb hands a memo over as far as its first NUL, and one whose pages cannot be
+            // followed (or lead to a page of another kind) as whatever it found there, without
+            // a word; the memo's header still says how long it is. Jet 3 text is one byte a
+            // character, so it must come whole; Jet 4 text (UTF-16, or one byte a character
+            // where it is compressed, with a NUL byte between the stretches) gives at least a
+            // byte of UTF-8 for every three of its own. A memo shorter than that is cut.
             // The start libmdb gives is read from the row: it must lie within the page.
-            if (b.column->col_type == MDB_MEMO && length == 0 &&
-                b.column->cur_value_len >= MDB_MEMO_OVERHEAD && b.column->cur_value_start >= 0 &&
-                std::size_t(b.column->cur_value_start) + 4 <= sizeof mdb->pg_buf &&
-                (mdb_get_int32(mdb->pg_buf, b.column->cur_value_start) & kMemoLengthMask) != 0)
-                d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " + where() +
-                         " cannot be read");
+            if (b.column->col_type == MDB_MEMO && b.column->cur_value_len >= MDB_MEMO_OVERHEAD &&
+                b.column->cur_value_start >= 0 &&
+                std::size_t(b.column->cur_value_start) + 4 <= sizeof mdb->pg_buf) {
+                const std::size_t stored =
+                    mdb_get_int32(mdb->pg_buf, b.column->cur_value_start) & kMemoLengthMask;
+                const std::size_t least =
+                    d_->codePage ? stored : (stored > 2 ? (stored - 2) / 3 : 0);
+                if ((stored != 0 && length == 0) || length < least)
+                    d_->fail("is damaged: the memo in column \"" + utf8(b.name) + "\" of " +
+                             where() + " cannot be read whole (" + std::to_string(length) +
+                             " of its " + std::to_string(stored) + " bytes)");
+            }
             row.emplace_back(d_->decode(b.buffer, length));
         }
         rows.push_back(std::move(row));

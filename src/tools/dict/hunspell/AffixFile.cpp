@@ -3,7 +3,10 @@
 
 #include "InputError.h"
 #include "InputFile.h"
+#include "StoreWriter.h"
 #include "Utf8.h"
+
+#include <QCoreApplication>
 
 #include <optional>
 
@@ -117,6 +120,13 @@ AffixFile AffixFile::parse(InputFile& file) {
             if (f[3].find('/') != std::string_view::npos)
                 fail(QStringLiteral("suffixes with flags of their own (\"%1\") are not supported")
                          .arg(text(f[3])));
+            // A word form is its word with this added: it must stay within a headword's limit.
+            if (f[3].size() > StoreWriter::kMaxHeadwordBytes)
+                fail(QCoreApplication::translate("tarvel-dict",
+                                                 "the suffix takes %1 bytes, more than the %2 "
+                                                 "that a word form may have")
+                         .arg(f[3].size())
+                         .arg(StoreWriter::kMaxHeadwordBytes));
             SuffixRule rule;
             rule.strip = affixText(f[2]);
             rule.add = affixText(f[3]);

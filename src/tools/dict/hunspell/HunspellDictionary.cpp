@@ -3,7 +3,10 @@
 
 #include "InputError.h"
 #include "InputFile.h"
+#include "StoreWriter.h"
 #include "Utf8.h"
+
+#include <QCoreApplication>
 
 #include <unordered_map>
 
@@ -74,6 +77,13 @@ HunspellDictionary HunspellDictionary::parse(InputFile& file) {
         }
         if (word.empty())
             fail(QStringLiteral("a line with flags but no word"));
+        // Checked before anything is made of the word: the indexes are built letter by letter.
+        if (word.size() > StoreWriter::kMaxHeadwordBytes)
+            fail(QCoreApplication::translate("tarvel-dict",
+                                             "the word takes %1 bytes, more than the %2 that a "
+                                             "headword may have")
+                     .arg(word.size())
+                     .arg(StoreWriter::kMaxHeadwordBytes));
         std::u32string text = *utf8::decode(word);
         const std::string_view flags =
             slash == std::string_view::npos ? std::string_view() : entry.substr(slash + 1);

@@ -26,7 +26,7 @@
 
 namespace {
 
-// The temporary file that an interrupting signal removes. A signal handler may only touch
+// The temporary file that a signal ending the program removes. A signal handler may only touch
 // plain memory and call async-signal-safe functions, hence a fixed buffer and unlink().
 char interruptedTemp[PATH_MAX];
 volatile sig_atomic_t interruptedTempSet = 0;
@@ -34,14 +34,70 @@ volatile sig_atomic_t interruptedTempSet = 0;
 extern "C" void removeTempAndDie(int signal) {
     if (interruptedTempSet)
         ::unlink(interruptedTemp);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // The signal then ends the program as it would have without the handler: the parent sees
+    // it, and a crash still leaves its core where the system keeps one.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    ::raise(signal);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Every signal whose default ends the program: those that stop it from outside (a terminal
+// that closed, a pipe whose reader went away, `| head`, a timer, a user's own signals, a file
+// size limit, kill) and the crashes, whose handler runs on a stack of its own, so that an
+// overflow of the program's stack still removes the file. The sanitizers' builds leave the
+// crashes to the sanitizer, which reports them.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT, SIGSYS,
+#if !defined(TARVEL_ADDRESS_SANITIZER)
+    SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+#endif
+};
 
 void guardTemp() {
     static const bool installed = [] {
-        for (const int s : {SIGINT, SIGTERM, SIGHUP})
-            std::signal(s, removeTempAndDie);
+#if !defined(TARVEL_ADDRESS_SANITIZER)
+        // The sanitizer keeps a stack of its own for the crashes it reports.
+        static char alternateStack[64 * 1024];
+        stack_t stack{};
+        stack.ss_sp = alternateStack;
+        stack.ss_size = sizeof alternateStack;
+        ::sigaltstack(&stack, nullptr);
+#endif
+        auto guard = [](int s) {
+            struct sigaction action {};
+            action.sa_handler = removeTempAndDie;
+            action.sa_flags = SA_ONSTACK;
+            // One handler at a time: a second signal waits until the first has ended the run.
+            ::sigfillset(&action.sa_mask);
+            struct sigaction before {};
+            ::sigaction(s, nullptr, &before);
+            // A signal ignored when the program started stays ignored: `nohup` asked for SIGHUP
+            // to be, a shell for SIGINT in a background job.
+            if (before.sa_handler != SIG_IGN)
+                ::sigaction(s, &action, nullptr);
+        };
+        for (const int s : kEndingSignals)
+            guard(s);
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+            guard(s);
+        // A signal blocked by whoever started the program would still end it once unblocked,
+        // past the handler's reach no longer: the build takes them as they come.
+        sigset_t ending;
+        ::sigemptyset(&ending);
+        for (const int s : kEndingSignals)
+            ::sigaddset(&ending, s);
+        ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
         return true;
     }();
     (void)installed;
@@ -55,6 +111,29 @@ std::string kindOf(mode_t mode) {
     if (S_ISSOCK(mode))
         return "a socket";
     return "a device";
+}
+
+// Makes the file of the template in interruptedTemp (mkstemps(), which fills in the name in
+// place) with the ending signals held back until the handler knows it: none can come between
+// the file's making and its guarding. Returns the descriptor, or -1 with errno set.
+int makeGuardedTemp() {
+    guardTemp();
+    sigset_t ending;
+    sigset_t before;
+    ::sigemptyset(&ending);
+    for (const int s : kEndingSignals)
+        ::sigaddset(&ending, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        ::sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    interruptedTempSet = 0;
+    const int fd = ::mkstemps(interruptedTemp, 5);
+    const int error = errno;
+    if (fd >= 0)
+        interruptedTempSet = 1;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd;
 }
 
 void unguardTemp() {
@@ -88,6 +167,34 @@ void bindKey(sqlite3_stmt* st, int index, const std::optional<QString>& headword
 }
 
 } // namespace
+
+bool StoreWriter::guardFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof interruptedTemp))
+        return false;
+    guardTemp();
+    interruptedTempSet = 0;
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    interruptedTempSet = 1;
+    return true;
+}
+
+int StoreWriter::createGuardedFile(QByteArray& name) {
+    if (name.size() >= qsizetype(sizeof interruptedTemp) || !name.endsWith("XXXXXX.part")) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    interruptedTempSet = 0;
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    const int fd = makeGuardedTemp();
+    if (fd >= 0)
+        name = QByteArray(interruptedTemp);
+    return fd;
+}
+
+void StoreWriter::releaseGuard() {
+    unguardTemp();
+}
 
 bool StoreWriter::isDictionaryFile(const QString& path) {
     QFile file(path);
@@ -155,18 +262,16 @@ StoreWriter::StoreWriter(const QString& target, const QStringList& inputs, Overw
     // The signal handler is armed before the file exists, so that no moment is left in which
     // an interrupt would leave it behind: mkstemps() fills in the name in place.
     if (name.size() >= qsizetype(sizeof interruptedTemp))
-        throw std::runtime_error("cannot create a file beside \"" + target_.toStdString() +
-                                 "\": the name is too long");
-    guardTemp();
-    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+        throw WriteFailure("cannot create a file beside \"" + target_.toStdString() +
+                           "\": the name is too long");
     interruptedTempSet = 0;
-    int fd = ::mkstemps(interruptedTemp, 5);
+    std::memcpy(interruptedTemp, name.constData(), size_t(name.size()) + 1);
+    int fd = makeGuardedTemp();
     if (fd < 0) {
         const int error = errno;
-        throw std::runtime_error("cannot create a file beside \"" + target_.toStdString() +
-                                 "\": " + std::strerror(error));
+        throw WriteFailure("cannot create a file beside \"" + target_.toStdString() +
+                           "\": " + std::strerror(error));
     }
-    interruptedTempSet = 1;
     temp_ = QFile::decodeName(interruptedTemp);
     // mkstemps() makes the file readable by its owner only; the store is made as any new file
     // would be.
@@ -187,8 +292,8 @@ StoreWriter::StoreWriter(const QString& target, const QStringList& inputs, Overw
         ::close(fd);
         fd = -1;
         if (rc != SQLITE_OK)
-            throw std::runtime_error("cannot create \"" + temp_.toStdString() +
-                                     "\": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+            throw WriteFailure("cannot create \"" + temp_.toStdString() +
+                               "\": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
         // One transaction for the whole file; the rename, not the journal, makes it atomic.
         exec("PRAGMA journal_mode = OFF");
         exec("PRAGMA synchronous = OFF");
@@ -217,8 +322,8 @@ StoreWriter::~StoreWriter() {
 
 void StoreWriter::check(int rc, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + " in \"" + temp_.toStdString() +
-                                 "\": " + sqlite3_errmsg(db_));
+        throw WriteFailure(std::string(what) + " in \"" + temp_.toStdString() +
+                           "\": " + sqlite3_errmsg(db_));
 }
 
 void StoreWriter::finishStatement() {
@@ -277,10 +382,36 @@ void StoreWriter::beginVolume(const QString& volume) {
     check(sqlite3_prepare_v2(db_, sql.constData(), -1, &insert_, nullptr), "prepare insert");
 }
 
+namespace {
+
+// The start of a long headword, for a message.
+std::string shortened(std::string_view headword) {
+    const QString text = QString::fromUtf8(headword.data(), qsizetype(headword.size()));
+    return text.size() <= 40 ? text.toStdString() : (text.left(40) + u'…').toStdString();
+}
+
+// A file that every look-up of its volume would refuse is never written.
+void checkLimits(std::string_view headword, std::size_t entryBytes) {
+    if (headword.size() > StoreWriter::kMaxHeadwordBytes)
+        throw std::length_error("the headword \"" + shortened(headword) + "\" takes " +
+                                std::to_string(headword.size()) + " bytes, more than the " +
+                                std::to_string(StoreWriter::kMaxHeadwordBytes) +
+                                " a dictionary may hold");
+    if (entryBytes > StoreWriter::kMaxEntryBytes)
+        throw std::length_error("the entry text of \"" + shortened(headword) + "\" takes " +
+                                std::to_string(entryBytes) + " bytes, more than the " +
+                                std::to_string(StoreWriter::kMaxEntryBytes) +
+                                " a dictionary may hold");
+}
+
+} // namespace
+
 void StoreWriter::insert(const std::optional<QString>& headword,
                          const std::optional<QString>& entryText) {
     if (!insert_)
         throw std::logic_error("StoreWriter::insert before beginVolume");
+    checkLimits(headword ? headword->toStdString() : std::string(),
+                entryText ? std::size_t(entryText->toUtf8().size()) : 0);
     bindText(insert_, 1, headword);
     bindText(insert_, 2, entryText);
     bindKey(insert_, 3, headword);
@@ -293,6 +424,7 @@ void StoreWriter::insert(const std::optional<QString>& headword,
 void StoreWriter::insertUtf8(std::string_view headword, std::string_view entryText) {
     if (!insert_)
         throw std::logic_error("StoreWriter::insertUtf8 before beginVolume");
+    checkLimits(headword, entryText.size());
     // An empty view may have no data pointer, which SQLite would store as NULL.
     sqlite3_bind_text(insert_, 1, headword.empty() ? "" : headword.data(),
                       static_cast<int>(headword.size()), SQLITE_STATIC);
@@ -325,15 +457,18 @@ void StoreWriter::commit() {
     // The data must be on disk before the name points at it.
     const int fd = ::open(temp_.toUtf8().constData(), O_RDONLY);
     if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        throw std::runtime_error("cannot flush \"" + temp_.toStdString() + "\"");
+        throw WriteFailure("cannot flush \"" + temp_.toStdString() + "\": " + std::strerror(error));
     }
     ::close(fd);
     // The build may have taken a while: what stands at the target now is what is replaced.
     checkTarget(target_, inputs_, overwrite_);
-    if (::rename(temp_.toUtf8().constData(), target_.toUtf8().constData()) != 0)
-        throw std::runtime_error("cannot rename \"" + temp_.toStdString() + "\" to \"" +
-                                 target_.toStdString() + "\"");
+    if (::rename(temp_.toUtf8().constData(), target_.toUtf8().constData()) != 0) {
+        const int error = errno;
+        throw WriteFailure("cannot rename \"" + temp_.toStdString() + "\" to \"" +
+                           target_.toStdString() + "\": " + std::strerror(error));
+    }
     committed_ = true;
 }

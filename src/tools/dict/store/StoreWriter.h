@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lookup/StoreSql.h"
+
 #include <QByteArray>
 #include <QString>
-
 #include <QStringList>
 
 #include <memory>
@@ -22,8 +23,10 @@ struct sqlite3_stmt;
 // with exclusive creation (no other run shares it, and no file already there is touched), which
 // replaces the target only when commit() succeeds; a writer destroyed before that (an error, an
 // interrupted run) removes its temporary file and leaves any existing target as it was. The same
-// calls in the same order give a byte-identical file. An interrupting signal (SIGINT, SIGTERM,
-// SIGHUP) removes the temporary file of the newest writer before the program ends.
+// calls in the same order give a byte-identical file. Every signal that ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGXFSZ, a crash ...) removes the temporary file of
+// the newest writer before the program ends by it; one ignored when the program started stays
+// ignored.
 class StoreWriter {
 public:
     // What an existing regular file at the target may be for the writer to replace it.
@@ -33,6 +36,19 @@ public:
         Dictionary,
         // Any regular file (the user asked for it with --force, or the file is the caller's own).
         AnyFile,
+    };
+
+    // The most that a dictionary's reader takes (UTF-8 bytes): a headword or an entry text
+    // past these would refuse its whole volume, so the builders refuse their input or leave
+    // the row out before it comes here, and insert() refuses it.
+    static constexpr std::size_t kMaxHeadwordBytes = store_sql::kMaxHeadwordBytes;
+    static constexpr std::size_t kMaxEntryBytes = store_sql::kMaxEntryBytes;
+
+    // The output could not be written (a full or read-only file system, a folder that may not
+    // be written, a file size limit): a failure of the output, not of the input it is built
+    // from. Its message names the file and the reason.
+    struct WriteFailure : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
 
     // An existing target that is not a dictionary file, under Overwrite::Dictionary.
@@ -50,12 +66,24 @@ public:
     static void checkTarget(const QString& target, const QStringList& inputs,
                             Overwrite overwrite = Overwrite::Dictionary);
 
+    // Has every signal that ends the program remove `path` first, as it removes a writer's own
+    // temporary file: for a temporary file made beside a writer's (the newest of either is
+    // removed). False, and nothing guarded, when the name is too long to keep.
+    static bool guardFile(const QString& path);
+    // Creates a file of its own from `name`, which ends in "XXXXXX.part" (mkstemps()), guarded
+    // as guardFile() guards one from the moment it exists; `name` becomes its name. Returns its
+    // descriptor, or -1 with errno set.
+    static int createGuardedFile(QByteArray& name);
+    // The file guarded last is left alone from now on.
+    static void releaseGuard();
+
     // Whether `path` is a file this writer could have made: an SQLite database with at least
     // one volume table. It is read without writing anything, beside it either.
     static bool isDictionaryFile(const QString& path);
 
     // Checks the target as checkTarget() does. Throws std::runtime_error naming the file when
-    // the target is refused or the temporary file cannot be created.
+    // the target is refused, WriteFailure when the temporary file cannot be created. Every
+    // later call that cannot write the file throws WriteFailure.
     explicit StoreWriter(const QString& target, const QStringList& inputs = {},
                          Overwrite overwrite = Overwrite::Dictionary);
     ~StoreWriter();
@@ -67,7 +95,8 @@ public:
     // volume can hold (kUnroutedTable) is made the same way, and its headwords, like
     // those of every volume, go into the headword index.
     void beginVolume(const QString& volume);
-    // A row of the current volume; std::nullopt stores NULL.
+    // A row of the current volume; std::nullopt stores NULL. A headword or an entry text past
+    // the limits above throws std::length_error naming the headword.
     void insert(const std::optional<QString>& headword, const std::optional<QString>& entryText);
     // The same with both values already UTF-8, which spares a large build two conversions.
     void insertUtf8(std::string_view headword, std::string_view entryText);
