@@ -5,7 +5,7 @@
 // with such an entry shown (goal: at most 100 ms for every key, the longest included).
 #include "BenchSupport.h"
 
-#include "lookup/ChooseVolume.h"
+#include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/StoreSql.h"
+#include "store/StoreSql.h"
 
 #include <QByteArray>
 #include <QString>
