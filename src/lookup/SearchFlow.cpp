@@ -3,7 +3,9 @@
 
 #include "store/ChooseVolume.h"
 #include "lookup/Cp1251.h"
+#include "lookup/Collation.h"
 #include "lookup/DictionaryTable.h"
+#include "text/Normalization.h"
 
 namespace lookup {
 
@@ -24,26 +26,12 @@ Route route(const QString& text) {
 }
 
 QString composed(const QString& text) {
-    // Characters below U+0300 and the letters of the Russian alphabet are composed already and
-    // compose with nothing before them: the common text skips Unicode's tables.
-    bool plain = true;
-    for (const QChar c : text)
-        plain = plain && (c.unicode() < 0x0300 || (c.unicode() >= 0x0400 && c.unicode() <= 0x045F));
-    if (plain)
+    const std::u16string spelt = normalization::asSpelt(collation::units(text));
+    if (spelt.size() == std::size_t(text.size()) &&
+        std::u16string_view(spelt) == collation::units(text))
         return text;
-    // Composed first, so that the mark after a decomposed ё ("е" U+0308 U+0301) follows the
-    // letter. No Russian vowel composes with the acute, so the mark stays a character of its
-    // own there, while a Latin "a" with it becomes "á" and is kept.
-    QString out = text.normalized(QString::NormalizationForm_C);
-    static const QString vowels = QStringLiteral("аеёиоуыэюяАЕЁИОУЫЭЮЯ");
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i] == QChar(0x0301) && kept > 0 && vowels.contains(out[kept - 1]))
-            continue;
-        out[kept++] = out[i];
-    }
-    out.truncate(kept);
-    return out;
+    // Not QString::fromUtf16(), which would take a leading U+FEFF for a byte order mark.
+    return QString(reinterpret_cast<const QChar*>(spelt.data()), qsizetype(spelt.size()));
 }
 
 bool lookUp(DictionaryTable& table, const QString& typed) {

@@ -47,10 +47,7 @@ struct Route {
 };
 Route route(const QString& text);
 
-// The text as the dictionary spells its headwords: in Unicode's composed form (NFC), so that
-// "е" followed by a combining diaeresis (U+0308) is "ё", and without stress marks, so that a
-// word copied from an entry ("бе́рега": a combining acute, U+0301, after a Russian vowel) is the
-// word itself. Composed text without marks, nearly all that is typed, comes back as it is.
+// The text as the dictionary spells its headwords (normalization::asSpelt()).
 QString composed(const QString& text);
 
 // Routes the text to its volume, switches the table when another volume is open, and moves

@@ -246,4 +246,22 @@ std::string nfc(std::string_view validUtf8) {
     return utf8::fromUtf16(nfc(units));
 }
 
+std::u16string asSpelt(std::u16string_view text) {
+    if (isComposedQuick(text))
+        return std::u16string(text);
+    // Composed first, so that the mark after a decomposed ё ("е" U+0308 U+0301) follows the
+    // letter. No Russian vowel composes with the acute, so the mark stays a character of its
+    // own there, while a Latin "a" with it becomes "á" and is kept.
+    std::u16string out = nfc(text);
+    static constexpr std::u16string_view vowels = u"аеёиоуыэюяАЕЁИОУЫЭЮЯ";
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == 0x0301 && kept > 0 && vowels.find(out[kept - 1]) != std::u16string_view::npos)
+            continue;
+        out[kept++] = out[i];
+    }
+    out.resize(kept);
+    return out;
+}
+
 } // namespace normalization

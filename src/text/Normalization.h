@@ -22,4 +22,11 @@ std::string nfc(std::string_view validUtf8);
 // says only "maybe".
 bool isComposedQuick(std::u16string_view text);
 
+// The text as the dictionary spells its headwords, the one rule of the search box and every
+// tool: composed (nfc()), so that "е" followed by a combining diaeresis (U+0308) is "ё", and
+// without stress marks, so that a word copied from an entry ("бе́рега": a combining acute,
+// U+0301, after a Russian vowel) is the word itself. Composed text without marks, nearly all
+// that is typed, comes back as it is.
+std::u16string asSpelt(std::u16string_view text);
+
 } // namespace normalization

@@ -2,10 +2,12 @@
 #include "QuickLookup.h"
 
 #include "LookupRecord.h"
+#include "catalogue/Catalogue.h"
 #include "engine/Dictionary.h"
 #include "store/ChooseVolume.h"
 #include "text/Cp1251Bytes.h"
 #include "text/Messages.h"
+#include "text/Normalization.h"
 #include "text/KeyFold.h"
 #include "text/StressMarks.h"
 #include "text/Utf8.h"
@@ -131,43 +133,13 @@ Options parse(const std::vector<std::string>& args) {
     return o;
 }
 
-// Whether the user's language may be Russian, whose messages are the full tool's for now.
-bool mayBeRussian() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value)
-            continue;
-        for (const char* p = value; p[0] && p[1]; ++p)
-            if ((p[0] == 'r' || p[0] == 'R') && (p[1] == 'u' || p[1] == 'U'))
-                return true;
-    }
-    return false;
-}
-
-// The text as the search box reads it (search_flow::composed()), for text whose composed form
-// needs no Unicode tables: characters below U+0300 and the Russian letters compose with
-// nothing, nor does a stress mark after a Russian vowel, which is dropped. Nothing for other
-// text, and for text the full tool would read otherwise (textOf()).
+// The text as the search box reads it (normalization::asSpelt()); nothing for text the full
+// tool would read otherwise: ill-formed UTF-8, which it replaces, a NUL or a byte order mark.
 std::optional<std::string> composedPlain(std::string_view utf8) {
-    const std::optional<std::u32string> text = utf8::decode(utf8);
-    if (!text)
+    const std::optional<std::u16string> text = utf8::toUtf16(utf8);
+    if (!text || text->find_first_of(std::u16string_view(u"\0\uFEFF", 2)) != std::u16string::npos)
         return std::nullopt;
-    const auto vowel = [](char32_t c) {
-        static constexpr std::u32string_view vowels = U"аеёиоуыэюяАЕЁИОУЫЭЮЯ";
-        return vowels.find(c) != std::u32string_view::npos;
-    };
-    std::u32string out;
-    out.reserve(text->size());
-    for (const char32_t c : *text) {
-        if (c == 0 || c == 0xFEFF)
-            return std::nullopt;
-        if (c == 0x0301 && !out.empty() && vowel(out.back()))
-            continue;
-        if (!(c < 0x0300 || (c >= 0x0400 && c <= 0x045F)))
-            return std::nullopt;
-        out.push_back(c);
-    }
-    return utf8::encode(out);
+    return utf8::fromUtf16(normalization::asSpelt(*text));
 }
 
 // The lowercased Windows-1251 bytes the routing reads (search_flow::route()): a character
@@ -452,9 +424,8 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
     Options o;
     try {
         o = parse(args);
-        // Messages in the user's language are the full tool's, until this reader has them.
-        if (mayBeRussian())
-            return std::nullopt;
+        // The messages in the user's language, as the full tool's translators give them.
+        catalogue::installForEnvironment();
         const std::string path = locate(o.db, env);
         dictionary = engine::Dictionary::open(path);
         // A file without a form index borrows the default dictionary's in the full tool, for the
