@@ -5,14 +5,19 @@
 # suggest (text and --json) and route, on the 10,000 commonest word forms of the corpus figures
 # and on the misspelt words of the sets in ../shared/testdata (when they are there).
 #
-#   bench/same_answers.sh OLD/tarvel-query NEW/tarvel-query
+#   bench/same_answers.sh OLD/tarvel-query [NEW/tarvel-query]
 #
-# A change of structure keeps every answer; a change of behaviour shows here first.
+# (bench/run runs it when TARVEL_COMPARE_WITH names the older program.) A change of structure
+# keeps every answer; a change of behaviour shows here first.
 set -euo pipefail
 
-old=$1
-new=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+old=${1:-${TARVEL_COMPARE_WITH:-}}
+new=${2:-${TARVEL_BUILD_DIR:-$root/build}/bin/tarvel-query}
+if [ -z "$old" ]; then
+  echo "same_answers: skipped (set TARVEL_COMPARE_WITH to the tarvel-query of another build)"
+  exit 0
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

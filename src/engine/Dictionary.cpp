@@ -145,6 +145,9 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string& path) {
     if (rc != SQLITE_OK || store_sql::guardConnection(raw, 0) != SQLITE_OK)
         throw Unsupported("the file cannot be opened");
     store_sql::limitValues(raw);
+    // A run over running text looks up thousands of headwords all over the file: a page cache
+    // of a few MiB keeps the pages of the indexes and of the common entries read once.
+    sqlite3_exec(raw, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     s.read();
     try {
         // What a first opening of the window checks: volume "a" is there, keyed, readable.

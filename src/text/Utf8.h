@@ -60,6 +60,11 @@ template <typename Visit> bool eachCharacter(std::string_view bytes, Visit&& vis
     return true;
 }
 
+// Whether `bytes` are valid UTF-8, by the rule of decode().
+inline bool valid(std::string_view bytes) {
+    return eachCharacter(bytes, [](char32_t) { return true; });
+}
+
 // Appends the UTF-8 bytes of `c` (a code point up to U+10FFFF) to `out`.
 void append(char32_t c, std::string& out);
 // Appends the UTF-8 bytes of `text` to `out`.

@@ -174,7 +174,8 @@ public:
     bool out(std::string_view text) override {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
             return false;
-        if (eachRecord_ && !text.empty())
+        // A record's lines end in a line break; the empty line before one is written with it.
+        if (eachRecord_ && !text.empty() && text != "\n")
             std::fflush(stdout);
         return !std::ferror(stdout);
     }
@@ -220,7 +221,7 @@ public:
             note(word);
             const bool separated = !o_.json && !at_.first;
             at_.first = false;
-            return separated ? io_.out("\n" + known->second) : io_.out(known->second);
+            return (!separated || io_.out("\n")) && io_.out(known->second);
         }
         lookup_record::Answer answer;
         answer.word = word;
@@ -303,7 +304,7 @@ public:
 private:
     // Entry texts the full tool would read otherwise (not UTF-8) are its own.
     static void checkText(const std::optional<std::string>& text) {
-        if (text && !utf8::decode(*text))
+        if (text && !utf8::valid(*text))
             throw HandOver{};
     }
 
@@ -332,7 +333,7 @@ private:
     bool write(const std::string& record, const std::string* word, bool separated) {
         // The entries without their stress marks, as the full tool drops them.
         std::string out = o_.plain ? stress_marks::withoutMarks(record) : record;
-        const bool written = io_.out(separated ? "\n" + out : out);
+        const bool written = (!separated || io_.out("\n")) && io_.out(out);
         if (word) {
             if (answered_.size() >= kAnswersKept)
                 answered_.clear();
