@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/Checker.h"
+
+#include <algorithm>
+#include <array>
+
+namespace check {
+namespace {
+
+// The words of a single letter, which a run-together word may be split at.
+constexpr std::array<std::string_view, 8> kLetterWords = {"а", "в", "и", "к", "о", "с", "у", "я"};
+
+// How far the near words of a misspelt word the dictionary holds are looked for.
+constexpr int kOthersCost = 60;
+
+bool isLetterWord(std::string_view w) {
+    return std::find(kLetterWords.begin(), kLetterWords.end(), w) != kLetterWords.end();
+}
+
+// The byte offsets inside a word where one letter ends and the next begins.
+std::vector<std::size_t> letterBounds(std::string_view word) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 1; i < word.size(); ++i)
+        if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80)
+            out.push_back(i);
+    return out;
+}
+
+bool sameButYo(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    constexpr std::string_view yo = "ё";
+    constexpr std::string_view ye = "е";
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        const std::string_view x = a.substr(i, 2);
+        const std::string_view y = b.substr(i, 2);
+        if (!((x == yo && y == ye) || (x == ye && y == yo)))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+bool endsWith(std::string_view word, std::string_view end) {
+    return word.size() >= end.size() && word.substr(word.size() - end.size()) == end;
+}
+
+bool reflexivePair(std::string_view a, std::string_view b) {
+    return (endsWith(a, "тся") && endsWith(b, "ться")) ||
+           (endsWith(a, "ться") && endsWith(b, "тся"));
+}
+
+// Adds a suggestion not yet in the list, nor spelt there with е for its ё or the other way.
+void addOnce(std::vector<std::string>& list, std::string word) {
+    if (std::none_of(list.begin(), list.end(),
+                     [&](const std::string& w) { return sameButYo(w, word); }))
+        list.push_back(std::move(word));
+}
+
+std::string upperFirst(const std::string& word) {
+    const std::vector<std::size_t> bounds = letterBounds(word);
+    const std::size_t first = bounds.empty() ? word.size() : bounds.front();
+    return text::upper(word.substr(0, first)) + word.substr(first);
+}
+
+// A suggestion in the case of the word it stands for.
+std::string inCaseOf(const std::string& suggestion, text::LetterCase c) {
+    switch (c) {
+    case text::LetterCase::Upper: return text::upper(suggestion);
+    case text::LetterCase::Capitalised: return upperFirst(suggestion);
+    case text::LetterCase::Lower:
+    case text::LetterCase::Mixed: break;
+    }
+    return suggestion;
+}
+
+} // namespace
+
+Checker::Checker(const Speller& speller, CheckRules rules) : speller_(speller), rules_(rules) {}
+
+std::string Checker::asked(std::string_view word, bool sentenceStart) const {
+    const text::LetterCase c = text::letterCase(word);
+    if (c == text::LetterCase::Upper || (c == text::LetterCase::Capitalised && sentenceStart))
+        return text::lower(word);
+    return std::string(word);
+}
+
+std::string Checker::likelier(const std::string& lower) const {
+    // A hyphenated word has no figure of its own, however common.
+    if (lower.find('-') != std::string::npos || speller_.frequency(lower) > 0)
+        return {};
+    std::string best;
+    double bestIpm = rules_.commonIpm;
+    for (const NearWord& n : speller_.nearWords(lower, rules_.slipCost)) {
+        // Spellings with ё and е are one word; -тся and -ться two that only the sentence tells.
+        if (sameButYo(n.word, lower) || reflexivePair(n.word, lower))
+            continue;
+        if (const double ipm = speller_.frequency(n.word); ipm >= bestIpm) {
+            best = n.word;
+            bestIpm = ipm;
+        }
+    }
+    return best;
+}
+
+bool Checker::reported(const std::string& word) {
+    return answer(word, word, false).reported;
+}
+
+const Checker::Answer& Checker::answer(const std::string& typed, const std::string& asked,
+                                       bool suggest) {
+    auto [it, added] = answers_.try_emplace(typed == asked ? typed : typed + '\n' + asked);
+    Answer& a = it->second;
+    if (added) {
+        // A capital keeps a name known; the rules on rarer spellings look at the small letters.
+        const std::string lower = text::lower(typed);
+        if (!speller_.knows(typed)) {
+            a.reported = true;
+        } else if (speller_.nonStandard(lower)) {
+            a.reported = true;
+        } else if (std::string other = likelier(lower); !other.empty()) {
+            a.reported = true;
+            a.suggestions.push_back(std::move(other));
+        }
+    }
+    if (suggest && a.reported && !a.suggested) {
+        for (std::string& s : offered(asked))
+            if (a.suggestions.size() < kMaxSuggestions)
+                addOnce(a.suggestions, std::move(s));
+        a.suggested = true;
+    }
+    return a;
+}
+
+std::vector<std::string> Checker::offered(const std::string& asked) const {
+    const bool knownWord = speller_.knows(asked);
+    std::vector<std::string> near = speller_.suggest(asked, kMaxSuggestions);
+    if (knownWord) {
+        // A word the dictionary holds gets its near words from the suggester only where they
+        // are far likelier than it; here it is misspelt all the same, and the commonest of
+        // them are what it stood for.
+        std::vector<NearWord> others = speller_.nearWords(asked, kOthersCost);
+        std::vector<std::pair<double, std::string>> common;
+        for (NearWord& n : others)
+            if (const double ipm = speller_.frequency(n.word); ipm > 0 && !sameButYo(n.word, asked))
+                common.emplace_back(ipm, std::move(n.word));
+        std::stable_sort(common.begin(), common.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (auto& [ipm, word] : common)
+            addOnce(near, std::move(word));
+        near.resize(std::min(near.size(), kMaxSuggestions));
+        return near;
+    }
+    std::vector<std::string> out;
+    // A name in small letters: the name first.
+    if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name))
+        out.push_back(name);
+    // A word run together from two: with a hyphen (чтото: что-то, помоему: по-моему) it is
+    // one slip, cheaper than most; at a space (ктобы: кто бы) it is the likelier reading when
+    // both words are common, as the words such slips join are.
+    std::vector<std::string> hyphenated;
+    std::string split;
+    double splitIpm = 0;
+    for (const std::size_t at : letterBounds(asked)) {
+        const std::string first = asked.substr(0, at);
+        const std::string second = asked.substr(at);
+        if (first.back() == '-' || second.front() == '-')
+            continue;
+        if (speller_.knows(first + "-" + second))
+            hyphenated.push_back(first + "-" + second);
+        const bool parts = (text::characters(first) > 1 || isLetterWord(first)) &&
+                           (text::characters(second) > 1 || isLetterWord(second));
+        if (parts && speller_.knows(first) && speller_.knows(second)) {
+            const double ipm = std::min(speller_.frequency(first), speller_.frequency(second));
+            if (split.empty() || ipm > splitIpm) {
+                splitIpm = ipm;
+                split = first + " " + second;
+            }
+        }
+    }
+    for (std::string& h : hyphenated)
+        addOnce(out, std::move(h));
+    if (!split.empty() && splitIpm >= rules_.splitIpm)
+        addOnce(out, split);
+    // A split of rarer words goes after the likeliest near word.
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        addOnce(out, std::move(near[i]));
+        if (i == 0 && !split.empty())
+            addOnce(out, split);
+    }
+    if (!split.empty())
+        addOnce(out, split);
+    out.resize(std::min(out.size(), kMaxSuggestions));
+    return out;
+}
+
+std::string Checker::joined(const std::string& first, const std::string& second) {
+    // Only where one of the two is no word (как нибудь, пол года is not told from пол): two
+    // words the dictionary holds are too often meant apart.
+    if (!reported(first) && !reported(second))
+        return {};
+    const std::string hyphen = first + "-" + second;
+    if (speller_.knows(hyphen))
+        return hyphen;
+    const std::string together = first + second;
+    if (speller_.knows(together) && !reported(together))
+        return together;
+    return {};
+}
+
+std::vector<Finding> Checker::check(std::string_view textBytes,
+                                    const std::vector<text::ScannedWord>& words, bool suggest) {
+    std::vector<Finding> out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const text::ScannedWord& w = words[i];
+        const std::string askedWord = asked(w.word, w.sentenceStart);
+        const text::LetterCase c = text::letterCase(w.word);
+        if (i + 1 < words.size()) {
+            const text::ScannedWord& next = words[i + 1];
+            if (next.begin == w.end + 1 && textBytes[w.end] == ' ' &&
+                text::letterCase(next.word) == text::LetterCase::Lower) {
+                const std::string together = joined(askedWord, next.word);
+                if (!together.empty()) {
+                    Finding f{w.line, w.column, w.word + " " + next.word, {}};
+                    if (suggest)
+                        f.suggestions.push_back(inCaseOf(together, c));
+                    out.push_back(std::move(f));
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        const Answer& a = answer(w.word, askedWord, suggest);
+        if (!a.reported)
+            continue;
+        Finding f{w.line, w.column, w.word, {}};
+        if (suggest)
+            for (const std::string& s : a.suggestions)
+                f.suggestions.push_back(askedWord == w.word ? s : inCaseOf(s, c));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+bool Checker::correct(std::string_view word, bool sentenceStart) {
+    const std::string typed(word);
+    return !answer(typed, asked(word, sentenceStart), false).reported;
+}
+
+std::vector<std::string> Checker::suggestions(std::string_view word, bool sentenceStart) {
+    const std::string askedWord = asked(word, sentenceStart);
+    const Answer& a = answer(std::string(word), askedWord, true);
+    std::vector<std::string> out;
+    for (const std::string& s : a.suggestions)
+        out.push_back(askedWord == word ? s : inCaseOf(s, text::letterCase(word)));
+    return out;
+}
+
+} // namespace check

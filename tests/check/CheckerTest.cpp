@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeSpeller.h"
+#include "check/CheckCommand.h"
+#include "check/Checker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+FakeSpeller dictionary() {
+    FakeSpeller s;
+    for (const char* w :
+         {"кто",        "бы",     "что", "то",     "что-то", "по",     "моему", "по-моему", "как",
+          "как-нибудь", "в",      "и",   "я",      "ёж",     "потому", "чтобы", "втупую",   "тупую",
+          "стол",       "Москва", "а",   "баннер", "банер",  "пол",    "года"})
+        s.words[w] = {};
+    s.words["кто"].ipm = 2000;
+    s.words["бы"].ipm = 2500;
+    s.words["что"].ipm = 9000;
+    s.words["то"].ipm = 4000;
+    s.words["потому"].ipm = 800;
+    s.words["чтобы"].ipm = 3000;
+    s.words["баннер"].ipm = 0.3;
+    s.words["стол"].ipm = 100;
+    s.words["што"] = {0, true};
+    s.offers["ктобы"] = {"чтобы", "крабы"};
+    s.offers["чтото"] = {"что"};
+    s.offers["помоему"] = {"помогшему"};
+    s.offers["што"] = {"что", "то"};
+    s.offers["стл"] = {"стол"};
+    s.offers["Стл"] = {"Сталь"};
+    s.near["банер"] = {{"баннер", 19}, {"банеры", 33}};
+    s.near["стол"] = {{"стул", 19}};
+    return s;
+}
+
+std::vector<check::Finding> findings(const std::string& utf8, bool suggest = true) {
+    static const FakeSpeller speller = dictionary();
+    check::Checker checker(speller);
+    return checker.check(utf8, text::scanWords(utf8).words, suggest);
+}
+
+using S = std::vector<std::string>;
+
+TEST(Checker, ReportsUnknownWordsWithTheirPlaceAndSuggestions) {
+    EXPECT_EQ(findings("я и стл, ёж"), (std::vector<check::Finding>{{1, 5, "стл", {"стол"}}}));
+    // A single letter that is a word is never reported; one that is none is.
+    EXPECT_EQ(findings("а в ы").size(), 1u);
+}
+
+TEST(Checker, RunTogetherWordsAreOfferedApartFirstWhenBothAreCommon) {
+    const auto f = findings("ктобы чтото помоему потомучто");
+    ASSERT_EQ(f.size(), 4u);
+    // Both parts common: the split comes first.
+    EXPECT_EQ(f[0].suggestions, (S{"кто бы", "чтобы", "крабы"}));
+    // A dropped hyphen is one cheap slip: first, before the split at a space.
+    EXPECT_EQ(f[1].suggestions, (S{"что-то", "что то", "что"}));
+    // моему has no figure: the split goes after the likeliest near word.
+    EXPECT_EQ(f[2].suggestions, (S{"по-моему", "помогшему", "по моему"}));
+    EXPECT_EQ(f[3].suggestions, (S{"потому что"}));
+}
+
+TEST(Checker, CaseOfTheTextIsKept) {
+    // At a sentence start and in capitals the word is asked in small letters and the answer
+    // given back in its case; a name in small letters is offered with its capital.
+    const auto f = findings("Стл. СТЛ, а Стл и москва");
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0].suggestions, (S{"Стол"}));
+    EXPECT_EQ(f[1].suggestions, (S{"СТОЛ"}));
+    // Inside a sentence a capital may be a name's: asked as typed.
+    EXPECT_EQ(f[2].suggestions, (S{"Сталь"}));
+    EXPECT_EQ(f[3].suggestions, (S{"Москва"}));
+    EXPECT_TRUE(findings("Москва и Стол").empty());
+}
+
+TEST(Checker, KnownWordsTheDictionaryTakesForSlips) {
+    const auto f = findings("што банер стол");
+    ASSERT_EQ(f.size(), 2u);
+    // Labelled a distortion: the suggester's answer, the standard word first.
+    EXPECT_EQ(f[0].word, "што");
+    EXPECT_EQ(f[0].suggestions.front(), "что");
+    // No figure of its own, one double letter from a word the corpus has.
+    EXPECT_EQ(f[1].word, "банер");
+    EXPECT_EQ(f[1].suggestions.front(), "баннер");
+}
+
+TEST(Checker, TwoWordsThatAreOne) {
+    // Joined only where a part is no word: "пол года" may well be meant so.
+    const auto f = findings("как нибудь пол года");
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0], (check::Finding{1, 1, "как нибудь", {"как-нибудь"}}));
+    EXPECT_EQ(findings("Как нибудь")[0].suggestions, (S{"Как-нибудь"}));
+}
+
+TEST(Checker, WithoutSuggestionsTheSameWords) {
+    const auto f = findings("ктобы стл банер", false);
+    ASSERT_EQ(f.size(), 3u);
+    for (const check::Finding& x : f)
+        EXPECT_TRUE(x.suggestions.empty());
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome command(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        check::run(args, in, out, err, [] { return std::make_unique<FakeSpeller>(dictionary()); });
+    return {status, out.str(), err.str()};
+}
+
+std::string fileWith(const std::string& name, const std::string& bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(CheckCommand, OutputsAndExitStatuses) {
+    EXPECT_EQ(command({}, "я стл\n").out, "<stdin>:1:3: стл: стол\n");
+    EXPECT_EQ(command({"-"}, "Кто бы\nстл ы").out, "<stdin>:2:1: стл: стол\n<stdin>:2:5: ы:\n");
+    EXPECT_EQ(command({"--list"}, "стл ы стл").out, "стл\nы\nстл\n");
+    EXPECT_EQ(command({"--json"}, "\"стл\"").out,
+              "{\"file\":\"<stdin>\",\"line\":1,\"column\":2,\"word\":\"стл\","
+              "\"suggestions\":[\"стол\"]}\n");
+    EXPECT_EQ(command({}, "кто бы\n").status, 0);
+    EXPECT_EQ(command({}, "").status, 0);
+    EXPECT_EQ(command({}, "ы").status, 1);
+    const Outcome bad = command({"--color"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown option --color"), std::string::npos);
+    EXPECT_EQ(command({"--json", "--list"}).status, 2);
+}
+
+TEST(CheckCommand, FilesInTurnAndFailuresNamed) {
+    const std::string good = fileWith("good.txt", "стл\n");
+    const std::string latin1 = fileWith("latin1.txt", "ok\nстл\ncaf\xE9\n");
+    const Outcome r = command({latin1, good, "/nonexistent/file.txt"});
+    EXPECT_EQ(r.status, 2);
+    // Nothing of the file that is not UTF-8, the other one whole.
+    EXPECT_EQ(r.out, good + ":1:1: стл: стол\n");
+    EXPECT_NE(r.err.find(latin1 + ":3: the text is not valid UTF-8"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot read /nonexistent/file.txt: No such file or directory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(command({testing::TempDir()}).status, 2);
+}
+
+TEST(CheckCommand, ADictionaryThatCannotOpen) {
+    std::istringstream in("стл");
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = check::run({}, in, out, err, []() -> std::unique_ptr<check::Speller> {
+        throw std::runtime_error("damaged");
+    });
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.str(), "tarvel-query: cannot open the dictionary: damaged\n");
+}
+
+} // namespace
