@@ -111,6 +111,9 @@ bool Checker::reported(const std::string& word) {
 
 const Checker::Answer& Checker::answer(const std::string& typed, const std::string& asked,
                                        bool suggest) {
+    // A long session of an editor asks of ever more words: what was kept goes, now and then.
+    if (answers_.size() >= kMaxKept)
+        answers_.clear();
     auto [it, added] = answers_.try_emplace(typed == asked ? typed : typed + '\n' + asked);
     Answer& a = it->second;
     if (added) {

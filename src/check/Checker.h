@@ -76,6 +76,9 @@ private:
     // The two words before and after a space as one (в тупую): the joined spelling, or empty.
     std::string joined(const std::string& first, const std::string& second);
 
+    // How many words' answers are kept at most.
+    static constexpr std::size_t kMaxKept = 1 << 16;
+
     const Speller& speller_;
     CheckRules rules_;
     std::unordered_map<std::string, Answer> answers_;
