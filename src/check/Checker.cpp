@@ -8,7 +8,48 @@ namespace check {
 namespace {
 
 // The words of a single letter, which a run-together word may be split at.
-constexpr std::array<std::string_view, 8> kLetterWords = {"а", "в", "и", "к", "о", "с", "у", "я"};
+constexpr std::array<std::string_view, 10> kLetterWords = {"а", "б", "в", "ж", "и",
+                                                           "к", "о", "с", "у", "я"};
+
+// The particles written after a hyphen (кто-то, где-либо, скажи-ка), which a text often gives
+// after a space.
+constexpr std::array<std::string_view, 5> kHyphenParticles = {"то", "либо", "нибудь", "ка", "таки"};
+
+bool isHyphenParticle(std::string_view w) {
+    return std::find(kHyphenParticles.begin(), kHyphenParticles.end(), w) != kHyphenParticles.end();
+}
+
+// The word with each run of three or more of one letter made one letter (оооочень, скууучно)
+// and, if that differs, two (ссссора); empty when it has no such run.
+std::vector<std::string> withoutStretches(std::string_view word) {
+    std::vector<std::string> letters;
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t n = 1;
+        while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80)
+            ++n;
+        letters.emplace_back(word.substr(i, n));
+        i += n;
+    }
+    std::string one;
+    std::string two;
+    bool stretched = false;
+    for (std::size_t i = 0; i < letters.size();) {
+        std::size_t run = 1;
+        while (i + run < letters.size() && letters[i + run] == letters[i])
+            ++run;
+        stretched = stretched || run >= 3;
+        one += letters[i];
+        two += letters[i];
+        if (run >= 2)
+            two += letters[i];
+        i += run;
+    }
+    if (!stretched)
+        return {};
+    if (one == two)
+        return {one};
+    return {one, two};
+}
 
 // How far the near words of a misspelt word the dictionary holds are looked for.
 constexpr int kOthersCost = 60;
@@ -140,6 +181,11 @@ const Checker::Answer& Checker::answer(const std::string& typed, const std::stri
 std::vector<std::string> Checker::offered(const std::string& asked) const {
     const bool knownWord = speller_.knows(asked);
     std::vector<std::string> near = speller_.suggest(asked, kMaxSuggestions);
+    // A capital inside a sentence is a name's: a name the dictionary lacks is far more often
+    // right as typed than a common word mistyped with a capital (Бонда is no банда), so only
+    // names are offered for it.
+    if (!knownWord && text::letterCase(asked) == text::LetterCase::Capitalised)
+        std::erase_if(near, [&](const std::string& s) { return speller_.knows(text::lower(s)); });
     if (knownWord) {
         // A word the dictionary holds gets its near words from the suggester only where they
         // are far likelier than it; here it is misspelt all the same, and the commonest of
@@ -157,6 +203,10 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
         return near;
     }
     std::vector<std::string> out;
+    // A letter held down for emphasis (оооочень): the word without it first.
+    for (std::string& w : withoutStretches(asked))
+        if (speller_.knows(w))
+            addOnce(out, std::move(w));
     // A name in small letters: the name first.
     if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name))
         out.push_back(name);
@@ -199,8 +249,13 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
     return out;
 }
 
-std::string Checker::joined(const std::string& first, const std::string& second) {
-    // Only where one of the two is no word (как нибудь, пол года is not told from пол): two
+std::string Checker::joined(const std::string& first, const std::string& second, bool clauseEnds) {
+    // A particle written apart from the word it belongs to (кто то, скажи ка) is the hyphenated
+    // word, which the dictionary holds; not before a comma or a dash, where "то" begins what
+    // "что" refers to (что то, что он сказал).
+    if (!clauseEnds && isHyphenParticle(second) && speller_.knows(first + "-" + second))
+        return first + "-" + second;
+    // Else only where one of the two is no word (как нибудь; пол года may be meant so): two
     // words the dictionary holds are too often meant apart.
     if (!reported(first) && !reported(second))
         return {};
@@ -224,7 +279,10 @@ std::vector<Finding> Checker::check(std::string_view textBytes,
             const text::ScannedWord& next = words[i + 1];
             if (next.begin == w.end + 1 && textBytes[w.end] == ' ' &&
                 text::letterCase(next.word) == text::LetterCase::Lower) {
-                const std::string together = joined(askedWord, next.word);
+                const std::string_view after = textBytes.substr(next.end);
+                const bool clauseEnds = after.starts_with(",") || after.starts_with(" —") ||
+                                        after.starts_with(" -") || after.starts_with(" –");
+                const std::string together = joined(askedWord, next.word, clauseEnds);
                 if (!together.empty()) {
                     Finding f{w.line, w.column, w.word + " " + next.word, {}};
                     if (suggest)

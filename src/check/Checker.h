@@ -35,7 +35,7 @@ struct CheckRules {
     double commonIpm = 0.3;
     // A word run together from two words each at least this common is offered as the two
     // words first (ктобы: кто бы, not чтобы).
-    double splitIpm = 300;
+    double splitIpm = 100;
 };
 
 // Checks the words of a text against a dictionary: which to report and what to offer. A
@@ -74,7 +74,8 @@ private:
     // start or in capitals, as it stands elsewhere.
     std::string asked(std::string_view word, bool sentenceStart) const;
     // The two words before and after a space as one (в тупую): the joined spelling, or empty.
-    std::string joined(const std::string& first, const std::string& second);
+    // `clauseEnds`: a comma or a dash follows the second.
+    std::string joined(const std::string& first, const std::string& second, bool clauseEnds);
 
     // How many words' answers are kept at most.
     static constexpr std::size_t kMaxKept = 1 << 16;

@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+namespace check {
+// A finding as a failed expectation shows it.
+void PrintTo(const Finding& f, std::ostream* os) {
+    *os << f.line << ':' << f.column << ": " << f.word << ':';
+    for (const std::string& s : f.suggestions)
+        *os << ' ' << s;
+}
+} // namespace check
+
 namespace {
 
 FakeSpeller dictionary() {
@@ -19,6 +28,8 @@ FakeSpeller dictionary() {
          {"кто",        "бы",     "что", "то",     "что-то", "по",     "моему", "по-моему", "как",
           "как-нибудь", "в",      "и",   "я",      "ёж",     "потому", "чтобы", "втупую",   "тупую",
           "стол",       "Москва", "а",   "баннер", "банер",  "пол",    "года"})
+        s.words[w] = {};
+    for (const char* w : {"очень", "Сталь", "Стол", "кто-то"})
         s.words[w] = {};
     s.words["кто"].ipm = 2000;
     s.words["бы"].ipm = 2500;
@@ -35,6 +46,7 @@ FakeSpeller dictionary() {
     s.offers["што"] = {"что", "то"};
     s.offers["стл"] = {"стол"};
     s.offers["Стл"] = {"Сталь"};
+    s.offers["Стлл"] = {"Стол", "Сталь"};
     s.near["банер"] = {{"баннер", 19}, {"банеры", 33}};
     s.near["стол"] = {{"стул", 19}};
     return s;
@@ -79,6 +91,16 @@ TEST(Checker, CaseOfTheTextIsKept) {
     EXPECT_TRUE(findings("Москва и Стол").empty());
 }
 
+TEST(Checker, ALetterHeldDownGivesTheWordFirst) {
+    EXPECT_EQ(findings("оооочень"), (std::vector<check::Finding>{{1, 1, "оооочень", {"очень"}}}));
+    EXPECT_EQ(findings("Оооочень"), (std::vector<check::Finding>{{1, 1, "Оооочень", {"Очень"}}}));
+}
+
+TEST(Checker, ANameInsideASentenceIsOfferedNames) {
+    // Стол is a word in small letters too: a capital inside a sentence is no slip of it.
+    EXPECT_EQ(findings("я и Стлл"), (std::vector<check::Finding>{{1, 5, "Стлл", {"Сталь"}}}));
+}
+
 TEST(Checker, KnownWordsTheDictionaryTakesForSlips) {
     const auto f = findings("што банер стол");
     ASSERT_EQ(f.size(), 2u);
@@ -96,6 +118,10 @@ TEST(Checker, TwoWordsThatAreOne) {
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0], (check::Finding{1, 1, "как нибудь", {"как-нибудь"}}));
     EXPECT_EQ(findings("Как нибудь")[0].suggestions, (S{"Как-нибудь"}));
+    // A particle apart from its word, though both are words; not where "то" begins a clause.
+    EXPECT_EQ(findings("я кто то"), (std::vector<check::Finding>{{1, 3, "кто то", {"кто-то"}}}));
+    EXPECT_TRUE(findings("что то, что я").empty());
+    EXPECT_TRUE(findings("кто то — я").empty());
 }
 
 TEST(Checker, WithoutSuggestionsTheSameWords) {
