@@ -2,7 +2,7 @@
 // The check of standard input with other limits for its rules, for choosing them on the
 // training sentences (bench/check_rules.py): prints each sentence with each reported word
 // replaced by its first suggestion.
-//   bench_check_rules [SPLIT_IPM [SLIP_COST [COMMON_IPM]]]
+//   check_rules_try [SPLIT_IPM [SLIP_COST [COMMON_IPM]]]
 #include "check/Checker.h"
 #include "check/LegacySpeller.h"
 

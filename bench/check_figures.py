@@ -8,7 +8,6 @@ on data no rule was tuned on (the test halves of the misspellings; the prose sam
 import glob
 import os
 import re
-import resource
 import subprocess
 import sys
 import tempfile
@@ -25,14 +24,16 @@ PROSE = os.path.join(SHARED, "third_party", "ruslit-sample")
 
 
 def run(cmd, text, env=None):
-    """Output, seconds and peak memory (MiB) of a command given `text` on standard input."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    start = time.perf_counter()
-    p = subprocess.run(cmd, input=text.encode(), stdout=subprocess.PIPE,
-                       stderr=subprocess.DEVNULL, env=env)
-    seconds = time.perf_counter() - start
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return p.stdout.decode(errors="replace"), seconds, max(peak, before) / 1024
+    """Output, seconds and peak resident memory (MiB, by GNU time) of a command given `text`
+    on standard input."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        p = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + cmd,
+                           input=text.encode(), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, env=env)
+        seconds = time.perf_counter() - start
+        kib = peak.read().strip().splitlines()
+    return p.stdout.decode(errors="replace"), seconds, int(kib[-1]) / 1024 if kib else 0.0
 
 
 def ispell(cmd, lines, env=None):
@@ -104,7 +105,7 @@ def main():
             e = dict(env, ENCHANT_CONFIG_DIR=conf)
             got = ispell(["enchant-2", "-a", "-d", "ru"], words, e)
             if not any(got):
-                print(f"enchant-2 -a ({provider}): no answer (module not installed?)")
+                print(f"enchant-2 -a ({provider}): no answer")
                 continue
             print(f"enchant-2 -a ({provider}): first %.3f, first five %.3f, reported %.3f" % words_figures(got, pairs))
 

@@ -63,6 +63,12 @@ endif()
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackShlibDeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# Enchant's ordering, which makes programs check Russian with the package's module, is the
+# administrator's to change: a conffile, kept on upgrades and removed on purge.
+if(TARGET enchant_tarvel)
+  file(WRITE ${CMAKE_BINARY_DIR}/package-control/conffiles "/etc/enchant/enchant.ordering\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package-control/conffiles)
+endif()
 # The control files with the permissions Debian's policy gives them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
