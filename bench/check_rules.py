@@ -18,11 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sentence_score  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHARED = os.environ.get("TARVEL_SHARED_DIR", os.path.join(ROOT, "..", "shared"))
-DATA = os.path.join(SHARED, "testdata", "misspellings")
-PROSE = os.path.join(SHARED, "third_party", "ruslit-sample")
+from check_figures import DATA, PROSE  # noqa: E402
 
 
 def facts(tool, words):

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace check {
 namespace {
@@ -305,14 +306,32 @@ std::vector<Finding> Checker::check(std::string_view textBytes,
     return out;
 }
 
-bool Checker::correct(std::string_view word, bool sentenceStart) {
-    const std::string typed(word);
-    return !answer(typed, asked(word, sentenceStart), false).reported;
+namespace {
+
+// The spelling a word is checked as, read as a text is (stress marks and soft hyphens left
+// out); nothing when it is no word the check looks at (Latin, digits) or not one word.
+std::optional<std::string> checkedSpelling(std::string_view typed) {
+    const text::Scan scan = text::scanWords(typed);
+    if (scan.words.size() != 1 || scan.words.front().begin != 0 ||
+        scan.words.front().end != typed.size())
+        return std::nullopt;
+    return scan.words.front().word;
 }
 
-std::vector<std::string> Checker::suggestions(std::string_view word, bool sentenceStart) {
+} // namespace
+
+bool Checker::correct(std::string_view typed, bool sentenceStart) {
+    const std::optional<std::string> word = checkedSpelling(typed);
+    return !word || !answer(*word, asked(*word, sentenceStart), false).reported;
+}
+
+std::vector<std::string> Checker::suggestions(std::string_view typed, bool sentenceStart) {
+    const std::optional<std::string> spelling = checkedSpelling(typed);
+    if (!spelling)
+        return {};
+    const std::string& word = *spelling;
     const std::string askedWord = asked(word, sentenceStart);
-    const Answer& a = answer(std::string(word), askedWord, true);
+    const Answer& a = answer(word, askedWord, true);
     std::vector<std::string> out;
     for (const std::string& s : a.suggestions)
         out.push_back(askedWord == word ? s : inCaseOf(s, text::letterCase(word)));

@@ -52,8 +52,9 @@ public:
                                bool suggest);
 
     // Whether one word, as a text spells it, is right, and if not what it may have meant: the
-    // answers of an editor's checker, by the same rules as check(). `sentenceStart`: a capital
-    // says nothing of the word.
+    // answers of an editor's checker, by the same rules as check(), the rules on two words
+    // aside. `sentenceStart`: a capital says nothing of the word. A word the check does not
+    // look at (Latin, digits) is right and has no suggestion.
     bool correct(std::string_view word, bool sentenceStart = true);
     std::vector<std::string> suggestions(std::string_view word, bool sentenceStart = true);
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,17 @@ DictState* stateOf(EnchantDict* me) {
     return static_cast<DictState*>(me->user_data);
 }
 
+// A list of strings as Enchant frees it, with g_strfreev(); null for none.
+char** stringList(const std::vector<std::string>& strings, size_t* count) {
+    *count = strings.size();
+    if (strings.empty())
+        return nullptr;
+    char** out = g_new0(char*, strings.size() + 1);
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        out[i] = g_strdup(strings[i].c_str());
+    return out;
+}
+
 int check(EnchantDict* me, const char* const word, size_t len) {
     try {
         DictState* d = stateOf(me);
@@ -78,14 +90,7 @@ char** suggest(EnchantDict* me, const char* const word, size_t len, size_t* out_
             const std::lock_guard lock(d->busy);
             found = d->checker.suggestions(std::string_view(word, len), true);
         }
-        if (found.empty())
-            return nullptr;
-        // Enchant frees the list with g_strfreev().
-        char** out = g_new0(char*, found.size() + 1);
-        for (std::size_t i = 0; i < found.size(); ++i)
-            out[i] = g_strdup(found[i].c_str());
-        *out_n_suggs = found.size();
-        return out;
+        return stringList(found, out_n_suggs);
     } catch (const std::exception& e) {
         enchant_dict_set_error(me, e.what());
     } catch (...) {
@@ -157,14 +162,10 @@ char** listDicts(EnchantProvider*, size_t* out_n_dicts) {
     try {
         if (lexicon::defaultDictionaryFile().isEmpty())
             return nullptr;
+        return stringList({std::begin(kTags), std::end(kTags)}, out_n_dicts);
     } catch (...) {
         return nullptr;
     }
-    char** out = g_new0(char*, std::size(kTags) + 1);
-    for (std::size_t i = 0; i < std::size(kTags); ++i)
-        out[i] = g_strdup(kTags[i]);
-    *out_n_dicts = std::size(kTags);
-    return out;
 }
 
 const char* identify(EnchantProvider*) {

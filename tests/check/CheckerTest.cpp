@@ -124,6 +124,21 @@ TEST(Checker, TwoWordsThatAreOne) {
     EXPECT_TRUE(findings("кто то — я").empty());
 }
 
+TEST(Checker, OneWordAsAnEditorAsks) {
+    static const FakeSpeller speller = dictionary();
+    check::Checker checker(speller);
+    EXPECT_TRUE(checker.correct("стол"));
+    EXPECT_TRUE(checker.correct("сто\u0301л"));
+    EXPECT_TRUE(checker.correct("Стол"));
+    EXPECT_TRUE(checker.correct("кто\u2011то"));
+    EXPECT_TRUE(checker.correct("iPhone"));
+    EXPECT_FALSE(checker.correct("стл"));
+    EXPECT_FALSE(checker.correct("москва"));
+    EXPECT_EQ(checker.suggestions("Стл"), (S{"Стол"}));
+    EXPECT_EQ(checker.suggestions("ст\u00adл"), (S{"стол"}));
+    EXPECT_TRUE(checker.suggestions("iPhone").empty());
+}
+
 TEST(Checker, WithoutSuggestionsTheSameWords) {
     const auto f = findings("ктобы стл банер", false);
     ASSERT_EQ(f.size(), 3u);

@@ -58,9 +58,10 @@ expect "missing dictionary" "$(run_host "$work/empty" ru привет | head -1)
 expect "damaged dictionary" "$(run_host "$work/damaged" ru привет | head -1)" "first: hunspell"
 
 # The ispell pipe that Emacs speaks, and the list of misspelt words.
-got=$(printf 'Превет, кто-то!\n' | XDG_DATA_DIRS=$data enchant-2 -a -d ru 2>&1 | tail -n +2)
+got=$(printf 'Превет, кто-то, ударе\xcc\x81ние!\n' | XDG_DATA_DIRS=$data enchant-2 -a -d ru 2>&1 | tail -n +2)
 expect "enchant-2 -a" "$(head -1 <<<"$got" | cut -d, -f1 | sed 's/ [0-9]* 0:/ N 0:/')" "& Превет N 0: Привет"
-expect "enchant-2 -a, a hyphenated word" "$(sed -n 2p <<<"$got")" "*"
+expect "enchant-2 -a, a hyphenated word and a stress mark" "$(sed -n 2,3p <<<"$got")" "*
+*"
 got=$(printf 'Ктобы знал, что-то превет\n' | XDG_DATA_DIRS=$data enchant-2 -l -d ru 2>&1)
 expect "enchant-2 -l" "$got" "Ктобы
 превет"
