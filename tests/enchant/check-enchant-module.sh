@@ -7,6 +7,10 @@
 #        (run as root, or it skips with status 77)
 set -euo pipefail
 module=$1 host=$2 data=$3
+if [ ! -f "$data/tarvel/spelling.sqlite" ]; then
+    echo "SKIP: the build made no default dictionary"
+    exit 77
+fi
 if [ -z "${TARVEL_IN_NAMESPACE:-}" ]; then
     if ! unshare -m true 2>/dev/null; then
         echo "SKIP: no private mount namespace here (needs root)"
