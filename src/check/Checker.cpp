@@ -236,7 +236,11 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
     }
     for (std::string& h : hyphenated)
         addOnce(out, std::move(h));
-    if (!split.empty() && splitIpm >= rules_.splitIpm)
+    // A near word that is one of the two words (вобщем: общем) is the split with a word lost.
+    const bool nearIsPart =
+        !split.empty() && !near.empty() &&
+        (split.starts_with(near.front() + " ") || split.ends_with(" " + near.front()));
+    if (!split.empty() && (splitIpm >= rules_.splitIpm || nearIsPart))
         addOnce(out, split);
     // A split of rarer words goes after the likeliest near word.
     for (std::size_t i = 0; i < near.size(); ++i) {

@@ -29,7 +29,7 @@ FakeSpeller dictionary() {
           "как-нибудь", "в",      "и",   "я",      "ёж",     "потому", "чтобы", "втупую",   "тупую",
           "стол",       "Москва", "а",   "баннер", "банер",  "пол",    "года"})
         s.words[w] = {};
-    for (const char* w : {"очень", "Сталь", "Стол", "кто-то"})
+    for (const char* w : {"очень", "Сталь", "Стол", "кто-то", "общем"})
         s.words[w] = {};
     s.words["кто"].ipm = 2000;
     s.words["бы"].ipm = 2500;
@@ -43,6 +43,7 @@ FakeSpeller dictionary() {
     s.offers["ктобы"] = {"чтобы", "крабы"};
     s.offers["чтото"] = {"что"};
     s.offers["помоему"] = {"помогшему"};
+    s.offers["вобщем"] = {"общем", "всеобщем"};
     s.offers["што"] = {"что", "то"};
     s.offers["стл"] = {"стол"};
     s.offers["Стл"] = {"Сталь"};
@@ -76,6 +77,8 @@ TEST(Checker, RunTogetherWordsAreOfferedApartFirstWhenBothAreCommon) {
     // моему has no figure: the split goes after the likeliest near word.
     EXPECT_EQ(f[2].suggestions, (S{"по-моему", "помогшему", "по моему"}));
     EXPECT_EQ(f[3].suggestions, (S{"потому что"}));
+    // The likeliest near word is one of the two with the other lost: the split first.
+    EXPECT_EQ(findings("вобщем")[0].suggestions, (S{"в общем", "общем", "всеобщем"}));
 }
 
 TEST(Checker, CaseOfTheTextIsKept) {
