@@ -495,6 +495,14 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
 Где ищется словарь, сказано в странице руководства tarvel-query(1).
 </translation>
     </message>
+    <message>
+        <source>no dictionary is installed</source>
+        <translation>словарь не установлен</translation>
+    </message>
+    <message>
+        <source>%1 has no index of word forms</source>
+        <translation>в %1 нет указателя словоформ</translation>
+    </message>
 </context>
 <context>
     <name>ui::SearchEdit</name>

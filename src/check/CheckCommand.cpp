@@ -9,10 +9,11 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <iterator>
 #include <optional>
-#include <sstream>
+#include <ostream>
+#include <utility>
 
 namespace check {
 namespace {

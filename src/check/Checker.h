@@ -33,8 +33,8 @@ struct CheckRules {
     // the classics for misspellings many times more often than they find one.
     int slipCost = 19;
     double commonIpm = 0.3;
-    // A word run together from two words each at least this common is offered as the two
-    // words first (ктобы: кто бы, not чтобы).
+    // A word run together from two words each at least this common (instances per million
+    // words) is offered as the two words first (ктобы: кто бы, not чтобы).
     double splitIpm = 100;
 };
 
@@ -46,8 +46,8 @@ public:
 
     explicit Checker(const Speller& speller, CheckRules rules = {});
 
-    // The words of `scan` (of `text`) to report, in the order of the text; without their
-    // suggestions unless `suggest`.
+    // The words of `words` (scanned from `text`) to report, in the order of the text; without
+    // their suggestions unless `suggest`.
     std::vector<Finding> check(std::string_view text, const std::vector<text::ScannedWord>& words,
                                bool suggest);
 

@@ -7,6 +7,7 @@
 #include "lookup/Error.h"
 #include "text/WordScanner.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -45,11 +46,16 @@ std::unique_ptr<LegacySpeller> LegacySpeller::open(const std::string& file) {
     const QString path =
         file.empty() ? lexicon::defaultDictionaryFile() : QString::fromStdString(file);
     if (path.isEmpty())
-        throw std::runtime_error("no dictionary is installed");
+        throw std::runtime_error(
+            QCoreApplication::translate("tarvel-query", "no dictionary is installed")
+                .toStdString());
     try {
         auto words = std::make_unique<Words>(Words{lexicon::Suggester::load(path)});
         if (words->suggester.forms().empty())
-            throw std::runtime_error(path.toStdString() + " has no index of word forms");
+            throw std::runtime_error(
+                QCoreApplication::translate("tarvel-query", "%1 has no index of word forms")
+                    .arg(path)
+                    .toStdString());
         return std::unique_ptr<LegacySpeller>(new LegacySpeller(std::move(words)));
     } catch (const lookup::Error& e) {
         throw std::runtime_error(e.message().toStdString());
