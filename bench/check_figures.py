@@ -90,6 +90,10 @@ def words_figures(found, pairs):
 
 def main():
     build = sys.argv[1]
+    if not os.path.isdir(DATA) or not os.path.isdir(PROSE):
+        print(f"skipped: no misspellings or prose under {os.path.dirname(os.path.dirname(DATA))}"
+              " (TARVEL_SHARED_DIR names the shared data)")
+        return
     tool = os.path.join(build, "bin", "tarvel-query")
     env = dict(os.environ, XDG_DATA_DIRS=os.path.join(build, "share"))
     pairs = [l.rstrip("\n").split("\t")[:2] for l in open(os.path.join(DATA, "spellrueval-test.tsv"), encoding="utf-8")]

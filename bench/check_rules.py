@@ -54,6 +54,10 @@ def likelier(word, fact, cost, floor):
 
 def main():
     build = sys.argv[1]
+    if not os.path.isdir(DATA) or not os.path.isdir(PROSE):
+        print(f"skipped: no misspellings or prose under {os.path.dirname(os.path.dirname(DATA))}"
+              " (TARVEL_SHARED_DIR names the shared data)")
+        return
     pairs = [l.rstrip("\n").split("\t")[:2]
              for l in open(os.path.join(DATA, "spellrueval-train.tsv"), encoding="utf-8")]
     counts = collections.Counter()
