@@ -5,6 +5,7 @@
 #include "check/Checker.h"
 #include "text/WordScanner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -36,6 +37,22 @@ std::optional<std::string> readAll(std::istream& in) {
         // A folder opens as a file, and fails at its first read.
         return std::nullopt;
     }
+}
+
+// A text is checked a block at a time, so that its words take memory for one block: blocks
+// end at an empty line once past this size, or at the end of a line once past four times it.
+// A block begins a sentence, which a line inside a paragraph seldom does; it changes only the
+// case a capitalised word is offered in.
+constexpr std::size_t kBlockBytes = 1 << 18;
+
+std::size_t blockEnd(std::string_view text, std::size_t start) {
+    if (text.size() - start <= kBlockBytes)
+        return text.size();
+    const std::size_t paragraph = text.find("\n\n", start + kBlockBytes);
+    if (paragraph != std::string_view::npos && paragraph - start <= 4 * kBlockBytes)
+        return paragraph + 2;
+    const std::size_t line = text.find('\n', start + 4 * kBlockBytes);
+    return line == std::string_view::npos ? text.size() : line + 1;
 }
 
 enum class Form { Plain, Json, List };
@@ -117,17 +134,26 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             status = 2;
             continue;
         }
-        const text::Scan scan = text::scanWords(*bytes);
-        if (scan.invalid) {
-            err << "tarvel-query: "
-                << filled(texts.invalidUtf8, name, std::to_string(scan.invalid->line)) << '\n';
+        if (const std::optional<text::InvalidUtf8> bad = text::firstInvalidLine(*bytes)) {
+            err << "tarvel-query: " << filled(texts.invalidUtf8, name, std::to_string(bad->line))
+                << '\n';
             status = 2;
             continue;
         }
-        for (const Finding& f : checker.check(*bytes, scan.words, form != Form::List)) {
-            out << record(form, name, f);
-            if (status == 0)
-                status = 1;
+        const std::string_view all = *bytes;
+        std::size_t lines = 0; // before the block
+        for (std::size_t start = 0; start < all.size() && out;) {
+            const std::size_t end = blockEnd(all, start);
+            const std::string_view block = all.substr(start, end - start);
+            const text::Scan scan = text::scanWords(block);
+            for (Finding& f : checker.check(block, scan.words, form != Form::List)) {
+                f.line += lines;
+                out << record(form, name, f);
+                if (status == 0)
+                    status = 1;
+            }
+            lines += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+            start = end;
         }
     }
     errno = 0;

@@ -85,33 +85,27 @@ struct Character {
     std::size_t column;
 };
 
-std::optional<std::vector<Character>> characterList(std::string_view utf8, std::size_t& badLine) {
-    std::vector<Character> out;
-    out.reserve(utf8.size());
+// Calls `visit` for each character of valid UTF-8 text with its place.
+template <typename Visit> void eachPlacedCharacter(std::string_view utf8, Visit&& visit) {
     std::size_t line = 1;
     std::size_t start = 0;
-    while (start <= utf8.size()) {
+    for (;;) {
         std::size_t stop = utf8.find('\n', start);
         if (stop == std::string_view::npos)
             stop = utf8.size();
         std::size_t byte = start;
         std::size_t column = 1;
-        const bool valid = utf8::eachCharacter(utf8.substr(start, stop - start), [&](char32_t c) {
-            out.push_back({c, byte, line, column++});
+        utf8::eachCharacter(utf8.substr(start, stop - start), [&](char32_t c) {
+            visit(Character{c, byte, line, column++});
             byte += encodedLength(c);
             return true;
         });
-        if (!valid) {
-            badLine = line;
-            return std::nullopt;
-        }
         if (stop == utf8.size())
-            break;
-        out.push_back({U'\n', stop, line, column});
+            return;
+        visit(Character{U'\n', stop, line, column});
         start = stop + 1;
         ++line;
     }
-    return out;
 }
 
 // Whether a run of non-blanks is (part of) an address: a URL or an e-mail address.
@@ -138,83 +132,109 @@ bool isAddress(const std::vector<Character>& chars, std::size_t from, std::size_
 
 } // namespace
 
-Scan scanWords(std::string_view utf8) {
-    Scan scan;
-    std::size_t badLine = 0;
-    const std::optional<std::vector<Character>> all = characterList(utf8, badLine);
-    if (!all) {
-        scan.invalid = InvalidUtf8{badLine};
-        return scan;
+std::optional<InvalidUtf8> firstInvalidLine(std::string_view utf8) {
+    std::size_t line = 1;
+    for (std::size_t start = 0;; ++line) {
+        std::size_t stop = utf8.find('\n', start);
+        if (stop == std::string_view::npos)
+            stop = utf8.size();
+        if (!utf8::eachCharacter(utf8.substr(start, stop - start), [](char32_t) { return true; }))
+            return InvalidUtf8{line};
+        if (stop == utf8.size())
+            return std::nullopt;
+        start = stop + 1;
     }
-    const std::vector<Character>& chars = *all;
+}
+
+namespace {
+
+// The words of one run of non-blanks (`chars`), in turn.
+void scanChunk(const std::vector<Character>& chars, bool& sentenceStart, Scan& scan) {
+    const std::size_t chunkEnd = chars.size();
+    if (isAddress(chars, 0, chunkEnd)) {
+        sentenceStart = false;
+        return;
+    }
     std::size_t i = 0;
-    if (!chars.empty() && chars[0].c == kByteOrderMark)
-        i = 1;
-    bool sentenceStart = true;
-    std::size_t newlines = 0; // in the blanks since the last non-blank
-    while (i < chars.size()) {
-        if (isBlank(chars[i].c)) {
-            if (chars[i].c == '\n' && ++newlines >= 2)
+    while (i < chunkEnd) {
+        const char32_t c = chars[i].c;
+        if (!isWordPart(c) || isStressOrSoft(c)) {
+            if (endsSentence(c))
                 sentenceStart = true;
             ++i;
             continue;
         }
-        newlines = 0;
-        std::size_t chunkEnd = i;
-        while (chunkEnd < chars.size() && !isBlank(chars[chunkEnd].c))
-            ++chunkEnd;
-        if (isAddress(chars, i, chunkEnd)) {
-            sentenceStart = false;
-            i = chunkEnd;
-            continue;
-        }
-        while (i < chunkEnd) {
-            const char32_t c = chars[i].c;
-            if (!isWordPart(c) || isStressOrSoft(c)) {
-                if (endsSentence(c))
-                    sentenceStart = true;
-                ++i;
+        // A run: word parts, joined by single hyphens and apostrophes between them.
+        const std::size_t first = i;
+        bool checkable = true;
+        bool apostrophe = false;
+        std::size_t j = i;
+        while (j < chunkEnd) {
+            if (isWordPart(chars[j].c)) {
+                if (!isCyrillic(chars[j].c) && !isStressOrSoft(chars[j].c))
+                    checkable = false;
+                ++j;
                 continue;
             }
-            // A run: word parts, joined by single hyphens and apostrophes between them.
-            const std::size_t first = i;
-            bool checkable = true;
-            bool apostrophe = false;
-            std::size_t j = i;
-            while (j < chunkEnd) {
-                if (isWordPart(chars[j].c)) {
-                    if (!isCyrillic(chars[j].c) && !isStressOrSoft(chars[j].c))
-                        checkable = false;
-                    ++j;
-                    continue;
-                }
-                if ((isHyphen(chars[j].c) || isApostrophe(chars[j].c)) && j + 1 < chunkEnd &&
-                    isWordPart(chars[j + 1].c) && !isStressOrSoft(chars[j + 1].c)) {
-                    apostrophe = apostrophe || isApostrophe(chars[j].c);
-                    ++j;
-                    continue;
-                }
-                break;
+            if ((isHyphen(chars[j].c) || isApostrophe(chars[j].c)) && j + 1 < chunkEnd &&
+                isWordPart(chars[j + 1].c) && !isStressOrSoft(chars[j + 1].c)) {
+                apostrophe = apostrophe || isApostrophe(chars[j].c);
+                ++j;
+                continue;
             }
-            if (checkable && !apostrophe) {
-                ScannedWord w;
-                for (std::size_t k = first; k < j; ++k) {
-                    const char32_t d = chars[k].c;
-                    if (isStressOrSoft(d))
-                        continue;
-                    append(w.word, isHyphen(d) ? U'-' : d);
-                }
-                w.line = chars[first].line;
-                w.column = chars[first].column;
-                w.begin = chars[first].byte;
-                w.end = chars[j - 1].byte + encodedLength(chars[j - 1].c);
-                w.sentenceStart = sentenceStart;
-                scan.words.push_back(std::move(w));
-            }
-            sentenceStart = false;
-            i = j;
+            break;
         }
+        if (checkable && !apostrophe) {
+            ScannedWord w;
+            for (std::size_t k = first; k < j; ++k) {
+                const char32_t d = chars[k].c;
+                if (isStressOrSoft(d))
+                    continue;
+                append(w.word, isHyphen(d) ? U'-' : d);
+            }
+            w.line = chars[first].line;
+            w.column = chars[first].column;
+            w.begin = chars[first].byte;
+            w.end = chars[j - 1].byte + encodedLength(chars[j - 1].c);
+            w.sentenceStart = sentenceStart;
+            scan.words.push_back(std::move(w));
+        }
+        sentenceStart = false;
+        i = j;
     }
+}
+
+} // namespace
+
+Scan scanWords(std::string_view utf8) {
+    Scan scan;
+    scan.invalid = firstInvalidLine(utf8);
+    if (scan.invalid)
+        return scan;
+    // A run of non-blanks at a time: a text of any length takes memory for its words only.
+    std::vector<Character> chunk;
+    bool sentenceStart = true;
+    std::size_t newlines = 0; // in the blanks since the last non-blank
+    bool first = true;
+    eachPlacedCharacter(utf8, [&](const Character& ch) {
+        const bool byteOrderMark = first && ch.c == kByteOrderMark;
+        first = false;
+        if (byteOrderMark)
+            return;
+        if (!isBlank(ch.c)) {
+            newlines = 0;
+            chunk.push_back(ch);
+            return;
+        }
+        if (!chunk.empty()) {
+            scanChunk(chunk, sentenceStart, scan);
+            chunk.clear();
+        }
+        if (ch.c == '\n' && ++newlines >= 2)
+            sentenceStart = true;
+    });
+    if (!chunk.empty())
+        scanChunk(chunk, sentenceStart, scan);
     return scan;
 }
 

@@ -43,6 +43,9 @@ struct Scan {
 // "://" or "@" in it, or beginning "www."). A byte order mark at the start is passed over.
 Scan scanWords(std::string_view utf8);
 
+// The line where `utf8` stops being valid UTF-8, if it does.
+std::optional<InvalidUtf8> firstInvalidLine(std::string_view utf8);
+
 // The case of a word's letters, for checking and for mending suggestions to match it.
 enum class LetterCase { Lower, Capitalised, Upper, Mixed };
 LetterCase letterCase(std::string_view utf8Word);

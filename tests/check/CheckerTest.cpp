@@ -186,6 +186,22 @@ TEST(CheckCommand, OutputsAndExitStatuses) {
     EXPECT_EQ(command({"--json", "--list"}).status, 2);
 }
 
+TEST(CheckCommand, ALongTextIsCheckedInBlocksWithItsLinesCountedThrough) {
+    // Past a block's size with paragraphs, and with none (lines only).
+    for (const std::string& between : {std::string("\n\n"), std::string("\n")}) {
+        std::string text;
+        std::size_t lines = 0;
+        while (text.size() < 1500000) {
+            text += "я и стол" + between;
+            lines += between.size();
+        }
+        text += "стл и\nя стл\n";
+        const Outcome r = command({}, text);
+        EXPECT_EQ(r.out, "<stdin>:" + std::to_string(lines + 1) + ":1: стл: стол\n<stdin>:" +
+                             std::to_string(lines + 2) + ":3: стл: стол\n");
+    }
+}
+
 TEST(CheckCommand, FilesInTurnAndFailuresNamed) {
     const std::string good = fileWith("good.txt", "стл\n");
     const std::string latin1 = fileWith("latin1.txt", "ok\nстл\ncaf\xE9\n");
