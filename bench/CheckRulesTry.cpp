@@ -4,7 +4,7 @@
 // replaced by its first suggestion.
 //   check_rules_try [SPLIT_IPM [SLIP_COST [COMMON_IPM]]]
 #include "check/Checker.h"
-#include "check/LegacySpeller.h"
+#include "check/Speller.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         rules.slipCost = std::atoi(argv[2]);
     if (argc > 3)
         rules.commonIpm = std::atof(argv[3]);
-    const auto speller = check::LegacySpeller::open();
+    const auto speller = check::openDefaultSpeller();
     check::Checker checker(*speller, rules);
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -2,7 +2,7 @@
 #include "check/CheckTool.h"
 
 #include "check/CheckCommand.h"
-#include "check/LegacySpeller.h"
+#include "check/Speller.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +21,7 @@ int checkCommand(const QStringList& args, std::istream& in, std::ostream& out, s
     texts.noDictionary =
         QCoreApplication::translate("tarvel-query", "cannot open the dictionary: %1").toStdString();
     return run(
-        arguments, in, out, err, [] { return LegacySpeller::open(); }, texts);
+        arguments, in, out, err, [] { return openDefaultSpeller(); }, texts);
 }
 
 } // namespace check

@@ -136,4 +136,12 @@ std::vector<NearWord> LegacySpeller::nearWords(std::string_view word, int maxCos
     return out;
 }
 
+std::unique_ptr<Speller> openDefaultSpeller() {
+    return LegacySpeller::open();
+}
+
+bool defaultSpellerInstalled() {
+    return !lexicon::defaultDictionaryFile().isEmpty();
+}
+
 } // namespace check

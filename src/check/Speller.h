@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,12 @@ public:
     // The words at most `maxCost` from the word (itself left out), cheapest first.
     virtual std::vector<NearWord> nearWords(std::string_view word, int maxCost) const = 0;
 };
+
+// The default dictionary (found as the window finds it) for checking. Throws
+// std::runtime_error, saying why, when it cannot be opened. The one place that knows which
+// code reads the dictionary (LegacySpeller.cpp).
+std::unique_ptr<Speller> openDefaultSpeller();
+// Whether a default dictionary is installed, without opening it.
+bool defaultSpellerInstalled();
 
 } // namespace check

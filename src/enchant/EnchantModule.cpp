@@ -5,8 +5,7 @@
 // started, and no exception leaves it. The personal word lists are Enchant's, checked before
 // a word reaches here.
 #include "check/Checker.h"
-#include "check/LegacySpeller.h"
-#include "lexicon/Suggester.h"
+#include "check/Speller.h"
 
 #include <enchant-provider.h>
 #include <glib.h>
@@ -124,7 +123,7 @@ EnchantDict* requestDict(EnchantProvider* me, const char* const tag) {
         {
             const std::lock_guard lock(p->opening);
             if (!p->speller)
-                p->speller = check::LegacySpeller::open();
+                p->speller = check::openDefaultSpeller();
             speller = p->speller;
         }
         auto state = std::make_unique<DictState>(std::move(speller));
@@ -151,7 +150,7 @@ void disposeDict(EnchantProvider*, EnchantDict* dict) {
 
 int dictionaryExists(EnchantProvider*, const char* const tag) {
     try {
-        return isOurTag(tag) && !lexicon::defaultDictionaryFile().isEmpty();
+        return isOurTag(tag) && check::defaultSpellerInstalled();
     } catch (...) {
         return 0;
     }
@@ -160,7 +159,7 @@ int dictionaryExists(EnchantProvider*, const char* const tag) {
 char** listDicts(EnchantProvider*, size_t* out_n_dicts) {
     *out_n_dicts = 0;
     try {
-        if (lexicon::defaultDictionaryFile().isEmpty())
+        if (!check::defaultSpellerInstalled())
             return nullptr;
         return stringList({std::begin(kTags), std::end(kTags)}, out_n_dicts);
     } catch (...) {
