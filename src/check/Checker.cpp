@@ -118,6 +118,21 @@ std::string inCaseOf(const std::string& suggestion, text::LetterCase c) {
     return suggestion;
 }
 
+// The verb a spelling of its ending by ear stands for (нравиццо: нравится, познакомицца:
+// познакомиться, пятницца: пятница), the spellings to try.
+std::vector<std::string> byEarEndings(std::string_view word) {
+    for (const std::string_view end : {"цца", "ццо", "ццу", "цц"}) {
+        if (!endsWith(word, end))
+            continue;
+        const std::string stem(word.substr(0, word.size() - end.size()));
+        std::vector<std::string> out = {stem + "тся", stem + "ться"};
+        if (end != "цц")
+            out.push_back(stem + "ц" + std::string(end.substr(end.size() - 2)));
+        return out;
+    }
+    return {};
+}
+
 } // namespace
 
 Checker::Checker(const Speller& speller, CheckRules rules) : speller_(speller), rules_(rules) {}
@@ -208,6 +223,17 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
     for (std::string& w : withoutStretches(asked))
         if (speller_.knows(w))
             addOnce(out, std::move(w));
+    // An ending spelt by ear: the commonest of the spellings it stands for first.
+    std::string byEar;
+    double byEarIpm = -1;
+    for (std::string& w : byEarEndings(asked))
+        if (speller_.knows(w))
+            if (const double ipm = speller_.frequency(w); ipm > byEarIpm) {
+                byEarIpm = ipm;
+                byEar = std::move(w);
+            }
+    if (!byEar.empty())
+        addOnce(out, std::move(byEar));
     // A name in small letters: the name first.
     if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name))
         out.push_back(name);

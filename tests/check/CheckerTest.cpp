@@ -31,6 +31,9 @@ FakeSpeller dictionary() {
         s.words[w] = {};
     for (const char* w : {"очень", "Сталь", "Стол", "кто-то", "общем"})
         s.words[w] = {};
+    s.words["нравится"].ipm = 50;
+    s.words["нравиться"].ipm = 20;
+    s.words["пятница"].ipm = 30;
     s.words["кто"].ipm = 2000;
     s.words["бы"].ipm = 2500;
     s.words["что"].ipm = 9000;
@@ -97,6 +100,11 @@ TEST(Checker, CaseOfTheTextIsKept) {
 TEST(Checker, ALetterHeldDownGivesTheWordFirst) {
     EXPECT_EQ(findings("оооочень"), (std::vector<check::Finding>{{1, 1, "оооочень", {"очень"}}}));
     EXPECT_EQ(findings("Оооочень"), (std::vector<check::Finding>{{1, 1, "Оооочень", {"Очень"}}}));
+}
+
+TEST(Checker, AnEndingSpeltByEar) {
+    EXPECT_EQ(findings("нравиццо")[0].suggestions, (S{"нравится"}));
+    EXPECT_EQ(findings("пятницца")[0].suggestions, (S{"пятница"}));
 }
 
 TEST(Checker, ANameInsideASentenceIsOfferedNames) {
