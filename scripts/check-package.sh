@@ -29,12 +29,15 @@ for want in /usr/bin/tarvel /usr/bin/tarvel-query /usr/bin/tarvel-dict \
     /usr/share/doc/tarvel/copyright /usr/share/doc/tarvel/changelog.gz \
     /usr/share/applications/org.example.Tarvel.desktop \
     /usr/share/metainfo/org.example.Tarvel.metainfo.xml \
-    /usr/share/icons/hicolor/scalable/apps/org.example.Tarvel.svg; do
+    /usr/share/icons/hicolor/scalable/apps/org.example.Tarvel.svg \
+    /usr/lib/x86_64-linux-gnu/enchant-2/enchant_tarvel.so /etc/enchant/enchant.ordering; do
     printf '%s\n' "${files[@]}" | grep -qxF "$want" || { echo "FAIL: the package lacks $want"; fail=1; }
 done
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tarvel/copyright)
 grep -qx 'Files: usr/share/tarvel/spelling.sqlite' <<<"$copyright" ||
     { echo "FAIL: the copyright file says nothing of the dictionary's data"; fail=1; }
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)" = /etc/enchant/enchant.ordering ] ||
+    { echo "FAIL: /etc/enchant/enchant.ordering is not a conffile"; fail=1; }
 [ "$fail" = 0 ] || exit 1
 echo "${#files[@]} files, the copyright file names the dictionary's data"
 
@@ -75,8 +78,14 @@ Dictionary: /usr/share/tarvel/spelling.sqlite" ] ||
 "${bare[@]}" bash -c 'source /usr/share/bash-completion/bash_completion
     _completion_loader tarvel-dict; complete -p tarvel-dict' >/dev/null ||
     { echo "FAIL: bash-completion does not find the completion of tarvel-dict"; exit 1; }
+# Enchant programs check Russian with the module, by the ordering the package installs.
+out=$(printf 'Превет, кто-то!\n' | "${bare[@]}" enchant-2 -a -d ru 2>&1 | sed -n 2,3p)
+[[ $(head -n 1 <<<"$out") =~ ^"& Превет "[0-9]+" 0: Привет" && $(sed -n 2p <<<"$out") = "*" ]] ||
+    { echo "FAIL: enchant-2 -a printed: $out"; exit 1; }
+out=$(printf 'Ктобы знал, что-то превет\n' | "${bare[@]}" enchant-2 -l -d ru 2>&1)
+[ "$out" = "$(printf 'Ктобы\nпревет')" ] || { echo "FAIL: enchant-2 -l printed: $out"; exit 1; }
 rm -rf "$home"
-echo "installed: tarvel-query lookup привет and tarvel --version work from /usr/bin"
+echo "installed: tarvel-query lookup привет and tarvel --version work from /usr/bin, and Enchant checks Russian with the module"
 
 trap - EXIT
 remove

@@ -426,6 +426,18 @@ The manual page tarvel-dict(1) says more.
         <translation>«%1» — не заглавное слово и не словоформа; первое заглавное слово, которое с него начинается, — «%2» (его показывает --prefix)</translation>
     </message>
     <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1:%2: the text is not valid UTF-8</source>
+        <translation>%1:%2: текст не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>cannot open the dictionary: %1</source>
+        <translation>не удаётся открыть словарь: %1</translation>
+    </message>
+    <message>
         <source>Usage: tarvel-query COMMAND [OPTION...] [ARGUMENT...]
 Looks words up in the Russian spelling dictionary from a terminal, as the window of
 Тарвель does.
@@ -441,6 +453,10 @@ Commands:
   suggest [--db FILE] [--json] WORD...
                                    print what each word may have meant: the headword
                                    it is a form of, its ё-spelling, near spellings
+  check [--json] [--list] [FILE...]
+                                   print each word of the files (standard input
+                                   for none or -) that the dictionary does not
+                                   know, as FILE:LINE:COLUMN: WORD: suggestions
 
 Options:
   --db FILE      read this dictionary file in place of the default one
@@ -449,11 +465,12 @@ Options:
   --prefix       answer a word that only begins a headword with the first such
                  headword, as the window&apos;s list shows it
   --plain        print the entry texts without their stress marks (lookup)
+  --list         print only the words not known, one a line (check)
   -h, --help     print this help and exit
   -v, --version  print the version and the dictionary found, and exit
 
 Exit status: 0 done; 1 a word is neither a headword nor a form (lookup) or had no
-suggestion (suggest);
+suggestion (suggest), or a word is reported (check);
 2 bad arguments or a failure.
 The manual page tarvel-query(1) tells where the dictionary is looked for.
 </source>
@@ -472,6 +489,10 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   suggest [--db ФАЙЛ] [--json] СЛОВО...
                                    вывести, что могло иметься в виду: слово, формой
                                    которого оно является, написание с ё, близкие написания
+  check [--json] [--list] [ФАЙЛ...]
+                                   вывести каждое слово файлов (стандартного ввода,
+                                   если их нет или указан -), которого словарь
+                                   не знает, как ФАЙЛ:СТРОКА:СТОЛБЕЦ: СЛОВО: подсказки
 
 Параметры:
   --db ФАЙЛ      читать этот файл словаря вместо словаря по умолчанию
@@ -480,14 +501,23 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
   --prefix       отвечать на слово, с которого только начинается заглавное слово, первым
                  таким заглавным словом, как его показывает список окна
   --plain        выводить статьи без знаков ударения (lookup)
+  --list         выводить только незнакомые слова, по одному в строке (check)
   -h, --help     показать эту справку и выйти
   -v, --version  показать версию и найденный словарь и выйти
 
-Код возврата: 0 — готово; 1 — слово не заглавное и не словоформа (lookup) или для него нет
-подсказок (suggest);
+Код возврата: 0 — готово; 1 — слово не заглавное и не словоформа (lookup), для него нет
+подсказок (suggest) или найдено незнакомое слово (check);
 2 — неверные аргументы или сбой.
 Где ищется словарь, сказано в странице руководства tarvel-query(1).
 </translation>
+    </message>
+    <message>
+        <source>no dictionary is installed</source>
+        <translation>словарь не установлен</translation>
+    </message>
+    <message>
+        <source>%1 has no index of word forms</source>
+        <translation>в %1 нет указателя словоформ</translation>
     </message>
 </context>
 <context>

@@ -16,12 +16,15 @@ touch "$work/files/words.sqlite" "$work/files/old.MDB" "$work/files/new.accdb" \
 # Each case: the command line up to the cursor (words split on blanks; a trailing blank means
 # an empty word is being completed), then the expected candidates, sorted, joined by blanks.
 cases=(
-    "tarvel-query |--help --version lookup route suggest type"
+    "tarvel-query |--help --version check lookup route suggest type"
     "tarvel-query lo|lookup"
     "tarvel-query --v|--version"
     "tarvel-query lookup --|--db --help --json --plain --prefix"
     "tarvel-query type --|--db --help"
     "tarvel-query s|suggest"
+    "tarvel-query c|check"
+    "tarvel-query check --|--help --json --list"
+    "tarvel-query check files/n|files/new.accdb files/notes.txt"
     "tarvel-query suggest --|--db --help --json"
     "tarvel-query suggest --db files/w|files/words.sqlite"
     "tarvel-query route -|--cp1251 --help"

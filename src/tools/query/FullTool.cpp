@@ -2,6 +2,7 @@
 // tarvel-query: the dictionary look-up from a terminal, running the window's own search flow.
 #include "FullTool.h"
 #include "QueryCommands.h"
+#include "check/CheckTool.h"
 #include "cli/StandardOptions.h"
 #include "cli/ToolCommandLine.h"
 #include "cli/Translations.h"
@@ -26,7 +27,10 @@ constexpr const char* kUsage =
     "                                                with their entry texts; \"-\" reads words\n"
     "                                                from standard input\n"
     "       tarvel-query suggest [--db FILE] [--json] WORD...\n"
-    "                                                what each word may have meant\n";
+    "                                                what each word may have meant\n"
+    "       tarvel-query check [--json] [--list] [FILE...]\n"
+    "                                                the words of a text the dictionary\n"
+    "                                                does not know\n";
 
 QString help() {
     return QCoreApplication::translate(
@@ -46,6 +50,10 @@ QString help() {
         "  suggest [--db FILE] [--json] WORD...\n"
         "                                   print what each word may have meant: the headword\n"
         "                                   it is a form of, its ё-spelling, near spellings\n"
+        "  check [--json] [--list] [FILE...]\n"
+        "                                   print each word of the files (standard input\n"
+        "                                   for none or -) that the dictionary does not\n"
+        "                                   know, as FILE:LINE:COLUMN: WORD: suggestions\n"
         "\n"
         "Options:\n"
         "  --db FILE      read this dictionary file in place of the default one\n"
@@ -54,11 +62,12 @@ QString help() {
         "  --prefix       answer a word that only begins a headword with the first such\n"
         "                 headword, as the window's list shows it\n"
         "  --plain        print the entry texts without their stress marks (lookup)\n"
+        "  --list         print only the words not known, one a line (check)\n"
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and the dictionary found, and exit\n"
         "\n"
         "Exit status: 0 done; 1 a word is neither a headword nor a form (lookup) or had no\n"
-        "suggestion (suggest);\n"
+        "suggestion (suggest), or a word is reported (check);\n"
         "2 bad arguments or a failure.\n"
         "The manual page tarvel-query(1) tells where the dictionary is looked for.\n");
 }
@@ -119,6 +128,8 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv,
             return query::lookup(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("suggest"))
             return query::suggest(args, std::cout, std::cerr);
+        if (command == QStringLiteral("check"))
+            return check::checkCommand(args, std::cin, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tarvel-query: " << e.what() << '\n';
         return 2;

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/CheckCommand.h"
+
+#include "Json.h"
+#include "check/Checker.h"
+#include "text/WordScanner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+namespace check {
+namespace {
+
+std::string filled(std::string text, const std::string& first, const std::string& second = {}) {
+    for (const auto& [mark, value] : {std::pair<std::string, const std::string&>{"%1", first},
+                                      std::pair<std::string, const std::string&>{"%2", second}})
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+std::optional<std::string> readAll(std::istream& in) {
+    try {
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return std::nullopt;
+        return bytes;
+    } catch (const std::ios_base::failure&) {
+        // A folder opens as a file, and fails at its first read.
+        return std::nullopt;
+    }
+}
+
+// A text is checked a block at a time, so that its words take memory for one block: blocks
+// end at an empty line once past this size, or at the end of a line once past four times it.
+// A block begins a sentence, which a line inside a paragraph seldom does; it changes only the
+// case a capitalised word is offered in.
+constexpr std::size_t kBlockBytes = 1 << 18;
+
+std::size_t blockEnd(std::string_view text, std::size_t start) {
+    if (text.size() - start <= kBlockBytes)
+        return text.size();
+    const std::size_t paragraph = text.find("\n\n", start + kBlockBytes);
+    if (paragraph != std::string_view::npos && paragraph - start <= 4 * kBlockBytes)
+        return paragraph + 2;
+    const std::size_t line = text.find('\n', start + 4 * kBlockBytes);
+    return line == std::string_view::npos ? text.size() : line + 1;
+}
+
+enum class Form { Plain, Json, List };
+
+std::string record(Form form, const std::string& file, const Finding& f) {
+    switch (form) {
+    case Form::List: return f.word + '\n';
+    case Form::Json: {
+        std::string line = "{\"file\":" + json::string(file) +
+                           ",\"line\":" + std::to_string(f.line) +
+                           ",\"column\":" + std::to_string(f.column) +
+                           ",\"word\":" + json::string(f.word) + ",\"suggestions\":[";
+        for (std::size_t i = 0; i < f.suggestions.size(); ++i)
+            line += (i ? "," : "") + json::string(f.suggestions[i]);
+        return line + "]}\n";
+    }
+    case Form::Plain: break;
+    }
+    std::string line =
+        file + ':' + std::to_string(f.line) + ':' + std::to_string(f.column) + ": " + f.word + ':';
+    for (std::size_t i = 0; i < f.suggestions.size(); ++i)
+        line += (i ? ", " : " ") + f.suggestions[i];
+    return line + '\n';
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
+        const CommandTexts& texts) {
+    Form form = Form::Plain;
+    std::vector<std::string> files;
+    bool operandsOnly = false;
+    for (const std::string& a : args) {
+        if (operandsOnly || a == "-" || a.empty() || a[0] != '-') {
+            files.push_back(a);
+        } else if (a == "--") {
+            operandsOnly = true;
+        } else if (a == "--json" && form != Form::List) {
+            form = Form::Json;
+        } else if (a == "--list" && form != Form::Json) {
+            form = Form::List;
+        } else {
+            err << "tarvel-query check: "
+                << (a == "--json" || a == "--list" ? "--json and --list exclude each other"
+                                                   : "unknown option " + a)
+                << " (usage: " << kUsage << ")\n";
+            return 2;
+        }
+    }
+    if (files.empty())
+        files.push_back("-");
+    std::unique_ptr<Speller> speller;
+    try {
+        speller = open();
+    } catch (const std::exception& e) {
+        err << "tarvel-query: " << filled(texts.noDictionary, e.what()) << '\n';
+        return 2;
+    }
+    Checker checker(*speller);
+    int status = 0;
+    for (const std::string& file : files) {
+        if (!out)
+            break;
+        const bool standardInput = file == "-";
+        const std::string name = standardInput ? "<stdin>" : file;
+        std::optional<std::string> bytes;
+        errno = 0;
+        if (standardInput) {
+            bytes = readAll(in);
+        } else {
+            std::ifstream stream(file, std::ios::binary);
+            if (stream)
+                bytes = readAll(stream);
+        }
+        if (!bytes) {
+            err << "tarvel-query: "
+                << filled(texts.cannotRead, name, std::strerror(errno ? errno : EIO)) << '\n';
+            status = 2;
+            continue;
+        }
+        if (const std::optional<text::InvalidUtf8> bad = text::firstInvalidLine(*bytes)) {
+            err << "tarvel-query: " << filled(texts.invalidUtf8, name, std::to_string(bad->line))
+                << '\n';
+            status = 2;
+            continue;
+        }
+        const std::string_view all = *bytes;
+        std::size_t lines = 0; // before the block
+        for (std::size_t start = 0; start < all.size() && out;) {
+            const std::size_t end = blockEnd(all, start);
+            const std::string_view block = all.substr(start, end - start);
+            const text::Scan scan = text::scanWords(block);
+            for (Finding& f : checker.check(block, scan.words, form != Form::List)) {
+                f.line += lines;
+                out << record(form, name, f);
+                if (status == 0)
+                    status = 1;
+            }
+            lines += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+            start = end;
+        }
+    }
+    errno = 0;
+    if (!out.flush()) {
+        err << "tarvel-query: cannot write the output";
+        if (errno != 0)
+            err << " (" << std::strerror(errno) << ')';
+        err << '\n';
+        return 2;
+    }
+    return status;
+}
+
+} // namespace check

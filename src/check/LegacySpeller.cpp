@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/LegacySpeller.h"
+
+#include "lexicon/FuzzyWalk.h"
+#include "lexicon/Suggester.h"
+#include "text/Cp1251Bytes.h"
+#include "lookup/Error.h"
+#include "text/WordScanner.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace check {
+namespace {
+
+// The labels of a reading whose spelling is not the standard one.
+constexpr std::string_view kNonStandardLabels[] = {"искаж.", "ошибочн.", "неправ."};
+
+bool labelledNonStandard(const lexicon::FormOf& f) {
+    return std::any_of(f.labels.begin(), f.labels.end(), [](const std::string& l) {
+        return std::any_of(std::begin(kNonStandardLabels), std::end(kNonStandardLabels),
+                           [&](std::string_view n) { return l.find(n) != std::string::npos; });
+    });
+}
+
+// A word whose first letter is small, as a common word's (not a name's) is.
+bool smallFirst(std::string_view utf8) {
+    const std::string lowered = text::lower(utf8);
+    return !utf8.empty() && lowered.size() == utf8.size() &&
+           lowered.compare(0, 2, utf8.substr(0, std::min<std::size_t>(2, utf8.size()))) == 0;
+}
+
+} // namespace
+
+struct LegacySpeller::Words {
+    lexicon::Suggester suggester;
+};
+
+LegacySpeller::LegacySpeller(std::unique_ptr<Words> words) : words_(std::move(words)) {}
+LegacySpeller::~LegacySpeller() = default;
+
+std::unique_ptr<LegacySpeller> LegacySpeller::open(const std::string& file) {
+    const QString path =
+        file.empty() ? lexicon::defaultDictionaryFile() : QString::fromStdString(file);
+    if (path.isEmpty())
+        throw std::runtime_error(
+            QCoreApplication::translate("tarvel-query", "no dictionary is installed")
+                .toStdString());
+    try {
+        auto words = std::make_unique<Words>(Words{lexicon::Suggester::load(path)});
+        if (words->suggester.forms().empty())
+            throw std::runtime_error(
+                QCoreApplication::translate("tarvel-query", "%1 has no index of word forms")
+                    .arg(path)
+                    .toStdString());
+        return std::unique_ptr<LegacySpeller>(new LegacySpeller(std::move(words)));
+    } catch (const lookup::Error& e) {
+        throw std::runtime_error(e.message().toStdString());
+    }
+}
+
+bool LegacySpeller::knows(std::string_view word) const {
+    const lexicon::Resolution what = words_->suggester.resolver().resolve(word);
+    using Via = lexicon::Resolution::Via;
+    if (what.via != Via::Headword && what.via != Via::Form)
+        return false;
+    if (!smallFirst(word))
+        return true;
+    // In small letters a name is misspelt (москва), unless a common word is spelt so too.
+    if (std::any_of(what.headwords.begin(), what.headwords.end(),
+                    [](const std::string& h) { return smallFirst(h); }))
+        return true;
+    return std::any_of(what.forms.begin(), what.forms.end(),
+                       [](const lexicon::FormOf& f) { return smallFirst(f.headword); });
+}
+
+std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size_t max) const {
+    const QString text = QString::fromUtf8(word.data(), qsizetype(word.size()));
+    const lexicon::Suggester::Answer answer = words_->suggester.suggest(text);
+    std::vector<std::string> out;
+    for (const lexicon::Suggestion& s : answer.lines) {
+        if (out.size() >= max)
+            break;
+        // A line that names the word itself as a form of its headword offers nothing new.
+        if (s.kind == lexicon::Suggestion::Kind::Form)
+            continue;
+        std::string spelling = s.word.toStdString();
+        if (spelling == word || std::find(out.begin(), out.end(), spelling) != out.end())
+            continue;
+        out.push_back(std::move(spelling));
+    }
+    return out;
+}
+
+bool LegacySpeller::nonStandard(std::string_view word) const {
+    const std::string key = cp1251::lowercaseKey(word);
+    if (key.empty())
+        return false;
+    lexicon::SearchBudget budget;
+    const std::vector<lexicon::FormOf> readings = words_->suggester.resolver().formsOf(key, budget);
+    return !readings.empty() && std::all_of(readings.begin(), readings.end(), labelledNonStandard);
+}
+
+double LegacySpeller::frequency(std::string_view word) const {
+    const std::string key = cp1251::lowercaseKey(word);
+    if (key.empty())
+        return 0;
+    // As the suggestions rank words: a form the lists give no figure for gets a share of how
+    // common its lemmas are, one the tagged corpus holds at least the corpus's floor.
+    const lexicon::Ranking& ranking = words_->suggester.ranking();
+    const lexicon::FormTable& table = words_->suggester.forms().table();
+    double ipm = table.formFrequency(key);
+    if (ipm <= 0) {
+        lexicon::SearchBudget budget;
+        for (const lexicon::FormOf& f : words_->suggester.resolver().formsOf(key, budget))
+            ipm += f.lemmaFrequency * ranking.unlistedShare;
+    }
+    if (table.corpusNode(key))
+        ipm = std::max(ipm, ranking.corpusIpm);
+    return ipm;
+}
+
+std::vector<NearWord> LegacySpeller::nearWords(std::string_view word, int maxCost) const {
+    const std::string key = cp1251::lowercaseKey(word);
+    if (key.empty())
+        return {};
+    const lexicon::FormIndex& forms = words_->suggester.forms();
+    std::vector<NearWord> out;
+    for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(
+             forms.dawg(), forms.guide(), key, 20, maxCost, nullptr, lexicon::SlipModel::fitted()))
+        if (m.cost > 0)
+            out.push_back({cp1251::toUtf8(m.key), m.cost});
+    return out;
+}
+
+std::unique_ptr<Speller> openDefaultSpeller() {
+    return LegacySpeller::open();
+}
+
+bool defaultSpellerInstalled() {
+    return !lexicon::defaultDictionaryFile().isEmpty();
+}
+
+} // namespace check
