@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/StoredBlob.h"
 
-#include "store/CheckedVolumes.h"
-#include "lookup/Error.h"
-
-#include <QFile>
-#include <QFileInfo>
-
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary-builder.h>
 #include <dawgdic/dictionary.h>
@@ -20,26 +14,20 @@
 
 namespace lexicon::stored_blob {
 
-QByteArray readableInPlace(QByteArray blob) {
-    if (!blob.data_ptr().isMutable() || quintptr(blob.constData()) % alignof(quint32) != 0)
-        return QByteArray(blob.constData(), blob.size());
-    return blob;
-}
-
 void mapDawg(std::span<const unsigned char> dawgSection,
              std::span<const unsigned char> guideSection, dawgdic::Dictionary& dawg,
              dawgdic::Guide& guide, const char* damagedDawg, const char* damagedGuide) {
     if (dawgSection.size() % 4 != 0)
         throw Damaged{damagedDawg};
-    const std::span<const quint32> dawgWords(reinterpret_cast<const quint32*>(dawgSection.data()),
-                                             dawgSection.size() / 4);
+    const std::span<const std::uint32_t> dawgWords(
+        reinterpret_cast<const std::uint32_t*>(dawgSection.data()), dawgSection.size() / 4);
     if (dawgWords.empty() || dawgWords[0] != dawgWords.size() - 1 || dawgWords[0] < 256)
         throw Damaged{damagedDawg};
-    const quint32 units = dawgWords[0];
+    const std::uint32_t units = dawgWords[0];
     // Follow() starts at the root, so the root may not be a leaf whatever it holds.
     if (dawgWords[1] & (1u << 31))
         throw Damaged{damagedDawg};
-    quint32 guideUnits = 0;
+    std::uint32_t guideUnits = 0;
     if (guideSection.size() >= 4)
         std::memcpy(&guideUnits, guideSection.data(), 4);
     if (guideSection.size() < 4 || guideUnits != units || guideSection.size() != 4 + 2 * units)
@@ -48,33 +36,33 @@ void mapDawg(std::span<const unsigned char> dawgSection,
     guide.Map(guideSection.data());
 }
 
-void putWord(std::string& out, quint32 w) {
+void putWord(std::string& out, std::uint32_t w) {
     for (int i = 0; i < 4; ++i)
         out.push_back(char((w >> (8 * i)) & 0xFF));
 }
 
 void putSection(std::string& out, std::string_view bytes) {
-    putWord(out, quint32(bytes.size()));
+    putWord(out, std::uint32_t(bytes.size()));
     out += bytes;
     out.append((4 - bytes.size() % 4) % 4, '\0');
 }
 
-std::string wordBytes(const std::vector<quint32>& w, bool withCount) {
+std::string wordBytes(const std::vector<std::uint32_t>& w, bool withCount) {
     std::string s;
     if (withCount)
-        putWord(s, quint32(w.size()));
-    for (const quint32 x : w)
+        putWord(s, std::uint32_t(w.size()));
+    for (const std::uint32_t x : w)
         putWord(s, x);
     return s;
 }
 
 std::string poolBytes(const std::vector<std::string>& strings) {
     std::string s;
-    putWord(s, quint32(strings.size()));
-    quint32 offset = 0;
+    putWord(s, std::uint32_t(strings.size()));
+    std::uint32_t offset = 0;
     putWord(s, offset);
     for (const std::string& t : strings)
-        putWord(s, offset += quint32(t.size()));
+        putWord(s, offset += std::uint32_t(t.size()));
     for (const std::string& t : strings)
         s += t;
     return s;
@@ -95,7 +83,7 @@ DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure) {
         // Without keys the builder leaves the guide empty, and a walk would read past it: a
         // guide of the dictionary's size whose units lead nowhere is what it means.
         std::string none;
-        putWord(none, quint32(dictionary.size()));
+        putWord(none, std::uint32_t(dictionary.size()));
         none.append(2 * dictionary.size(), '\0');
         guideBytes << none;
     }
@@ -116,18 +104,6 @@ void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide) {
     }();
     dawg.Map(none.dawg.data());
     guide.Map(none.guide.data());
-}
-
-void checkOnce(const QString& file, const char* table, const std::function<void()>& check) {
-    const std::string path = QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString();
-    try {
-        checked_volumes::holds(checked_volumes::ofOpened(path), path, table, [&] {
-            check();
-            return true;
-        });
-    } catch (const Damaged& e) {
-        throw lookup::Error(QString::fromUtf8(e.what));
-    }
 }
 
 } // namespace lexicon::stored_blob

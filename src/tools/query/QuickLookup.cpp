@@ -7,7 +7,7 @@
 #include "lexicon/FormTable.h"
 #include "lexicon/HeadwordTable.h"
 #include "lexicon/Resolver.h"
-#include "lexicon/StoredIndex.h"
+#include "store/StoredIndex.h"
 #include "store/ChooseVolume.h"
 #include "text/Cp1251Bytes.h"
 #include "store/FileIdentity.h"
@@ -247,8 +247,8 @@ public:
     // look-up reads a few dozen of its rows. Nothing when the file has none.
     std::shared_ptr<const lexicon::IndexBytes>
     index(const std::string& table, const std::function<void(std::string)>& check) {
-        std::shared_ptr<const lexicon::StoredIndexBytes> bytes =
-            lexicon::StoredIndexBytes::open(db_.get(), table);
+        std::shared_ptr<const store::StoredIndexBytes> bytes =
+            store::StoredIndexBytes::open(db_.get(), table);
         if (!bytes)
             return nullptr;
         if (!checked_volumes::holds(opened_, path_, table, [&] {
