@@ -16,21 +16,11 @@ namespace lexicon {
 
 using namespace stored_blob;
 
-namespace {
-
-std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
-            std::size_t(s.size)};
-}
-
-} // namespace
-
 struct FormIndex::Data {
-    std::shared_ptr<const OwnedBytes> bytes;
+    std::shared_ptr<const IndexBytes> bytes;
     FormTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
-    dawgdic::Dictionary dawg;
-    dawgdic::Guide guide;
+    WalkedDawg walked;
     KeyTails tails;
 };
 
@@ -44,7 +34,10 @@ FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) 
 FormIndex FormIndex::load(const std::string& path) {
     store::IndexFile file(path);
     // Megabytes: read straight into the memory that keeps them.
-    std::shared_ptr<const OwnedBytes> bytes = file.readWhole(form_index::kTable);
+    // Read where it lies in the file when it can be, else whole into memory of its own.
+    std::shared_ptr<const IndexBytes> bytes = file.map(form_index::kTable);
+    if (!bytes)
+        bytes = file.readWhole(form_index::kTable);
     try {
         if (bytes)
             file.checkOnce(form_index::kTable, [&] { FormTable(bytes).check(); });
@@ -60,7 +53,7 @@ FormIndex FormIndex::fromBlob(std::string_view stored) {
     return fromBytes(stored.empty() ? nullptr : std::make_shared<const OwnedBytes>(stored));
 }
 
-FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
+FormIndex FormIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         if (!stored) {
@@ -74,11 +67,9 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool ch
         // The walks of the suggestions read the DAWG through dawgdic; the table's check, now or
         // for the file as it is, has found its transitions inside.
         if (d->bytes)
-            mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
-                    sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                    "its form index has a damaged DAWG", "its form index has a damaged guide");
-        else
-            emptyDawg(d->dawg, d->guide);
+            d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
+                                   "its form index has a damaged DAWG",
+                                   "its form index has a damaged guide");
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
@@ -102,15 +93,15 @@ const FormTable& FormIndex::table() const {
 }
 
 const dawgdic::Dictionary& FormIndex::dawg() const {
-    return data_->dawg;
+    return data_->walked.dawg();
 }
 
 const dawgdic::Guide& FormIndex::guide() const {
-    return data_->guide;
+    return data_->walked.guide();
 }
 
 std::span<const unsigned char> FormIndex::keyTails() const {
-    return data_->tails.of(data_->dawg, data_->guide);
+    return data_->tails.of(data_->walked.dawg(), data_->walked.guide());
 }
 
 std::vector<FormReading> FormIndex::find(std::string_view form, SearchBudget* budget) const {

@@ -41,7 +41,8 @@ public:
     // An empty index: it finds nothing.
     FormIndex();
 
-    // The index stored in the dictionary file at `path` (UTF-8), checked whole; empty when the
+    // The index stored in the dictionary file at `path` (UTF-8), read where it lies in the file
+    // when its rows allow (store/MappedIndex.h), checked whole; empty when the
     // file has none. Throws store::FileError naming the file when the file cannot be read or
     // the index is damaged.
     static FormIndex load(const std::string& path);
@@ -49,8 +50,8 @@ public:
     // file) when damaged.
     static FormIndex fromBlob(std::string_view blob);
     // The same, kept in `bytes` itself; null for no index. `checked`: found whole before, for
-    // the file as it is (stored_blob::checkOnce()).
-    static FormIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
+    // the file as it is (store::IndexFile::checkOnce()).
+    static FormIndex fromBytes(std::shared_ptr<const IndexBytes> bytes, bool checked = false);
 
     // True when the index holds no form.
     bool empty() const;

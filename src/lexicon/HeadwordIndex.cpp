@@ -21,21 +21,11 @@ namespace lexicon {
 
 using namespace stored_blob;
 
-namespace {
-
-std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
-            std::size_t(s.size)};
-}
-
-} // namespace
-
 struct HeadwordIndex::Data {
-    std::shared_ptr<const OwnedBytes> bytes;
+    std::shared_ptr<const IndexBytes> bytes;
     HeadwordTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
-    dawgdic::Dictionary dawg;
-    dawgdic::Guide guide;
+    WalkedDawg walked;
     KeyTails tails;
 };
 
@@ -104,7 +94,7 @@ HeadwordIndex HeadwordIndex::fromBlob(std::string_view stored) {
     return fromBytes(std::make_shared<const OwnedBytes>(stored));
 }
 
-HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
+HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         d->bytes = std::move(stored);
@@ -112,9 +102,9 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored,
         if (!checked)
             d->table.check();
         // The table's check, now or for the file as it is, has found the transitions inside.
-        mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
-                sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                "its headword index has a damaged DAWG", "its headword index has a damaged guide");
+        d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
+                               "its headword index has a damaged DAWG",
+                               "its headword index has a damaged guide");
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
@@ -123,7 +113,10 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored,
 
 HeadwordIndex HeadwordIndex::load(const std::string& path) {
     store::IndexFile file(path);
-    std::shared_ptr<const OwnedBytes> bytes = file.readWhole(headword_index::kTable);
+    // Read where it lies in the file when it can be, else whole into memory of its own.
+    std::shared_ptr<const IndexBytes> bytes = file.map(headword_index::kTable);
+    if (!bytes)
+        bytes = file.readWhole(headword_index::kTable);
     if (!bytes)
         return build(file.headwords());
     try {
@@ -136,8 +129,8 @@ HeadwordIndex HeadwordIndex::load(const std::string& path) {
     }
 }
 
-std::string_view HeadwordIndex::blob() const {
-    return data_->bytes->bytes();
+std::string HeadwordIndex::blob() const {
+    return data_->bytes->text(0, std::size_t(data_->bytes->size()));
 }
 
 std::int64_t HeadwordIndex::byteSize() const {
@@ -178,15 +171,15 @@ std::vector<std::string> HeadwordIndex::headwords(std::string_view key, int valu
 }
 
 const dawgdic::Dictionary& HeadwordIndex::dawg() const {
-    return data_->dawg;
+    return data_->walked.dawg();
 }
 
 const dawgdic::Guide& HeadwordIndex::guide() const {
-    return data_->guide;
+    return data_->walked.guide();
 }
 
 std::span<const unsigned char> HeadwordIndex::keyTails() const {
-    return data_->tails.of(data_->dawg, data_->guide);
+    return data_->tails.of(data_->walked.dawg(), data_->walked.guide());
 }
 
 } // namespace lexicon

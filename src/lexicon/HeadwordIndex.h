@@ -37,15 +37,16 @@ public:
     // it is damaged.
     static HeadwordIndex fromBlob(std::string_view blob);
     // The same, kept in `bytes` itself. `checked`: found whole before, for the file as it is
-    // (stored_blob::checkOnce()).
-    static HeadwordIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
-    // The index stored in the dictionary file at `path` (UTF-8), or, when the file has none,
+    // (store::IndexFile::checkOnce()).
+    static HeadwordIndex fromBytes(std::shared_ptr<const IndexBytes> bytes, bool checked = false);
+    // The index stored in the dictionary file at `path` (UTF-8), read where it lies in the file
+    // when its rows allow (store/MappedIndex.h), or, when the file has none,
     // the one built from its headwords. Throws store::FileError naming the file when it cannot
     // be read or is damaged.
     static HeadwordIndex load(const std::string& path);
 
     // The stored form of the index.
-    std::string_view blob() const;
+    std::string blob() const;
 
     bool empty() const;
     // Number of distinct lowercased headwords.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -104,6 +105,89 @@ void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide) {
     }();
     dawg.Map(none.dawg.data());
     guide.Map(none.guide.data());
+}
+
+struct WalkedDawg::Walked {
+    std::shared_ptr<const IndexBytes> bytes;
+    index_layout::Section dawgSection, guideSection;
+    const char* damagedDawg = "";
+    const char* damagedGuide = "";
+    std::once_flag once;
+    std::shared_ptr<const OwnedBytes> copy;
+    dawgdic::Dictionary dawg;
+    dawgdic::Guide guide;
+};
+
+namespace {
+
+std::span<const unsigned char> sectionOf(const char* bytes, index_layout::Section s) {
+    return {reinterpret_cast<const unsigned char*>(bytes) + s.at, std::size_t(s.size)};
+}
+
+} // namespace
+
+WalkedDawg::WalkedDawg() : walked_(std::make_shared<Walked>()) {
+    std::call_once(walked_->once, [w = walked_.get()] { emptyDawg(w->dawg, w->guide); });
+}
+
+WalkedDawg::WalkedDawg(std::shared_ptr<const IndexBytes> bytes, index_layout::Section dawg,
+                       index_layout::Section guide, const char* damagedDawg,
+                       const char* damagedGuide)
+    : walked_(std::make_shared<Walked>()) {
+    Walked& w = *walked_;
+    if (bytes->inMemory()) {
+        mapDawg(sectionOf(bytes->memory(), dawg), sectionOf(bytes->memory(), guide), w.dawg,
+                w.guide, damagedDawg, damagedGuide);
+        w.bytes = std::move(bytes);
+        std::call_once(w.once, [] {});
+        return;
+    }
+    // The shape mapDawg() checks, read where the bytes lie: a damaged index fails as it loads,
+    // not at its first walk.
+    if (dawg.size % 4 != 0 || dawg.size < 8)
+        throw Damaged{damagedDawg};
+    const std::uint32_t units = bytes->word(dawg.at);
+    if (units != dawg.size / 4 - 1 || units < 256 || (bytes->word(dawg.at + 4) & (1u << 31)))
+        throw Damaged{damagedDawg};
+    if (guide.size < 4 || bytes->word(guide.at) != units ||
+        guide.size != 4 + 2 * std::uint64_t(units))
+        throw Damaged{damagedGuide};
+    w.bytes = std::move(bytes);
+    w.dawgSection = dawg;
+    w.guideSection = guide;
+    w.damagedDawg = damagedDawg;
+    w.damagedGuide = damagedGuide;
+}
+
+const WalkedDawg::Walked& WalkedDawg::walked() const {
+    Walked& w = *walked_;
+    std::call_once(w.once, [&w] {
+        // The two sections one after the other, the guide after the DAWG's whole words.
+        const std::size_t dawgSize = std::size_t(w.dawgSection.size);
+        const std::size_t guideSize = std::size_t(w.guideSection.size);
+        auto copy = std::make_shared<OwnedBytes>(dawgSize + guideSize);
+        try {
+            w.bytes->read(w.dawgSection.at, dawgSize, copy->writable());
+            w.bytes->read(w.guideSection.at, guideSize, copy->writable() + dawgSize);
+            mapDawg(sectionOf(copy->writable(), {0, dawgSize}),
+                    sectionOf(copy->writable(), {dawgSize, guideSize}), w.dawg, w.guide,
+                    w.damagedDawg, w.damagedGuide);
+            w.copy = std::move(copy);
+            w.bytes->releasePages();
+        } catch (const Damaged&) {
+            // Found sound when loaded: bytes that read otherwise now walk to nothing.
+            emptyDawg(w.dawg, w.guide);
+        }
+    });
+    return w;
+}
+
+const dawgdic::Dictionary& WalkedDawg::dawg() const {
+    return walked().dawg;
+}
+
+const dawgdic::Guide& WalkedDawg::guide() const {
+    return walked().guide;
 }
 
 } // namespace lexicon::stored_blob

@@ -4,6 +4,7 @@
 #include "lexicon/IndexBytes.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,28 @@ void mapDawg(std::span<const unsigned char> dawgSection,
 
 // Points `dawg` and `guide` at a DAWG without keys, so that a walk needs no case of its own.
 void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide);
+
+// The DAWG of an index as dawgdic reads it, for the walks of the suggestions: over the index's
+// bytes in place where they lie in memory whole, else (bytes read where they lie in the file)
+// over a copy of its two sections made when it is first walked, whatever thread asks first.
+// The window walks the form index only, so the headword index read in place is never copied.
+class WalkedDawg {
+public:
+    // A DAWG without keys.
+    WalkedDawg();
+    // The DAWG of these sections of `bytes`, whose shape (mapDawg()) is checked now; throws
+    // Damaged with `damagedDawg` or `damagedGuide`.
+    WalkedDawg(std::shared_ptr<const IndexBytes> bytes, index_layout::Section dawg,
+               index_layout::Section guide, const char* damagedDawg, const char* damagedGuide);
+
+    const dawgdic::Dictionary& dawg() const;
+    const dawgdic::Guide& guide() const;
+
+private:
+    struct Walked;
+    const Walked& walked() const;
+    std::shared_ptr<Walked> walked_;
+};
 
 // Writing, for the indexes built here and by the dictionary tool.
 void putWord(std::string& out, std::uint32_t w);

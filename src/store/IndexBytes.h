@@ -32,6 +32,9 @@ public:
     virtual std::uint64_t size() const = 0;
     // Copies `n` bytes from `at` to `out`; throws Damaged ("cut short") past the end.
     virtual void read(std::uint64_t at, std::size_t n, void* out) const = 0;
+    // After a reading of the whole (a check, a copy): where the bytes are pages of a mapped
+    // file, they are no longer kept mapped, and only the pages read afterwards are resident.
+    virtual void releasePages() const {}
 
     // The little-endian word, half-word or byte at `at`. Bytes in memory are read in place:
     // the resolver reads a few hundred of them a word, within microseconds.
@@ -60,24 +63,47 @@ public:
     std::string_view view(std::uint64_t at, std::size_t n, std::string& scratch) const {
         if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at)
             return memory_.substr(at, n);
+        if (const char* p = inRow(at, n))
+            return {p, n};
         return readInto(at, n, scratch);
     }
 
 protected:
     // Subclasses whose bytes lie in memory say where, for the reads in place.
     void setMemory(std::string_view bytes) { memory_ = bytes; }
+    // Subclasses whose bytes lie in memory in rows of kIndexPart bytes (the last of them may be
+    // shorter), each somewhere of its own (the pages of a mapped file), say where: `rows[i]`
+    // holds the bytes from i * kIndexPart on. A read within one row is a read in place; one
+    // across rows goes to read().
+    void setRows(const char* const* rows, std::uint64_t size) {
+        rows_ = rows;
+        rowsSize_ = size;
+    }
 
 private:
     std::string_view readInto(std::uint64_t at, std::size_t n, std::string& scratch) const;
+    // The bytes [at, at + n) where they lie within one row, else null.
+    const char* inRow(std::uint64_t at, std::size_t n) const {
+        if (rows_ == nullptr || at > rowsSize_ || n > rowsSize_ - at ||
+            at % kIndexPart + n > kIndexPart)
+            return nullptr;
+        return rows_[at / kIndexPart] + at % kIndexPart;
+    }
     void fetch(std::uint64_t at, std::size_t n, void* out) const {
         if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at) {
             std::memcpy(out, memory_.data() + at, n);
+            return;
+        }
+        if (const char* p = inRow(at, n)) {
+            std::memcpy(out, p, n);
             return;
         }
         read(at, n, out);
     }
 
     std::string_view memory_;
+    const char* const* rows_ = nullptr;
+    std::uint64_t rowsSize_ = 0;
 };
 
 // Bytes held in memory by their owner, which outlives this view.

@@ -132,6 +132,9 @@ IndexFile::IndexFile(const std::string& path) : path_(path) {
 }
 
 IndexFile::~IndexFile() {
+    // The checks of a loading have read the indexes whole.
+    if (mapped_)
+        mapped_->releasePages();
     sqlite3_close_v2(db_);
 }
 
@@ -258,6 +261,87 @@ std::shared_ptr<OwnedBytes> IndexFile::readWhole(const char* table) {
         at += length;
     }
     return bytes;
+}
+
+std::shared_ptr<const IndexBytes> IndexFile::map(const char* table) {
+    // The file mapped is the one SQLite opened, not one renamed over its name since.
+    const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile();
+    if (!opened_ || !opened)
+        return nullptr;
+    if (const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        fail(rc);
+    struct Rollback {
+        sqlite3* db;
+        ~Rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    } rollback{db_};
+    int rc = SQLITE_OK;
+    const std::optional<store_sql::IndexRows> layout = store_sql::indexRows(db_, table, rc);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!layout || layout->rows < 2 || layout->part != sqlite3_int64(kIndexPart) ||
+        layout->bytes() > kMostIndexBytes)
+        return nullptr;
+    sqlite3_int64 root = 0;
+    {
+        Statement st(db_, "SELECT rootpage FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        if (st.rc() != SQLITE_OK)
+            fail(st.rc());
+        sqlite3_bind_text(st.get(), 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(st.get()) != SQLITE_ROW)
+            return nullptr;
+        root = sqlite3_column_int64(st.get(), 0);
+    }
+    if (root <= 0 || root > 0xFFFFFFFF)
+        return nullptr;
+    if (!mapped_) {
+        const int fd = ::open(absolute_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && std::uint64_t(st.st_dev) == opened->device &&
+            std::uint64_t(st.st_ino) == opened->inode)
+            mapped_ = MappedFile::of(fd);
+        ::close(fd);
+        if (!mapped_)
+            return nullptr;
+    }
+    const std::optional<std::vector<std::uint64_t>> offsets =
+        rowOffsets(mapped_->bytes(), std::uint32_t(root), std::uint64_t(layout->rows),
+                   std::uint64_t(layout->part), std::uint64_t(layout->last));
+    if (!offsets)
+        return nullptr;
+    auto bytes =
+        std::make_shared<const MappedIndexBytes>(mapped_, *offsets, std::uint64_t(layout->bytes()));
+    // What the pages say the rows are, compared with what SQLite reads as the rows (a change
+    // waiting in a journal, a page the walk took for another), once for the file as it is.
+    // Remembered as "form_pages" for form_index: the record's names are short.
+    std::string inPlace(table);
+    if (inPlace.size() > 6 && inPlace.compare(inPlace.size() - 6, 6, "_index") == 0)
+        inPlace.resize(inPlace.size() - 6);
+    inPlace += "_pages";
+    const bool same = checked_volumes::holds(opened_, absolute_, inPlace, [&] {
+        Statement st(db_, "SELECT rowid, data FROM " + store_sql::quoteIdentifier(table) +
+                              " ORDER BY rowid");
+        if (st.rc() != SQLITE_OK)
+            return false;
+        std::uint64_t at = 0;
+        std::string mine;
+        for (sqlite3_int64 expected = 1;; ++expected) {
+            const int step = sqlite3_step(st.get());
+            if (step == SQLITE_DONE)
+                return at == bytes->size();
+            const auto length = std::size_t(sqlite3_column_bytes(st.get(), 1));
+            if (step != SQLITE_ROW || sqlite3_column_int64(st.get(), 0) != expected ||
+                length > bytes->size() - at)
+                return false;
+            const std::string_view theirs(
+                static_cast<const char*>(sqlite3_column_blob(st.get(), 1)), length);
+            if (bytes->view(at, length, mine) != theirs)
+                return false;
+            at += length;
+        }
+    });
+    return same ? bytes : nullptr;
 }
 
 std::vector<std::string> IndexFile::headwords() {

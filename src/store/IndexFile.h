@@ -3,6 +3,7 @@
 
 #include "store/CheckedVolumes.h"
 #include "store/IndexBytes.h"
+#include "store/MappedIndex.h"
 
 #include <memory>
 #include <optional>
@@ -62,6 +63,11 @@ public:
     // Throws FileError.
     std::shared_ptr<OwnedBytes> readWhole(const char* table);
 
+    // The same index read where it lies in the file (store/MappedIndex.h), when its rows lie as
+    // this program writes them and match SQLite's reading of them (compared once for the file
+    // as it is, and remembered); null otherwise, and then it is read whole. Throws FileError.
+    std::shared_ptr<const IndexBytes> map(const char* table);
+
     // The headword of every row of every volume the file has, volume by volume in the order of
     // kVolumeNames; a volume that cannot be read is passed over.
     std::vector<std::string> headwords();
@@ -91,6 +97,7 @@ private:
     std::string absolute_;
     std::optional<lookup::FileIdentity> opened_;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<const MappedFile> mapped_; // the file SQLite opened, once map() asked
 };
 
 } // namespace store
