@@ -21,6 +21,8 @@ struct FormIndex::Data {
     FormTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     WalkedDawg walked;
+    // The same DAWG read where the bytes lie, for the walks of the suggestions.
+    StoredDawg stored;
     KeyTails tails;
 };
 
@@ -70,6 +72,8 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool ch
             d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
                                    "its form index has a damaged DAWG",
                                    "its form index has a damaged guide");
+        if (d->bytes)
+            d->stored = StoredDawg(*d->bytes, d->table.dawgSection(), d->table.guideSection());
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
@@ -100,8 +104,12 @@ const dawgdic::Guide& FormIndex::guide() const {
     return data_->walked.guide();
 }
 
+const StoredDawg& FormIndex::storedDawg() const {
+    return data_->stored;
+}
+
 std::span<const unsigned char> FormIndex::keyTails() const {
-    return data_->tails.of(data_->walked.dawg(), data_->walked.guide());
+    return data_->tails.of(data_->stored);
 }
 
 std::vector<FormReading> FormIndex::find(std::string_view form, SearchBudget* budget) const {

@@ -18,6 +18,8 @@ class Guide;
 
 namespace lexicon {
 
+class StoredDawg;
+
 // One reading of a word form: the headword (lemma, spelt as in the volumes) and the form's
 // grammatical labels in Russian abbreviations ("прич. действ. наст., род. ед."), in UTF-8.
 struct FormReading {
@@ -67,6 +69,10 @@ public:
     // that it has no cycle: a walk bounds its depth (a form is at most a few dozen letters).
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // The same DAWG read where the index's bytes lie (the rows of the file, when it is read
+    // there): what the suggestions walk. dawg() and guide() are dawgdic's reading of it, over a
+    // copy made when first asked for where the bytes are not in memory whole.
+    const StoredDawg& storedDawg() const;
     // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
     std::span<const unsigned char> keyTails() const;
     // The readings of the DAWG key `cp1251Key` (the lowercased form's Windows-1251 bytes) whose

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lexicon/IndexBytes.h"
 #include "lexicon/SearchBudget.h"
 #include "lexicon/SlipModel.h"
 
@@ -17,6 +18,55 @@ class Guide;
 } // namespace dawgdic
 
 namespace lexicon {
+
+// A dawgdic DAWG and its guide (as Dictionary::Write() and Guide::Write() store them) read where
+// the bytes of an index lie, rows of a mapped file included: what the walks read by dawgdic's
+// names, a unit at a time. A unit past the DAWG reads as one that leads nowhere, so that a walk
+// of bytes that changed under it (a file cut short) ends rather than reads outside the index.
+// The index's check has found every transition inside; the bytes outlive this.
+class StoredDawg {
+public:
+    StoredDawg() = default;
+    // The sections' shape is the index's to have checked (stored_blob::WalkedDawg).
+    StoredDawg(const IndexBytes& bytes, index_layout::Section dawg, index_layout::Section guide)
+        : bytes_(&bytes), unitsAt_(dawg.at + 4), units_(std::uint32_t(dawg.size / 4 - 1)),
+          guideAt_(guide.at + 4) {}
+
+    std::uint32_t root() const { return 0; }
+    std::size_t size() const { return units_; }
+    bool Follow(char label, std::uint32_t* index) const {
+        const std::uint32_t next =
+            *index ^ offsetOf(unit(*index)) ^ static_cast<unsigned char>(label);
+        if ((unit(next) & ((1u << 31) | 0xFF)) != static_cast<unsigned char>(label))
+            return false;
+        *index = next;
+        return true;
+    }
+    bool has_value(std::uint32_t index) const { return (unit(index) >> 8) & 1; }
+    int value(std::uint32_t index) const {
+        return static_cast<int>(unit(index ^ offsetOf(unit(index))) & ~(1u << 31));
+    }
+    // The guide: the label of the first child and of the next sibling of a unit; 0 for none.
+    unsigned char child(std::uint32_t index) const {
+        return index < units_ ? bytes_->byte(guideAt_ + 2 * std::uint64_t(index)) : 0;
+    }
+    unsigned char sibling(std::uint32_t index) const {
+        return index < units_ ? bytes_->byte(guideAt_ + 2 * std::uint64_t(index) + 1) : 0;
+    }
+
+private:
+    std::uint32_t unit(std::uint32_t i) const {
+        return i < units_ ? bytes_->word(unitsAt_ + 4 * std::uint64_t(i)) : 0;
+    }
+    static constexpr std::uint32_t offsetOf(std::uint32_t base) {
+        return (base >> 10) << ((base & (1u << 9)) >> 6);
+    }
+
+    const IndexBytes* bytes_ = nullptr;
+    std::uint64_t unitsAt_ = 0;
+    std::uint32_t units_ = 0;
+    std::uint64_t guideAt_ = 0;
+};
 
 // A key of a DAWG near the typed text, with its value and the price of the slips between them
 // (lexicon/SlipModel.h).
@@ -40,11 +90,17 @@ std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic
                                   SearchBudget* budget = nullptr,
                                   const SlipModel& model = SlipModel::fitted(),
                                   std::span<const unsigned char> tails = {});
+// The same over a DAWG read where its index's bytes lie.
+std::vector<FuzzyMatch> fuzzyWalk(const StoredDawg& dawg, std::string_view typed,
+                                  std::size_t enough, int maxCost, SearchBudget* budget = nullptr,
+                                  const SlipModel& model = SlipModel::fitted(),
+                                  std::span<const unsigned char> tails = {});
 
 // For each unit of the DAWG, how many letters the longest key below it has past it, at most
 // kLongestTail. A unit on a cycle (which no sound DAWG has) or past the work the reading may
 // take gets kLongestTail, which leaves a walk as it would be without the table.
 std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide);
+std::vector<unsigned char> keyTails(const StoredDawg& dawg);
 inline constexpr unsigned char kLongestTail = 255;
 
 // A DAWG's keyTails(), worked out on the first walk that asks for them, once whatever thread
@@ -53,8 +109,7 @@ inline constexpr unsigned char kLongestTail = 255;
 // FormIndex::keyTails()): of() is given that DAWG each time.
 class KeyTails {
 public:
-    std::span<const unsigned char> of(const dawgdic::Dictionary& dawg,
-                                      const dawgdic::Guide& guide) const;
+    std::span<const unsigned char> of(const StoredDawg& dawg) const;
 
 private:
     struct Lazy {

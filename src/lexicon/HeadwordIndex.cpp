@@ -26,6 +26,8 @@ struct HeadwordIndex::Data {
     HeadwordTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
     WalkedDawg walked;
+    // The same DAWG read where the bytes lie, for the walks of the suggestions.
+    StoredDawg stored;
     KeyTails tails;
 };
 
@@ -105,6 +107,7 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const IndexBytes> stored,
         d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
                                "its headword index has a damaged DAWG",
                                "its headword index has a damaged guide");
+        d->stored = StoredDawg(*d->bytes, d->table.dawgSection(), d->table.guideSection());
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
@@ -178,8 +181,12 @@ const dawgdic::Guide& HeadwordIndex::guide() const {
     return data_->walked.guide();
 }
 
+const StoredDawg& HeadwordIndex::storedDawg() const {
+    return data_->stored;
+}
+
 std::span<const unsigned char> HeadwordIndex::keyTails() const {
-    return data_->tails.of(data_->walked.dawg(), data_->walked.guide());
+    return data_->tails.of(data_->stored);
 }
 
 } // namespace lexicon

@@ -17,6 +17,8 @@ class Guide;
 
 namespace lexicon {
 
+class StoredDawg;
+
 // Every headword of a dictionary, all volumes together, for finding a word by its whole
 // spelling and near it. The keys are the lowercased headwords in Windows-1251 bytes, in a
 // dawgdic DAWG; the value of a key names the headwords that lowercase to it ("Орёл", "орёл").
@@ -68,6 +70,10 @@ public:
 
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // The same DAWG read where the index's bytes lie (the rows of the file, when it is read
+    // there): what the suggestions walk. dawg() and guide() are dawgdic's reading of it, over a
+    // copy made when first asked for where the bytes are not in memory whole.
+    const StoredDawg& storedDawg() const;
     // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
     std::span<const unsigned char> keyTails() const;
 

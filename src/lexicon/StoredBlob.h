@@ -32,10 +32,10 @@ void mapDawg(std::span<const unsigned char> dawgSection,
 // Points `dawg` and `guide` at a DAWG without keys, so that a walk needs no case of its own.
 void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide);
 
-// The DAWG of an index as dawgdic reads it, for the walks of the suggestions: over the index's
-// bytes in place where they lie in memory whole, else (bytes read where they lie in the file)
-// over a copy of its two sections made when it is first walked, whatever thread asks first.
-// The window walks the form index only, so the headword index read in place is never copied.
+// The DAWG of an index as dawgdic reads it (its completer lists the keys for the tools and
+// tests): over the index's bytes in place where they lie in memory whole, else (bytes read
+// where they lie in the file) over a copy of its two sections made when first asked for,
+// whatever thread asks first. The suggestions walk lexicon::StoredDawg, which needs no copy.
 class WalkedDawg {
 public:
     // A DAWG without keys.

@@ -136,9 +136,9 @@ std::int64_t Suggester::memoryBytes() const {
     std::int64_t bytes = headwords_.byteSize() + forms_.byteSize();
     // A byte a unit of each DAWG walked.
     if (!formsHoldHeadwords_)
-        bytes += std::int64_t(headwords_.dawg().size());
+        bytes += std::int64_t(headwords_.storedDawg().size());
     if (!forms_.empty())
-        bytes += std::int64_t(forms_.dawg().size());
+        bytes += std::int64_t(forms_.storedDawg().size());
     return bytes;
 }
 
@@ -189,8 +189,8 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
         for (const FuzzyMatch& m :
-             withRepeats(fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, reach,
-                                   &budget, slips, headwords_.keyTails()),
+             withRepeats(fuzzyWalk(headwords_.storedDawg(), key, kNearKeys, reach, &budget, slips,
+                                   headwords_.keyTails()),
                          headwords_.table())) {
             if (m.cost == 0)
                 continue;
@@ -201,10 +201,9 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
         }
     }
     if (!forms_.empty()) {
-        for (const FuzzyMatch& m :
-             withRepeats(fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget,
-                                   slips, forms_.keyTails()),
-                         forms_.table())) {
+        for (const FuzzyMatch& m : withRepeats(fuzzyWalk(forms_.storedDawg(), key, kNearKeys, reach,
+                                                         &budget, slips, forms_.keyTails()),
+                                               forms_.table())) {
             if (m.cost == 0)
                 continue;
             const std::vector<FormOf> readings = resolver_.formsOf(m.key, m.value, budget, true);
@@ -375,11 +374,27 @@ std::vector<Suggester::Ranked> Suggester::likelierWords(std::string_view text,
 }
 
 Resolution Suggester::resolve(std::string_view text, SearchBudget* budget) const {
-    return resolver_.resolve(text, budget);
+    try {
+        return resolver_.resolve(text, budget);
+    } catch (const stored_blob::Damaged&) {
+        // As suggest(): an index read in a file cut short since it was checked.
+        return {};
+    }
 }
 
 Suggester::Answer Suggester::suggest(std::string_view text, SearchBudget* given,
                                      TextIs textIs) const {
+    // The indexes were checked whole when loaded; bytes read where they lie in a file that was
+    // cut short since read as zeros, and what they fail as is no answer.
+    try {
+        return answerOf(text, given, textIs);
+    } catch (const stored_blob::Damaged&) {
+        return {};
+    }
+}
+
+Suggester::Answer Suggester::answerOf(std::string_view text, SearchBudget* given,
+                                      TextIs textIs) const {
     Answer answer;
     if (utf16Length(text) > kMaxWordLength)
         return answer;

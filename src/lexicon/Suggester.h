@@ -134,6 +134,7 @@ private:
         Suggestion line;
         int score = 0; // the price of the slips and of the word's rarity
     };
+    Answer answerOf(std::string_view text, SearchBudget* budget, TextIs textIs) const;
     std::vector<Ranked> nearWords(std::string_view text, SearchBudget& budget) const;
     std::vector<Ranked> nearWords(const std::string& key, bool capital, int reach,
                                   SearchBudget& budget) const;

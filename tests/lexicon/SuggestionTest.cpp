@@ -15,6 +15,7 @@
 #include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <dawgdic/dictionary.h>
@@ -26,6 +27,8 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -274,7 +277,17 @@ TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
         lexicon::SearchBudget plain, pruned;
         EXPECT_EQ(walk(typed, far, true, &pruned), walk(typed, far, false, &plain)) << c.typed;
         EXPECT_LE(pruned.used(), plain.used()) << c.typed;
+        // The DAWG read where the index's bytes lie walks to the same keys at the same prices,
+        // in the same steps.
+        lexicon::SearchBudget stored;
+        std::vector<std::pair<std::string, int>> inPlace;
+        for (const lexicon::FuzzyMatch& m :
+             lexicon::fuzzyWalk(index.storedDawg(), typed, 40, far, &stored, model, tails))
+            inPlace.emplace_back(m.key, m.cost);
+        EXPECT_EQ(inPlace, walk(typed, far, true)) << c.typed;
+        EXPECT_EQ(stored.used(), pruned.used()) << c.typed;
     }
+    EXPECT_EQ(lexicon::keyTails(index.storedDawg()), tails);
 }
 
 // How far the keys below each node of a DAWG go on; a guide that chains siblings in a circle
@@ -377,6 +390,42 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
         EXPECT_NE(std::string(e.what()).find(plain.path().toStdString()), std::string::npos)
             << e.what();
     }
+}
+
+// An index of many rows is read where it lies in the file; the file cut short while it is
+// read there leaves look-ups and suggestions that find less, or nothing, and never fault.
+TEST(HeadwordIndex, ReadInTheFileItOutlivesTheFileCutShort) {
+    SqliteFixture plain;
+    // Words of letters drawn at random: a DAWG of them shares little, and takes many rows.
+    std::vector<std::string> words{"котик7"};
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 4000; ++i) {
+        std::string w;
+        for (int n = 0; n < 8; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            w += cp1251::toUtf8(std::string(1, char(0xE0 + (seed >> 24) % 32)));
+        }
+        words.push_back(w);
+    }
+    plain.volume("k", {"котик7"});
+    const std::string blob = lexicon::HeadwordIndex::build(words).blob();
+    ASSERT_GT(blob.size(), 3 * store::kIndexPart);
+    plain.exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
+    for (std::size_t at = 0; at < blob.size(); at += store::kIndexPart)
+        plain.exec(
+            "INSERT INTO headword_index VALUES(x'" +
+            QByteArray::fromStdString(blob.substr(at, store::kIndexPart)).toHex().toStdString() +
+            "')");
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::load(plain.path().toStdString());
+    EXPECT_EQ(index.blob(), blob);
+    EXPECT_EQ(index.find("КОТИК7"), std::vector<std::string>{"котик7"});
+    const lexicon::Suggester suggester(index, lexicon::FormIndex());
+    EXPECT_FALSE(suggester.suggest("котек7").lines.empty());
+    ASSERT_EQ(::truncate(QFile::encodeName(plain.path()).constData(), 4096), 0);
+    for (const std::string& w : {words[0], words[1], words.back()})
+        (void)index.find(w);
+    for (const std::string& typed : {std::string("котек7"), words[2], words[3] + "а"})
+        (void)suggester.suggest(typed);
 }
 
 // Every cut and every flipped byte of a stored index either loads into an index whose
