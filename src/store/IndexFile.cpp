@@ -121,13 +121,21 @@ IndexFile::IndexFile(const std::string& path) : path_(path) {
         throw FileError(FileError::Kind::Empty, path_, {});
     const int rc = store_sql::openReadOnly(
         absolute_, settledWal(absolute_) ? "mode=ro&immutable=1" : "mode=ro", &db_);
-    if (rc != SQLITE_OK) {
-        // The file may have been moved away, or replaced by what SQLite refuses to open.
-        checkRegular();
-        fail(rc);
+    // A constructor that throws runs no destructor: the connection, even a failed one, is
+    // closed here.
+    try {
+        if (rc != SQLITE_OK) {
+            // The file may have been moved away, or replaced by what SQLite refuses to open.
+            checkRegular();
+            fail(rc);
+        }
+        if (const int guarded = store_sql::guardConnection(db_, kBusyTimeoutMs);
+            guarded != SQLITE_OK)
+            fail(guarded);
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
     }
-    if (const int guarded = store_sql::guardConnection(db_, kBusyTimeoutMs); guarded != SQLITE_OK)
-        fail(guarded);
     opened_ = checked_volumes::ofOpened(absolute_);
 }
 
