@@ -73,7 +73,7 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool ch
                                    "its form index has a damaged DAWG",
                                    "its form index has a damaged guide");
         if (d->bytes)
-            d->stored = StoredDawg(*d->bytes, d->table.dawgSection(), d->table.guideSection());
+            d->stored = StoredDawg(d->table.dawg());
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }

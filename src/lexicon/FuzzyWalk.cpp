@@ -468,7 +468,12 @@ std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic
 std::vector<FuzzyMatch> fuzzyWalk(const StoredDawg& dawg, std::string_view typed,
                                   std::size_t enough, int maxCost, SearchBudget* budget,
                                   const SlipModel& model, std::span<const unsigned char> tails) {
-    return walkOf(dawg, dawg, typed, enough, maxCost, budget, model, tails);
+    try {
+        return walkOf(dawg, dawg, typed, enough, maxCost, budget, model, tails);
+    } catch (const stored_blob::Damaged&) {
+        // Checked whole when loaded: a DAWG that reads otherwise now leads nowhere.
+        return {};
+    }
 }
 
 std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide) {
@@ -476,7 +481,12 @@ std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgd
 }
 
 std::vector<unsigned char> keyTails(const StoredDawg& dawg) {
-    return tailsOf(dawg, dawg);
+    try {
+        return tailsOf(dawg, dawg);
+    } catch (const stored_blob::Damaged&) {
+        // As a walk without the table.
+        return std::vector<unsigned char>(dawg.size(), kLongestTail);
+    }
 }
 
 std::span<const unsigned char> KeyTails::of(const StoredDawg& dawg) const {

@@ -19,53 +19,27 @@ class Guide;
 
 namespace lexicon {
 
-// A dawgdic DAWG and its guide (as Dictionary::Write() and Guide::Write() store them) read where
-// the bytes of an index lie, rows of a mapped file included: what the walks read by dawgdic's
-// names, a unit at a time. A unit past the DAWG reads as one that leads nowhere, so that a walk
-// of bytes that changed under it (a file cut short) ends rather than reads outside the index.
-// The index's check has found every transition inside; the bytes outlive this.
+// A DAWG of an index as its table reads it (index_layout::Dawg: where the bytes lie, the rows
+// of a mapped file included, every unit read checked to lie inside), under the names the walks
+// read dawgdic's by, so that one walk serves both. A read outside the DAWG (bytes that changed
+// under it: a file cut short) throws Damaged, which the walks take as the end of what they find.
 class StoredDawg {
 public:
     StoredDawg() = default;
-    // The sections' shape is the index's to have checked (stored_blob::WalkedDawg).
-    StoredDawg(const IndexBytes& bytes, index_layout::Section dawg, index_layout::Section guide)
-        : bytes_(&bytes), unitsAt_(dawg.at + 4), units_(std::uint32_t(dawg.size / 4 - 1)),
-          guideAt_(guide.at + 4) {}
+    explicit StoredDawg(const index_layout::Dawg& dawg) : dawg_(&dawg) {}
 
-    std::uint32_t root() const { return 0; }
-    std::size_t size() const { return units_; }
+    std::uint32_t root() const { return index_layout::Dawg::kRoot; }
+    std::size_t size() const { return dawg_ ? dawg_->units() : 0; }
     bool Follow(char label, std::uint32_t* index) const {
-        const std::uint32_t next =
-            *index ^ offsetOf(unit(*index)) ^ static_cast<unsigned char>(label);
-        if ((unit(next) & ((1u << 31) | 0xFF)) != static_cast<unsigned char>(label))
-            return false;
-        *index = next;
-        return true;
+        return dawg_->follow(static_cast<unsigned char>(label), *index);
     }
-    bool has_value(std::uint32_t index) const { return (unit(index) >> 8) & 1; }
-    int value(std::uint32_t index) const {
-        return static_cast<int>(unit(index ^ offsetOf(unit(index))) & ~(1u << 31));
-    }
-    // The guide: the label of the first child and of the next sibling of a unit; 0 for none.
-    unsigned char child(std::uint32_t index) const {
-        return index < units_ ? bytes_->byte(guideAt_ + 2 * std::uint64_t(index)) : 0;
-    }
-    unsigned char sibling(std::uint32_t index) const {
-        return index < units_ ? bytes_->byte(guideAt_ + 2 * std::uint64_t(index) + 1) : 0;
-    }
+    bool has_value(std::uint32_t index) const { return dawg_->hasValue(index); }
+    int value(std::uint32_t index) const { return dawg_->value(index); }
+    unsigned char child(std::uint32_t index) const { return dawg_->child(index); }
+    unsigned char sibling(std::uint32_t index) const { return dawg_->sibling(index); }
 
 private:
-    std::uint32_t unit(std::uint32_t i) const {
-        return i < units_ ? bytes_->word(unitsAt_ + 4 * std::uint64_t(i)) : 0;
-    }
-    static constexpr std::uint32_t offsetOf(std::uint32_t base) {
-        return (base >> 10) << ((base & (1u << 9)) >> 6);
-    }
-
-    const IndexBytes* bytes_ = nullptr;
-    std::uint64_t unitsAt_ = 0;
-    std::uint32_t units_ = 0;
-    std::uint64_t guideAt_ = 0;
+    const index_layout::Dawg* dawg_ = nullptr;
 };
 
 // A key of a DAWG near the typed text, with its value and the price of the slips between them

@@ -107,7 +107,7 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const IndexBytes> stored,
         d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
                                "its headword index has a damaged DAWG",
                                "its headword index has a damaged guide");
-        d->stored = StoredDawg(*d->bytes, d->table.dawgSection(), d->table.guideSection());
+        d->stored = StoredDawg(d->table.dawg());
     } catch (const Damaged& e) {
         throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
