@@ -22,8 +22,8 @@ int main() {
         std::printf("skipped: no default dictionary at %s\n", qPrintable(file));
         return 0;
     }
-    const lexicon::HeadwordIndex headwords = lexicon::HeadwordIndex::load(file);
-    const lexicon::FormIndex forms = lexicon::FormIndex::load(file);
+    const lexicon::HeadwordIndex headwords = lexicon::HeadwordIndex::load(file.toStdString());
+    const lexicon::FormIndex forms = lexicon::FormIndex::load(file.toStdString());
     const lexicon::Resolver resolver(headwords.table(), forms.table(), true);
     std::vector<std::string> words;
     const dict::FrequencyTable frequency =

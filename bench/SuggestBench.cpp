@@ -21,6 +21,8 @@
 #include "lexicon/FormIndex.h"
 #include "lexicon/SearchBudget.h"
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
+#include "text/Cp1251Bytes.h"
 
 #include <QFile>
 #include <QStringList>
@@ -136,7 +138,7 @@ void hostileInput(const lexicon::Suggester& suggester) {
     const QString longWord(32767, u'е');
     const QString longestWord(65535, u'е');
     for (const QString* word : {&longWord, &longestWord}) {
-        const double t = slowestMs([&] { (void)suggester.suggest(*word).lines; });
+        const double t = slowestMs([&] { (void)model::suggest(suggester, *word).lines; });
         std::printf("hostile input: suggestions for %lld letters \"е\": %.3f ms = %.3f x the "
                     "%.0f ms limit (goal <= 1)\n",
                     static_cast<long long>(word->size()), t, t / kLimitMs, kLimitMs);
@@ -154,10 +156,10 @@ void hostileInput(const lexicon::Suggester& suggester) {
         pairs.emplace_back(paradigm, quint16(f));
     w.addForm(cp1251::encode(QStringLiteral("кота")), pairs);
     const lexicon::Suggester crafted(lexicon::HeadwordIndex(),
-                                     lexicon::FormIndex::fromBlob(w.finish()));
+                                     lexicon::FormIndex::fromBlob(w.finish().toStdString()));
     const double t = slowestMs([&] {
-        (void)crafted.suggest(QStringLiteral("кота")).lines;
-        (void)crafted.suggest(QStringLiteral("кто")).lines;
+        (void)model::suggest(crafted, QStringLiteral("кота")).lines;
+        (void)model::suggest(crafted, QStringLiteral("кто")).lines;
     });
     std::printf("hostile input: suggestions for a form of 65,535 readings and a word near it: "
                 "%.3f ms = %.3f x the %.0f ms limit (goal <= 1)\n",
@@ -173,12 +175,12 @@ void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std:
     const auto start = Clock::now();
     for (const Pair& p : set) {
         const auto wordStart = Clock::now();
-        const std::vector<lexicon::Suggestion> lines = suggester.suggest(p.typed).lines;
+        const std::vector<model::Suggestion> lines = model::suggest(suggester, p.typed).lines;
         times.push_back(ms(Clock::now() - wordStart));
         if (p.typed.size() <= 12)
             shortTimes.push_back(times.back());
         std::vector<QStringList> offered;
-        for (const lexicon::Suggestion& s : lines)
+        for (const model::Suggestion& s : lines)
             offered.push_back({s.word, s.headword});
         const int r = rank(offered, p.meant);
         oursFirst += r == 0;
@@ -233,7 +235,7 @@ void compare(const lexicon::Suggester& suggester, Hunspell* hunspell, const std:
 int main() {
     QString dictionary = qEnvironmentVariable("TARVEL_BENCH_DICTIONARY");
     if (dictionary.isEmpty())
-        dictionary = lexicon::defaultDictionaryFile();
+        dictionary = model::defaultDictionaryFile();
     if (dictionary.isEmpty()) {
         std::printf("skipped: no default dictionary (build it, or set TARVEL_BENCH_DICTIONARY)\n");
         return 0;
@@ -246,7 +248,7 @@ int main() {
 
     const auto loadStart = Clock::now();
     const lexicon::Suggester suggester =
-        lexicon::Suggester::load(dictionary, lexicon::defaultDictionaryFile());
+        model::loadSuggester(dictionary, model::defaultDictionaryFile());
     const double loadMs = ms(Clock::now() - loadStart);
     std::printf("dictionary: %s\n", qPrintable(dictionary));
     std::printf("indexes loaded in %.0f ms: %lld headwords, %lld forms\n", loadMs,
@@ -260,13 +262,13 @@ int main() {
         std::vector<std::string> keys;
         std::string key;
         collectKeys(suggester.forms(), suggester.forms().dawg().root(), key, keys, 200000);
-        std::vector<QString> texts;
+        std::vector<std::string> texts;
         texts.reserve(keys.size());
         for (const std::string& k : keys)
-            texts.push_back(cp1251::decode(k));
+            texts.push_back(cp1251::toUtf8(k));
         std::size_t readings = 0;
         const auto start = Clock::now();
-        for (const QString& t : texts)
+        for (const std::string& t : texts)
             readings += suggester.forms().find(t).size();
         const double perFormUs = ms(Clock::now() - start) * 1000 / double(texts.size());
         std::printf("form look-up: %zu forms, %zu readings, %.2f us a form\n", texts.size(),
@@ -278,7 +280,7 @@ int main() {
     // leave nodes early by (lexicon::KeyTails): timed on its own, as the window's first
     // suggestion waits for it.
     const auto firstStart = Clock::now();
-    (void)suggester.suggest(set.front().typed).lines;
+    (void)model::suggest(suggester, set.front().typed).lines;
     std::printf("the first suggestions, with the walks' table worked out: %.2f ms\n",
                 ms(Clock::now() - firstStart));
     std::vector<double> times, shortTimes;
@@ -288,7 +290,7 @@ int main() {
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
         lexicon::SearchBudget budget;
-        (void)suggester.suggest(p.typed, &budget).lines;
+        (void)model::suggest(suggester, p.typed, &budget).lines;
         mostSteps = std::max(mostSteps, budget.used());
         const double cpu = threadCpuMs() - cpuStart;
         const double t = ms(Clock::now() - start);

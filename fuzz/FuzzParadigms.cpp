@@ -3,8 +3,8 @@
 // stores, on arbitrary bytes: each reads its input or names the fault, nothing else.
 #include "InputError.h"
 #include "ParadigmTable.h"
-#include "lookup/Error.h"
 #include "lexicon/FormIndex.h"
+#include "store/IndexFile.h"
 
 #include <cstdint>
 
@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const dict::InputError&) {
     }
     try {
-        const lexicon::FormIndex index = lexicon::FormIndex::fromBlob(bytes);
-        for (const char16_t* form : {u"книга", u"а", u"ёж", u"простой"})
+        const lexicon::FormIndex index = lexicon::FormIndex::fromBlob(
+            std::string_view(reinterpret_cast<const char*>(data), size));
+        for (const char* form : {"книга", "а", "ёж", "простой"})
             (void)index.find(form);
         for (int value = 0; value < 8; ++value)
             (void)index.readings("\xea\xed\xe8\xe3\xe0", value);
-    } catch (const lookup::Error&) {
+    } catch (const store::FileError&) {
     }
     return 0;
 }

@@ -3,12 +3,13 @@
 
 #include "lexicon/FuzzyWalk.h"
 #include "lexicon/Suggester.h"
+#include "store/IndexFile.h"
+#include "store/Locator.h"
 #include "text/Cp1251Bytes.h"
-#include "lookup/Error.h"
+#include "text/Messages.h"
+#include "text/Normalization.h"
+#include "text/Utf8.h"
 #include "text/WordScanner.h"
-
-#include <QCoreApplication>
-#include <QString>
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,22 +44,19 @@ LegacySpeller::LegacySpeller(std::unique_ptr<Words> words) : words_(std::move(wo
 LegacySpeller::~LegacySpeller() = default;
 
 std::unique_ptr<LegacySpeller> LegacySpeller::open(const std::string& file) {
-    const QString path =
-        file.empty() ? lexicon::defaultDictionaryFile() : QString::fromStdString(file);
-    if (path.isEmpty())
-        throw std::runtime_error(
-            QCoreApplication::translate("tarvel-query", "no dictionary is installed")
-                .toStdString());
+    const std::optional<std::string> path =
+        file.empty() ? store::defaultDictionaryFile(store::Surroundings::current())
+                     : std::optional<std::string>(file);
+    if (!path)
+        throw std::runtime_error(messages::translate("tarvel-query", "no dictionary is installed"));
     try {
-        auto words = std::make_unique<Words>(Words{lexicon::Suggester::load(path)});
+        auto words = std::make_unique<Words>(Words{lexicon::Suggester::load(*path)});
         if (words->suggester.forms().empty())
-            throw std::runtime_error(
-                QCoreApplication::translate("tarvel-query", "%1 has no index of word forms")
-                    .arg(path)
-                    .toStdString());
+            throw std::runtime_error(messages::arg(
+                messages::translate("tarvel-query", "%1 has no index of word forms"), {*path}));
         return std::unique_ptr<LegacySpeller>(new LegacySpeller(std::move(words)));
-    } catch (const lookup::Error& e) {
-        throw std::runtime_error(e.message().toStdString());
+    } catch (const store::FileError& e) {
+        throw std::runtime_error(e.what());
     }
 }
 
@@ -78,7 +76,9 @@ bool LegacySpeller::knows(std::string_view word) const {
 }
 
 std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size_t max) const {
-    const QString text = QString::fromUtf8(word.data(), qsizetype(word.size()));
+    // The suggester is asked of text as the search box spells it.
+    const std::string text =
+        utf8::fromUtf16(normalization::asSpelt(utf8::toUtf16(word).value_or(std::u16string())));
     const lexicon::Suggester::Answer answer = words_->suggester.suggest(text);
     std::vector<std::string> out;
     for (const lexicon::Suggestion& s : answer.lines) {
@@ -87,7 +87,7 @@ std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size
         // A line that names the word itself as a form of its headword offers nothing new.
         if (s.kind == lexicon::Suggestion::Kind::Form)
             continue;
-        std::string spelling = s.word.toStdString();
+        std::string spelling = s.word;
         if (spelling == word || std::find(out.begin(), out.end(), spelling) != out.end())
             continue;
         out.push_back(std::move(spelling));
@@ -141,7 +141,7 @@ std::unique_ptr<Speller> openDefaultSpeller() {
 }
 
 bool defaultSpellerInstalled() {
-    return !lexicon::defaultDictionaryFile().isEmpty();
+    return store::defaultDictionaryFile(store::Surroundings::current()).has_value();
 }
 
 } // namespace check

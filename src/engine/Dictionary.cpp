@@ -3,7 +3,7 @@
 
 #include "lexicon/FormTable.h"
 #include "lexicon/HeadwordTable.h"
-#include "lexicon/StoredIndex.h"
+#include "store/StoredIndex.h"
 #include "store/CheckedVolumes.h"
 #include "store/ChooseVolume.h"
 #include "store/FileIdentity.h"
@@ -49,7 +49,7 @@ struct Dictionary::State {
     std::unique_ptr<sqlite3, CloseDb> db;
     bool reading = false;
     std::map<std::string, std::unique_ptr<store::KeyIndex>, std::less<>> keyed;
-    std::shared_ptr<const lexicon::StoredIndexBytes> headwordBytes, formBytes;
+    std::shared_ptr<const store::StoredIndexBytes> headwordBytes, formBytes;
     std::unique_ptr<lexicon::HeadwordTable> headwords;
     std::unique_ptr<lexicon::FormTable> forms;
     std::unique_ptr<lexicon::Resolver> resolver;
@@ -83,11 +83,11 @@ struct Dictionary::State {
     // A word index of the file, checked whole at its first use for the file as it is, then read
     // in place: a short look-up reads a few dozen of its rows. Null when the file has none.
     template <typename Table>
-    std::shared_ptr<const lexicon::StoredIndexBytes> index(const char* table) {
-        std::shared_ptr<const lexicon::StoredIndexBytes> bytes =
-            lexicon::StoredIndexBytes::open(db.get(), table);
+    std::shared_ptr<const store::StoredIndexBytes> index(const char* table) {
+        std::shared_ptr<const store::StoredIndexBytes> bytes =
+            store::StoredIndexBytes::open(db.get(), table);
         if (bytes && !checked_volumes::holds(opened, path, table, [&bytes] {
-                Table(std::make_shared<lexicon::OwnedBytes>(bytes->all())).check();
+                Table(std::make_shared<store::OwnedBytes>(bytes->all())).check();
                 return true;
             }))
             throw Unsupported("a word index that does not hold");

@@ -4,9 +4,8 @@
 #include "lexicon/FormIndexFormat.h"
 #include "lexicon/FuzzyWalk.h"
 #include "lexicon/StoredBlob.h"
-#include "lookup/Cp1251.h"
-#include "lookup/Error.h"
-#include "lookup/SqliteStore.h"
+#include "store/IndexFile.h"
+#include "text/Cp1251Bytes.h"
 
 #include <dawgdic/dictionary.h>
 #include <dawgdic/guide.h>
@@ -17,21 +16,13 @@ namespace lexicon {
 
 using namespace stored_blob;
 
-namespace {
-
-std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
-            std::size_t(s.size)};
-}
-
-} // namespace
-
 struct FormIndex::Data {
-    std::shared_ptr<const OwnedBytes> bytes;
+    std::shared_ptr<const IndexBytes> bytes;
     FormTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
-    dawgdic::Dictionary dawg;
-    dawgdic::Guide guide;
+    WalkedDawg walked;
+    // The same DAWG read where the bytes lie, for the walks of the suggestions.
+    StoredDawg stored;
     KeyTails tails;
 };
 
@@ -42,30 +33,29 @@ FormIndex::FormIndex() {
 
 FormIndex::FormIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
-FormIndex FormIndex::load(const QString& file) {
+FormIndex FormIndex::load(const std::string& path) {
+    store::IndexFile file(path);
     // Megabytes: read straight into the memory that keeps them.
-    std::shared_ptr<OwnedBytes> bytes;
-    lookup::sqlite_store::readIndexInto(file, form_index::kTable, [&](qint64 size) {
-        bytes = std::make_shared<OwnedBytes>(std::size_t(size));
-        return bytes->writable();
-    });
+    // Read where it lies in the file when it can be, else whole into memory of its own.
+    std::shared_ptr<const IndexBytes> bytes = file.map(form_index::kTable);
+    if (!bytes)
+        bytes = file.readWhole(form_index::kTable);
     try {
         if (bytes)
-            stored_blob::checkOnce(file, form_index::kTable, [&] { FormTable(bytes).check(); });
+            file.checkOnce(form_index::kTable, [&] { FormTable(bytes).check(); });
         return fromBytes(std::move(bytes), /*checked=*/true);
-    } catch (const lookup::Error& e) {
-        throw lookup::Error(
-            QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    } catch (const store::FileError& e) {
+        if (!e.file().empty())
+            throw;
+        throw file.damaged(e.reason());
     }
 }
 
-FormIndex FormIndex::fromBlob(QByteArray stored) {
-    return fromBytes(stored.isEmpty() ? nullptr
-                                      : std::make_shared<const OwnedBytes>(std::string_view(
-                                            stored.constData(), std::size_t(stored.size()))));
+FormIndex FormIndex::fromBlob(std::string_view stored) {
+    return fromBytes(stored.empty() ? nullptr : std::make_shared<const OwnedBytes>(stored));
 }
 
-FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
+FormIndex FormIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         if (!stored) {
@@ -79,13 +69,13 @@ FormIndex FormIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool ch
         // The walks of the suggestions read the DAWG through dawgdic; the table's check, now or
         // for the file as it is, has found its transitions inside.
         if (d->bytes)
-            mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
-                    sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                    "its form index has a damaged DAWG", "its form index has a damaged guide");
-        else
-            emptyDawg(d->dawg, d->guide);
+            d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
+                                   "its form index has a damaged DAWG",
+                                   "its form index has a damaged guide");
+        if (d->bytes)
+            d->stored = StoredDawg(d->table.dawg());
     } catch (const Damaged& e) {
-        throw lookup::Error(QString::fromUtf8(e.what));
+        throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
     return FormIndex(std::move(d));
 }
@@ -94,12 +84,12 @@ bool FormIndex::empty() const {
     return data_->table.empty();
 }
 
-qsizetype FormIndex::formCount() const {
-    return qsizetype(data_->table.formCount());
+std::size_t FormIndex::formCount() const {
+    return std::size_t(data_->table.formCount());
 }
 
-qsizetype FormIndex::byteSize() const {
-    return data_->bytes ? qsizetype(data_->bytes->size()) : 0;
+std::int64_t FormIndex::byteSize() const {
+    return data_->bytes ? std::int64_t(data_->bytes->size()) : 0;
 }
 
 const FormTable& FormIndex::table() const {
@@ -107,28 +97,27 @@ const FormTable& FormIndex::table() const {
 }
 
 const dawgdic::Dictionary& FormIndex::dawg() const {
-    return data_->dawg;
+    return data_->walked.dawg();
 }
 
 const dawgdic::Guide& FormIndex::guide() const {
-    return data_->guide;
+    return data_->walked.guide();
+}
+
+const StoredDawg& FormIndex::storedDawg() const {
+    return data_->stored;
 }
 
 std::span<const unsigned char> FormIndex::keyTails() const {
-    return data_->tails.of(data_->dawg, data_->guide);
+    return data_->tails.of(data_->stored);
 }
 
-std::vector<FormReading> FormIndex::find(QStringView form, SearchBudget* budget) const {
-    if (empty() || form.isEmpty())
+std::vector<FormReading> FormIndex::find(std::string_view form, SearchBudget* budget) const {
+    if (empty() || form.empty())
         return {};
-    std::string key;
-    key.reserve(size_t(form.size()));
-    for (const QChar ch : form) {
-        const unsigned char b = cp1251::fromUnicode(ch.unicode());
-        if (b == '?' && ch != u'?')
-            return {};
-        key.push_back(char(cp1251::lowerByte(b)));
-    }
+    const std::string key = cp1251::lowercaseKey(form);
+    if (key.empty())
+        return {};
     const std::optional<int> value = data_->table.find(key);
     if (!value)
         return {};
@@ -141,8 +130,7 @@ std::vector<FormReading> FormIndex::readings(std::string_view key, int value,
     std::vector<FormReading> out;
     try {
         for (const RawReading& r : data_->table.readings(key, value, budget ? *budget : own))
-            out.push_back({QString::fromStdString(r.headword()),
-                           QString::fromUtf8(r.labels.data(), qsizetype(r.labels.size()))});
+            out.push_back({r.headword(), std::string(r.labels)});
     } catch (const Damaged&) {
         // Checked whole when loaded: a value or key that is not the index's finds nothing.
     }

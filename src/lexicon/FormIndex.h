@@ -4,11 +4,10 @@
 #include "lexicon/FormTable.h"
 #include "lexicon/SearchBudget.h"
 
-#include <QString>
-#include <QStringView>
-
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +18,13 @@ class Guide;
 
 namespace lexicon {
 
+class StoredDawg;
+
 // One reading of a word form: the headword (lemma, spelt as in the volumes) and the form's
-// grammatical labels in Russian abbreviations ("прич. действ. наст., род. ед.").
+// grammatical labels in Russian abbreviations ("прич. действ. наст., род. ед."), in UTF-8.
 struct FormReading {
-    QString headword;
-    QString labels;
+    std::string headword;
+    std::string labels;
     friend bool operator==(const FormReading&, const FormReading&) = default;
 };
 
@@ -42,30 +43,36 @@ public:
     // An empty index: it finds nothing.
     FormIndex();
 
-    // The index stored in the dictionary file, checked whole; empty when the file has none.
-    // Throws lookup::Error naming the file when the file cannot be read or the index is
-    // damaged.
-    static FormIndex load(const QString& file);
-    // The index held in `blob`, the stored form of an index. Throws lookup::Error when damaged.
-    static FormIndex fromBlob(QByteArray blob);
+    // The index stored in the dictionary file at `path` (UTF-8), read where it lies in the file
+    // when its rows allow (store/MappedIndex.h), checked whole; empty when the
+    // file has none. Throws store::FileError naming the file when the file cannot be read or
+    // the index is damaged.
+    static FormIndex load(const std::string& path);
+    // The index held in `blob`, the stored form of an index. Throws store::FileError (with no
+    // file) when damaged.
+    static FormIndex fromBlob(std::string_view blob);
     // The same, kept in `bytes` itself; null for no index. `checked`: found whole before, for
-    // the file as it is (stored_blob::checkOnce()).
-    static FormIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
+    // the file as it is (store::IndexFile::checkOnce()).
+    static FormIndex fromBytes(std::shared_ptr<const IndexBytes> bytes, bool checked = false);
 
     // True when the index holds no form.
     bool empty() const;
 
-    // Every reading of `form` (compared lowercased; ё and е are distinct letters), each once,
-    // at most kMaxReadings of them; none for a form that is not in the index or not writable in
-    // Windows-1251.
-    std::vector<FormReading> find(QStringView form, SearchBudget* budget = nullptr) const;
+    // Every reading of `form` (UTF-8, compared lowercased; ё and е are distinct letters), each
+    // once, at most kMaxReadings of them; none for a form that is not in the index or not
+    // writable in Windows-1251.
+    std::vector<FormReading> find(std::string_view form, SearchBudget* budget = nullptr) const;
 
     // For fuzzy search by walking: a dawgdic DAWG over every lowercased form (lemmas
-    // included) in Windows-1251 bytes (see lookup/Cp1251.h). An empty index has an empty DAWG
+    // included) in Windows-1251 bytes (see text/Cp1251Bytes.h). An empty index has an empty DAWG
     // whose root has no child. Loading checks that every transition stays inside the DAWG, not
     // that it has no cycle: a walk bounds its depth (a form is at most a few dozen letters).
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // The same DAWG read where the index's bytes lie (the rows of the file, when it is read
+    // there): what the suggestions walk. dawg() and guide() are dawgdic's reading of it, over a
+    // copy made when first asked for where the bytes are not in memory whole.
+    const StoredDawg& storedDawg() const;
     // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
     std::span<const unsigned char> keyTails() const;
     // The readings of the DAWG key `cp1251Key` (the lowercased form's Windows-1251 bytes) whose
@@ -79,8 +86,8 @@ public:
     static constexpr std::size_t kMaxReadings = 256;
 
     // Number of distinct forms (DAWG keys) and size of the stored form, for summaries.
-    qsizetype formCount() const;
-    qsizetype byteSize() const;
+    std::size_t formCount() const;
+    std::int64_t byteSize() const;
 
     // The index as the resolver reads it (lexicon/Resolver.h), over the same bytes.
     const FormTable& table() const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/IndexBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,9 +52,8 @@ enum Section {
     Classes
 };
 
-// The rows the stored indexes are cut into: each fits in one page of the file (4 KiB), and a
-// word never straddles two rows.
-inline constexpr std::size_t kPart = 4000;
+// The rows the stored indexes are cut into (store/IndexBytes.h).
+inline constexpr std::size_t kPart = store::kIndexPart;
 
 // The kind of word a lemma is, as the frequency figures of lemmas tell them apart (a noun and a
 // verb both spelt мочь are two lemmas there).

@@ -76,11 +76,11 @@ constexpr int kFollowEach = 6;
 // the price of turning the path's first j letters into the first i typed letters. Only the band
 // of kMaxShift cells either side of the diagonal is filled: a cell further off needs more letters
 // left out or added than a suggestion may have.
-class Walk {
+// `Dawg` and `Guide` are dawgdic's or a StoredDawg, read by the same names.
+template <typename Dawg, typename Guide> class Walk {
 public:
-    Walk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide, std::string_view typed,
-         std::size_t enough, SearchBudget& budget, const SlipModel& model,
-         std::span<const unsigned char> tails)
+    Walk(const Dawg& dawg, const Guide& guide, std::string_view typed, std::size_t enough,
+         SearchBudget& budget, const SlipModel& model, std::span<const unsigned char> tails)
         : dawg_(dawg), guide_(guide), typed_(typed), width_(typed.size() + 1), enough_(enough),
           budget_(budget), model_(model), tails_(tails) {
         // The prices that depend on the typed text alone, looked up in the inner loop.
@@ -157,7 +157,7 @@ public:
 private:
     const int* row(std::size_t depth) const { return rows_.data() + depth * width_; }
 
-    void descend(dawgdic::BaseType index, std::size_t depth) {
+    void descend(std::uint32_t index, std::size_t depth) {
         // A key is never longer than the typed text plus the letters a suggestion may add.
         if (depth >= typed_.size() + kMaxShift)
             return;
@@ -171,7 +171,7 @@ private:
                         return;
                     const auto label =
                         static_cast<unsigned char>(k * 64 + std::size_t(std::countr_zero(b)));
-                    dawgdic::BaseType next = index;
+                    std::uint32_t next = index;
                     if (dawg_.Follow(static_cast<char>(label), &next))
                         visit(label, next, depth);
                 }
@@ -181,7 +181,7 @@ private:
             // A damaged guide can chain siblings in a circle: the budget ends any walk.
             if (!budget_.spend())
                 return;
-            dawgdic::BaseType next = index;
+            std::uint32_t next = index;
             if (!dawg_.Follow(static_cast<char>(label), &next))
                 break;
             if (wanted.has(label))
@@ -191,7 +191,7 @@ private:
     }
 
     // The path goes on with `label` to the node `next`.
-    void visit(unsigned char label, dawgdic::BaseType next, std::size_t depth) {
+    void visit(unsigned char label, std::uint32_t next, std::size_t depth) {
         path_[depth] = static_cast<char>(label);
         if (fill(depth + 1, tails_.empty() ? int(kLongestTail) : int(tails_[next]))) {
             const int cost = row(depth + 1)[width_ - 1];
@@ -355,8 +355,8 @@ private:
         }
     }
 
-    const dawgdic::Dictionary& dawg_;
-    const dawgdic::Guide& guide_;
+    const Dawg& dawg_;
+    const Guide& guide_;
     std::string_view typed_;
     std::size_t width_;
     std::size_t enough_;
@@ -384,23 +384,22 @@ private:
     std::vector<std::size_t> atCost_;
 };
 
-} // namespace
-
-std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
-                                  std::string_view typed, std::size_t enough, int maxCost,
-                                  SearchBudget* budget, const SlipModel& model,
-                                  std::span<const unsigned char> tails) {
+template <typename Dawg, typename Guide>
+std::vector<FuzzyMatch> walkOf(const Dawg& dawg, const Guide& guide, std::string_view typed,
+                               std::size_t enough, int maxCost, SearchBudget* budget,
+                               const SlipModel& model, std::span<const unsigned char> tails) {
     if (typed.empty() || typed.size() > kMaxTyped || dawg.size() == 0 || maxCost < 0)
         return {};
     SearchBudget own;
     // Past three of the dearest slips nothing is near any more.
     const int limit = std::min(maxCost, 3 * model.dearest());
-    return Walk(dawg, guide, typed, std::max<std::size_t>(enough, 1), budget ? *budget : own, model,
-                tails)
+    return Walk<Dawg, Guide>(dawg, guide, typed, std::max<std::size_t>(enough, 1),
+                             budget ? *budget : own, model, tails)
         .run(limit);
 }
 
-std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide) {
+template <typename Dawg, typename Guide>
+std::vector<unsigned char> tailsOf(const Dawg& dawg, const Guide& guide) {
     const std::size_t units = dawg.size();
     std::vector<unsigned char> tails(units, 0);
     if (units == 0 || guide.size() != units)
@@ -412,13 +411,13 @@ std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgd
     // at kLongestTail.
     std::uint64_t steps = 8 * std::uint64_t(units) + 1024;
     struct Node {
-        dawgdic::BaseType index;
+        std::uint32_t index;
         unsigned char label; // of the next child to read, 0 when none is left
         int children;        // read so far: a node has at most 255
     };
     std::vector<Node> stack{{dawg.root(), guide.child(dawg.root()), 0}};
     state[dawg.root()] = kReading;
-    const auto lengthen = [&tails](dawgdic::BaseType of, int childTail) {
+    const auto lengthen = [&tails](std::uint32_t of, int childTail) {
         tails[of] = static_cast<unsigned char>(
             std::max<int>(tails[of], std::min<int>(kLongestTail, childTail + 1)));
     };
@@ -430,12 +429,12 @@ std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgd
             return tails;
         }
         Node& n = stack.back();
-        dawgdic::BaseType next = n.index;
+        std::uint32_t next = n.index;
         if (n.label == 0 || n.children > 255 || !dawg.Follow(static_cast<char>(n.label), &next)) {
             if (n.label != 0)
                 tails[n.index] = kLongestTail; // a circle of siblings, or a child that is not there
             state[n.index] = kRead;
-            const dawgdic::BaseType done = n.index;
+            const std::uint32_t done = n.index;
             stack.pop_back();
             if (!stack.empty()) {
                 Node& parent = stack.back();
@@ -457,9 +456,41 @@ std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgd
     return tails;
 }
 
-std::span<const unsigned char> KeyTails::of(const dawgdic::Dictionary& dawg,
-                                            const dawgdic::Guide& guide) const {
-    std::call_once(lazy_->once, [&] { lazy_->tails = keyTails(dawg, guide); });
+} // namespace
+
+std::vector<FuzzyMatch> fuzzyWalk(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide,
+                                  std::string_view typed, std::size_t enough, int maxCost,
+                                  SearchBudget* budget, const SlipModel& model,
+                                  std::span<const unsigned char> tails) {
+    return walkOf(dawg, guide, typed, enough, maxCost, budget, model, tails);
+}
+
+std::vector<FuzzyMatch> fuzzyWalk(const StoredDawg& dawg, std::string_view typed,
+                                  std::size_t enough, int maxCost, SearchBudget* budget,
+                                  const SlipModel& model, std::span<const unsigned char> tails) {
+    try {
+        return walkOf(dawg, dawg, typed, enough, maxCost, budget, model, tails);
+    } catch (const stored_blob::Damaged&) {
+        // Checked whole when loaded: a DAWG that reads otherwise now leads nowhere.
+        return {};
+    }
+}
+
+std::vector<unsigned char> keyTails(const dawgdic::Dictionary& dawg, const dawgdic::Guide& guide) {
+    return tailsOf(dawg, guide);
+}
+
+std::vector<unsigned char> keyTails(const StoredDawg& dawg) {
+    try {
+        return tailsOf(dawg, dawg);
+    } catch (const stored_blob::Damaged&) {
+        // As a walk without the table.
+        return std::vector<unsigned char>(dawg.size(), kLongestTail);
+    }
+}
+
+std::span<const unsigned char> KeyTails::of(const StoredDawg& dawg) const {
+    std::call_once(lazy_->once, [&] { lazy_->tails = keyTails(dawg); });
     return lazy_->tails;
 }
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/HeadwordIndex.h"
 
-#include "lookup/Collation.h"
-#include "lookup/Cp1251.h"
-#include "lookup/Error.h"
 #include "lexicon/FuzzyWalk.h"
 #include "lexicon/HeadwordIndexFormat.h"
-#include "lookup/SqliteStore.h"
 #include "lexicon/StoredBlob.h"
+#include "store/IndexFile.h"
+#include "text/Cp1251Bytes.h"
+#include "text/KeyFold.h"
+#include "text/Utf8.h"
 
 #include <dawgdic/dawg-builder.h>
 #include <dawgdic/dictionary.h>
@@ -21,36 +21,15 @@ namespace lexicon {
 
 using namespace stored_blob;
 
-namespace {
-
-std::span<const unsigned char> sectionBytes(const OwnedBytes& bytes, index_layout::Section s) {
-    return {reinterpret_cast<const unsigned char*>(bytes.bytes().data()) + s.at,
-            std::size_t(s.size)};
-}
-
-} // namespace
-
 struct HeadwordIndex::Data {
-    std::shared_ptr<const OwnedBytes> bytes;
+    std::shared_ptr<const IndexBytes> bytes;
     HeadwordTable table;
     // The same DAWG as dawgdic reads it, for the walks of the suggestions.
-    dawgdic::Dictionary dawg;
-    dawgdic::Guide guide;
+    WalkedDawg walked;
+    // The same DAWG read where the bytes lie, for the walks of the suggestions.
+    StoredDawg stored;
     KeyTails tails;
 };
-
-std::string dawgKey(QStringView text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar ch : text) {
-        const unsigned char b = cp1251::fromUnicode(ch.unicode());
-        // '?' stands for every character the code page lacks; the DAWG cannot hold byte 0.
-        if (b == 0 || (b == '?' && ch != u'?'))
-            return {};
-        bytes.push_back(static_cast<char>(cp1251::lowerByte(b)));
-    }
-    return bytes;
-}
 
 HeadwordIndex::HeadwordIndex() {
     static const HeadwordIndex none = build({});
@@ -59,28 +38,33 @@ HeadwordIndex::HeadwordIndex() {
 
 HeadwordIndex::HeadwordIndex(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
-HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
-    std::vector<std::pair<std::string, const QString*>> keyed;
+HeadwordIndex HeadwordIndex::build(const std::vector<std::string>& headwords) {
+    struct Keyed {
+        std::string key;
+        std::u32string text; // for the order of headwords of one key
+        const std::string* headword;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(headwords.size());
-    for (const QString& h : headwords) {
-        std::string key = dawgKey(h);
+    for (const std::string& h : headwords) {
+        std::string key = cp1251::lowercaseKey(h);
         if (!key.empty())
-            keyed.emplace_back(std::move(key), &h);
+            keyed.push_back({std::move(key), utf8::decode(h).value_or(std::u32string()), &h});
     }
     // The DAWG takes its keys in byte order; std::string compares bytes as unsigned.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : collation::compareExact(*a.second, *b.second) < 0;
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : collation::codePageCompareExact(a.text, b.text) < 0;
     });
     dawgdic::DawgBuilder builder;
     std::vector<std::string> words;
-    std::vector<quint32> groupStart{0};
-    quint32 keys = 0;
+    std::vector<std::uint32_t> groupStart{0};
+    std::uint32_t keys = 0;
     for (std::size_t i = 0; i < keyed.size();) {
-        const std::string& key = keyed[i].first;
+        const std::string& key = keyed[i].key;
         std::vector<std::string> group;
-        for (; i < keyed.size() && keyed[i].first == key; ++i) {
-            std::string word = cp1251::encode(*keyed[i].second);
+        for (; i < keyed.size() && keyed[i].key == key; ++i) {
+            // Every character has a byte: the headword has a key.
+            std::string word = cp1251::fromUtf8(*keyed[i].headword).value_or(std::string());
             if (group.empty() || group.back() != word)
                 group.push_back(std::move(word));
         }
@@ -89,7 +73,7 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
         if (group.size() != 1 || group.front() != key) {
             for (std::string& w : group)
                 words.push_back(std::move(w));
-            groupStart.push_back(quint32(words.size()));
+            groupStart.push_back(std::uint32_t(words.size()));
             value = static_cast<dawgdic::ValueType>(groupStart.size() - 1);
         }
         builder.Insert(key.c_str(), static_cast<dawgdic::SizeType>(key.size()), value);
@@ -101,19 +85,18 @@ HeadwordIndex HeadwordIndex::build(const std::vector<QString>& headwords) {
     putWord(out, keys);
     putSection(out, dawg.dawg);
     putSection(out, dawg.guide);
-    std::vector<quint32> groups{quint32(groupStart.size() - 1)};
+    std::vector<std::uint32_t> groups{std::uint32_t(groupStart.size() - 1)};
     groups.insert(groups.end(), groupStart.begin(), groupStart.end());
     putSection(out, wordBytes(groups, false));
     putSection(out, poolBytes(words));
-    return fromBlob(QByteArray(out.data(), qsizetype(out.size())));
+    return fromBlob(out);
 }
 
-HeadwordIndex HeadwordIndex::fromBlob(QByteArray stored) {
-    return fromBytes(std::make_shared<const OwnedBytes>(
-        std::string_view(stored.constData(), std::size_t(stored.size()))));
+HeadwordIndex HeadwordIndex::fromBlob(std::string_view stored) {
+    return fromBytes(std::make_shared<const OwnedBytes>(stored));
 }
 
-HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored, bool checked) {
+HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const IndexBytes> stored, bool checked) {
     auto d = std::make_shared<Data>();
     try {
         d->bytes = std::move(stored);
@@ -121,38 +104,40 @@ HeadwordIndex HeadwordIndex::fromBytes(std::shared_ptr<const OwnedBytes> stored,
         if (!checked)
             d->table.check();
         // The table's check, now or for the file as it is, has found the transitions inside.
-        mapDawg(sectionBytes(*d->bytes, d->table.dawgSection()),
-                sectionBytes(*d->bytes, d->table.guideSection()), d->dawg, d->guide,
-                "its headword index has a damaged DAWG", "its headword index has a damaged guide");
+        d->walked = WalkedDawg(d->bytes, d->table.dawgSection(), d->table.guideSection(),
+                               "its headword index has a damaged DAWG",
+                               "its headword index has a damaged guide");
+        d->stored = StoredDawg(d->table.dawg());
     } catch (const Damaged& e) {
-        throw lookup::Error(QString::fromUtf8(e.what));
+        throw store::FileError(store::FileError::Kind::IndexDamaged, {}, e.what);
     }
     return HeadwordIndex(std::move(d));
 }
 
-HeadwordIndex HeadwordIndex::load(const QString& file) {
-    std::shared_ptr<OwnedBytes> bytes;
-    if (!lookup::sqlite_store::readIndexInto(file, headword_index::kTable, [&](qint64 size) {
-            bytes = std::make_shared<OwnedBytes>(std::size_t(size));
-            return bytes->writable();
-        }))
-        return build(lookup::sqlite_store::readHeadwords(file));
+HeadwordIndex HeadwordIndex::load(const std::string& path) {
+    store::IndexFile file(path);
+    // Read where it lies in the file when it can be, else whole into memory of its own.
+    std::shared_ptr<const IndexBytes> bytes = file.map(headword_index::kTable);
+    if (!bytes)
+        bytes = file.readWhole(headword_index::kTable);
+    if (!bytes)
+        return build(file.headwords());
     try {
-        stored_blob::checkOnce(file, headword_index::kTable, [&] { HeadwordTable(bytes).check(); });
+        file.checkOnce(headword_index::kTable, [&] { HeadwordTable(bytes).check(); });
         return fromBytes(std::move(bytes), /*checked=*/true);
-    } catch (const lookup::Error& e) {
-        throw lookup::Error(
-            QStringLiteral("The dictionary \"%1\" is damaged: %2").arg(file, e.message()));
+    } catch (const store::FileError& e) {
+        if (!e.file().empty())
+            throw;
+        throw file.damaged(e.reason());
     }
 }
 
-QByteArray HeadwordIndex::blob() const {
-    const std::string_view b = data_->bytes->bytes();
-    return QByteArray(b.data(), qsizetype(b.size()));
+std::string HeadwordIndex::blob() const {
+    return data_->bytes->text(0, std::size_t(data_->bytes->size()));
 }
 
-qsizetype HeadwordIndex::byteSize() const {
-    return qsizetype(data_->bytes->size());
+std::int64_t HeadwordIndex::byteSize() const {
+    return std::int64_t(data_->bytes->size());
 }
 
 const HeadwordTable& HeadwordIndex::table() const {
@@ -163,12 +148,12 @@ bool HeadwordIndex::empty() const {
     return size() == 0;
 }
 
-qsizetype HeadwordIndex::size() const {
-    return qsizetype(data_->table.size());
+std::size_t HeadwordIndex::size() const {
+    return std::size_t(data_->table.size());
 }
 
-QStringList HeadwordIndex::find(QStringView text) const {
-    const std::string key = dawgKey(text);
+std::vector<std::string> HeadwordIndex::find(std::string_view text) const {
+    const std::string key = cp1251::lowercaseKey(text);
     if (key.empty() || empty())
         return {};
     const std::optional<int> value = data_->table.find(key);
@@ -177,11 +162,11 @@ QStringList HeadwordIndex::find(QStringView text) const {
     return headwords(key, *value);
 }
 
-QStringList HeadwordIndex::headwords(std::string_view key, int value) const {
-    QStringList words;
+std::vector<std::string> HeadwordIndex::headwords(std::string_view key, int value) const {
+    std::vector<std::string> words;
     try {
         for (const std::string& w : data_->table.headwords(key, value))
-            words << cp1251::decode(w);
+            words.push_back(cp1251::toUtf8(w));
     } catch (const Damaged&) {
         // Checked whole when loaded: a value that is not the index's names no headword.
     }
@@ -189,15 +174,19 @@ QStringList HeadwordIndex::headwords(std::string_view key, int value) const {
 }
 
 const dawgdic::Dictionary& HeadwordIndex::dawg() const {
-    return data_->dawg;
+    return data_->walked.dawg();
 }
 
 const dawgdic::Guide& HeadwordIndex::guide() const {
-    return data_->guide;
+    return data_->walked.guide();
+}
+
+const StoredDawg& HeadwordIndex::storedDawg() const {
+    return data_->stored;
 }
 
 std::span<const unsigned char> HeadwordIndex::keyTails() const {
-    return data_->tails.of(data_->dawg, data_->guide);
+    return data_->tails.of(data_->stored);
 }
 
 } // namespace lexicon

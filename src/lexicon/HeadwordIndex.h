@@ -3,10 +3,7 @@
 
 #include "lexicon/HeadwordTable.h"
 
-#include <QString>
-#include <QStringList>
-#include <QStringView>
-
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +16,8 @@ class Guide;
 } // namespace dawgdic
 
 namespace lexicon {
+
+class StoredDawg;
 
 // Every headword of a dictionary, all volumes together, for finding a word by its whole
 // spelling and near it. The keys are the lowercased headwords in Windows-1251 bytes, in a
@@ -33,40 +32,48 @@ public:
     // An empty index: it finds nothing.
     HeadwordIndex();
 
-    // The index of these headwords; null ones are left out, as are headwords with a character
-    // that Windows-1251 cannot write, which no search text can reach.
-    static HeadwordIndex build(const std::vector<QString>& headwords);
-    // The index held in `blob`, as blob() gives it. Throws lookup::Error when it is damaged.
-    static HeadwordIndex fromBlob(QByteArray blob);
+    // The index of these headwords (UTF-8); headwords with a character that Windows-1251
+    // cannot write, which no search text can reach, are left out.
+    static HeadwordIndex build(const std::vector<std::string>& headwords);
+    // The index held in `blob`, as blob() gives it. Throws store::FileError (with no file) when
+    // it is damaged.
+    static HeadwordIndex fromBlob(std::string_view blob);
     // The same, kept in `bytes` itself. `checked`: found whole before, for the file as it is
-    // (stored_blob::checkOnce()).
-    static HeadwordIndex fromBytes(std::shared_ptr<const OwnedBytes> bytes, bool checked = false);
-    // The index stored in the dictionary file, or, when the file has none, the one built from
-    // its headwords. Throws lookup::Error naming the file when it cannot be read or is damaged.
-    static HeadwordIndex load(const QString& file);
+    // (store::IndexFile::checkOnce()).
+    static HeadwordIndex fromBytes(std::shared_ptr<const IndexBytes> bytes, bool checked = false);
+    // The index stored in the dictionary file at `path` (UTF-8), read where it lies in the file
+    // when its rows allow (store/MappedIndex.h), or, when the file has none,
+    // the one built from its headwords. Throws store::FileError naming the file when it cannot
+    // be read or is damaged.
+    static HeadwordIndex load(const std::string& path);
 
     // The stored form of the index.
-    QByteArray blob() const;
+    std::string blob() const;
 
     bool empty() const;
     // Number of distinct lowercased headwords.
-    qsizetype size() const;
+    std::size_t size() const;
 
-    // The headwords spelt like `text` apart from case, in their own spelling; none when there is
-    // none (ё and е are different letters here).
-    QStringList find(QStringView text) const;
-    // The headwords of a key of dawg() (lowercased Windows-1251 bytes) with its value: the key
-    // itself for the most, which are spelt so; none when `value` is no value of the index.
-    QStringList headwords(std::string_view key, int value) const;
+    // The headwords spelt like `text` (UTF-8) apart from case, in their own spelling (UTF-8);
+    // none when there is none (ё and е are different letters here).
+    std::vector<std::string> find(std::string_view text) const;
+    // The headwords (UTF-8) of a key of dawg() (lowercased Windows-1251 bytes) with its value:
+    // the key itself for the most, which are spelt so; none when `value` is no value of the
+    // index.
+    std::vector<std::string> headwords(std::string_view key, int value) const;
 
     // Bytes of memory the index holds.
-    qsizetype byteSize() const;
+    std::int64_t byteSize() const;
 
     // The index as the resolver reads it (lexicon/Resolver.h), over the same bytes.
     const HeadwordTable& table() const;
 
     const dawgdic::Dictionary& dawg() const;
     const dawgdic::Guide& guide() const;
+    // The same DAWG read where the index's bytes lie (the rows of the file, when it is read
+    // there): what the suggestions walk. dawg() and guide() are dawgdic's reading of it, over a
+    // copy made when first asked for where the bytes are not in memory whole.
+    const StoredDawg& storedDawg() const;
     // keyTails() of the DAWG, worked out when first asked for and shared by copies of the index.
     std::span<const unsigned char> keyTails() const;
 
@@ -76,9 +83,5 @@ private:
     explicit HeadwordIndex(std::shared_ptr<const Data> data);
     std::shared_ptr<const Data> data_;
 };
-
-// The lowercased Windows-1251 bytes of `text`, the keys of the word DAWGs; empty when a
-// character of the text has no byte in the code page.
-std::string dawgKey(QStringView text);
 
 } // namespace lexicon

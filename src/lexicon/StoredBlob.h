@@ -3,12 +3,8 @@
 
 #include "lexicon/IndexBytes.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QtGlobal>
-
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,13 +17,9 @@ class Guide;
 } // namespace dawgdic
 
 // The stored indexes (the form index, the headword index) as dawgdic reads them in memory, for
-// the walks of the suggestions, and their writing; lexicon/IndexBytes.h reads them where they
+// the walks of the suggestions, and their writing; store/IndexBytes.h reads them where they
 // lie.
 namespace lexicon::stored_blob {
-
-// `blob` itself when its data can be read in place (owned by the array and aligned for
-// words), else a copy that can: an index is megabytes, so it is kept as it is whenever it can.
-QByteArray readableInPlace(QByteArray blob);
 
 // Points `dawg` and `guide` at the two sections dawgdic's Write() made, after checking their
 // shape (the guide has one unit a unit); throws Damaged with `damagedDawg` or `damagedGuide`
@@ -40,12 +32,34 @@ void mapDawg(std::span<const unsigned char> dawgSection,
 // Points `dawg` and `guide` at a DAWG without keys, so that a walk needs no case of its own.
 void emptyDawg(dawgdic::Dictionary& dawg, dawgdic::Guide& guide);
 
+// The DAWG of an index as dawgdic reads it (its completer lists the keys for the tools and
+// tests): over the index's bytes in place where they lie in memory whole, else (bytes read
+// where they lie in the file) over a copy of its two sections made when first asked for,
+// whatever thread asks first. The suggestions walk lexicon::StoredDawg, which needs no copy.
+class WalkedDawg {
+public:
+    // A DAWG without keys.
+    WalkedDawg();
+    // The DAWG of these sections of `bytes`, whose shape (mapDawg()) is checked now; throws
+    // Damaged with `damagedDawg` or `damagedGuide`.
+    WalkedDawg(std::shared_ptr<const IndexBytes> bytes, index_layout::Section dawg,
+               index_layout::Section guide, const char* damagedDawg, const char* damagedGuide);
+
+    const dawgdic::Dictionary& dawg() const;
+    const dawgdic::Guide& guide() const;
+
+private:
+    struct Walked;
+    const Walked& walked() const;
+    std::shared_ptr<Walked> walked_;
+};
+
 // Writing, for the indexes built here and by the dictionary tool.
-void putWord(std::string& out, quint32 w);
+void putWord(std::string& out, std::uint32_t w);
 // A section: its length, its bytes, zero bytes up to a multiple of four.
 void putSection(std::string& out, std::string_view bytes);
 // Words one after another, after their number when `withCount`.
-std::string wordBytes(const std::vector<quint32>& w, bool withCount);
+std::string wordBytes(const std::vector<std::uint32_t>& w, bool withCount);
 // A pool section's bytes.
 std::string poolBytes(const std::vector<std::string>& strings);
 
@@ -57,11 +71,5 @@ struct DawgBytes {
     std::string guide;
 };
 DawgBytes finishDawg(dawgdic::DawgBuilder& builder, const char* failure);
-
-// Runs `check` on the index `table` that the last opening of a file by this thread read from
-// `file`, unless a run before found it whole for the file as it is now (store/CheckedVolumes.h,
-// as the quick look-up does); an index found whole is remembered. Damaged that `check` throws
-// comes out as lookup::Error with its text; anything else goes through.
-void checkOnce(const QString& file, const char* table, const std::function<void()>& check);
 
 } // namespace lexicon::stored_blob

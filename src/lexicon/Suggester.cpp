@@ -1,32 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lexicon/Suggester.h"
 
-#include "lookup/Collation.h"
-#include "lookup/Cp1251.h"
-#include "lookup/DatabaseLocator.h"
-#include "lookup/Error.h"
 #include "lexicon/FuzzyWalk.h"
-#include "lookup/SearchFlow.h"
-#include "lookup/SqliteStore.h"
+#include "store/IndexFile.h"
+#include "text/Cp1251Bytes.h"
+#include "text/KeyFold.h"
+#include "text/Utf8.h"
 
 #include <dawgdic/dictionary.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace lexicon {
 namespace {
 
-QString lowered(const QString& text) {
-    return cp1251::decode(dawgKey(text));
+// The fold of a character of a word: the word indexes hold characters of the code page, and
+// a character outside it is compared as it is.
+char32_t folded(char32_t c) {
+    if (c > 0xFFFF)
+        return c;
+    return collation::codePageFold(static_cast<char16_t>(c), true).value_or(char16_t(c));
+}
+
+// The order of near words of one price: by their look-up keys (lookup/Collation.h), which for
+// the characters of the code page codePageFold() gives.
+std::u16string orderKey(std::string_view utf8) {
+    std::u16string key;
+    utf8::eachCharacter(utf8, [&key](char32_t c) {
+        key.push_back(collation::keyOrder(static_cast<char16_t>(folded(c))));
+        return true;
+    });
+    return key;
+}
+
+// Whether two texts are alike but for case.
+bool sameButCase(std::string_view a, std::string_view b) {
+    const std::optional<std::u32string> x = utf8::decode(a);
+    const std::optional<std::u32string> y = utf8::decode(b);
+    if (!x || !y)
+        return a == b;
+    return std::equal(x->begin(), x->end(), y->begin(), y->end(),
+                      [](char32_t p, char32_t q) { return folded(p) == folded(q); });
+}
+
+// Whether a text begins with a capital letter.
+bool beginsWithCapital(std::string_view utf8) {
+    bool capital = false;
+    utf8::eachCharacter(utf8, [&capital](char32_t c) {
+        capital = collation::isCodePageCapital(c);
+        return false;
+    });
+    return capital;
+}
+
+// The length of UTF-8 text in UTF-16 code units, as the search box counts it.
+std::size_t utf16Length(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view between) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += between;
+        out += parts[i];
+    }
+    return out;
 }
 
 // How many near keys each DAWG gives before they are ranked: the lines shown, with room for keys
@@ -42,16 +93,16 @@ constexpr std::string_view kDistorted = "искаж.";
 
 } // namespace
 
-QString Suggestion::display(const QString& typed) const {
-    const QString arrow = QStringLiteral(" → ");
-    const QString withLabels =
-        labels.isEmpty() ? headword : headword + QStringLiteral(", ") + labels;
+std::string Suggestion::display(std::string_view typedText) const {
+    const std::string typed(typedText);
+    const std::string arrow = " → ";
+    const std::string withLabels = labels.empty() ? headword : headword + ", " + labels;
     switch (kind) {
     case Kind::Form: return typed + arrow + withLabels;
     case Kind::Yo: return word == headword ? typed + arrow + word : word + arrow + withLabels;
     case Kind::Near: break;
     }
-    return word.compare(headword, Qt::CaseInsensitive) == 0 ? headword : word + arrow + headword;
+    return sameButCase(word, headword) ? headword : word + arrow + headword;
 }
 
 Suggester::Suggester() : Suggester(HeadwordIndex(), FormIndex()) {}
@@ -61,29 +112,33 @@ Suggester::Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHea
       formsHoldHeadwords_(formsHoldHeadwords && !forms_.empty()),
       resolver_(headwords_.table(), forms_.table(), formsHoldHeadwords_) {}
 
-Suggester Suggester::load(const QString& dictionaryFile, const QString& fallbackFile) {
+Suggester Suggester::load(const std::string& dictionaryFile, const std::string& fallbackFile) {
     HeadwordIndex headwords = HeadwordIndex::load(dictionaryFile);
     FormIndex forms = FormIndex::load(dictionaryFile);
     const bool own = !forms.empty();
-    if (forms.empty() && !fallbackFile.isEmpty() &&
-        QFileInfo(fallbackFile).canonicalFilePath() !=
-            QFileInfo(dictionaryFile).canonicalFilePath()) {
+    const auto canonical = [](const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::canonical(path, ec);
+        return ec ? std::filesystem::path() : p;
+    };
+    if (forms.empty() && !fallbackFile.empty() &&
+        canonical(fallbackFile) != canonical(dictionaryFile)) {
         try {
             forms = FormIndex::load(fallbackFile);
-        } catch (const lookup::Error&) {
+        } catch (const store::FileError&) {
             // Suggestions then go without forms; the user's dictionary itself works.
         }
     }
     return Suggester(std::move(headwords), std::move(forms), own);
 }
 
-qint64 Suggester::memoryBytes() const {
-    qint64 bytes = headwords_.byteSize() + forms_.byteSize();
+std::int64_t Suggester::memoryBytes() const {
+    std::int64_t bytes = headwords_.byteSize() + forms_.byteSize();
     // A byte a unit of each DAWG walked.
     if (!formsHoldHeadwords_)
-        bytes += qint64(headwords_.dawg().size());
+        bytes += std::int64_t(headwords_.storedDawg().size());
     if (!forms_.empty())
-        bytes += qint64(forms_.dawg().size());
+        bytes += std::int64_t(forms_.storedDawg().size());
     return bytes;
 }
 
@@ -128,29 +183,27 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
                 found.push_back({k, *v, repeatCost});
         return found;
     };
-    const auto nameCost = [&](const QString& headword) {
-        return !capital && !headword.isEmpty() && headword.front().isUpper() ? ranking_.namePenalty
-                                                                             : 0;
+    const auto nameCost = [&](const std::string& headword) {
+        return !capital && beginsWithCapital(headword) ? ranking_.namePenalty : 0;
     };
     // The form index of the dictionary itself holds every headword as a lemma: one walk does.
     if (!formsHoldHeadwords_) {
         for (const FuzzyMatch& m :
-             withRepeats(fuzzyWalk(headwords_.dawg(), headwords_.guide(), key, kNearKeys, reach,
-                                   &budget, slips, headwords_.keyTails()),
+             withRepeats(fuzzyWalk(headwords_.storedDawg(), key, kNearKeys, reach, &budget, slips,
+                                   headwords_.keyTails()),
                          headwords_.table())) {
             if (m.cost == 0)
                 continue;
             const int rare = rarity(formFrequency(m.key, {}));
-            for (const QString& h : headwords_.headwords(m.key, m.value))
+            for (const std::string& h : headwords_.headwords(m.key, m.value))
                 lines.push_back(
                     {{Suggestion::Kind::Near, h, h, {}, m.cost}, m.cost + rare + nameCost(h)});
         }
     }
     if (!forms_.empty()) {
-        for (const FuzzyMatch& m :
-             withRepeats(fuzzyWalk(forms_.dawg(), forms_.guide(), key, kNearKeys, reach, &budget,
-                                   slips, forms_.keyTails()),
-                         forms_.table())) {
+        for (const FuzzyMatch& m : withRepeats(fuzzyWalk(forms_.storedDawg(), key, kNearKeys, reach,
+                                                         &budget, slips, forms_.keyTails()),
+                                               forms_.table())) {
             if (m.cost == 0)
                 continue;
             const std::vector<FormOf> readings = resolver_.formsOf(m.key, m.value, budget, true);
@@ -160,13 +213,13 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
             double all = 0;
             for (const FormOf& f : readings)
                 all += f.likelihood;
-            const QString form = cp1251::decode(m.key);
+            const std::string form = cp1251::toUtf8(m.key);
             for (const FormOf& f : readings) {
                 // The form's frequency split among its headwords as the resolver weighs them;
                 // an abbreviation is hardly ever what a misspelt word meant.
                 const double share = all > 0 ? f.likelihood / all : 1.0 / double(readings.size());
                 const double own = f.abbreviation ? ranking_.rareIpm : ipm * share;
-                const QString headword = QString::fromStdString(f.headword);
+                const std::string& headword = f.headword;
                 lines.push_back(
                     {{Suggestion::Kind::Near, form, headword, {}, m.cost},
                      m.cost + rarity(std::max(own, ranking_.rareIpm)) + nameCost(headword)});
@@ -178,25 +231,23 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const std::string& key, bool
             return a.score < b.score;
         if (a.line.cost != b.line.cost)
             return a.line.cost < b.line.cost;
-        return collation::key(a.line.word) < collation::key(b.line.word);
+        return orderKey(a.line.word) < orderKey(b.line.word);
     });
     // One line per headword, the likeliest.
     std::vector<Ranked> unique;
-    QSet<QString> seen;
+    std::unordered_set<std::string> seen;
     for (Ranked& r : lines)
-        if (!seen.contains(r.line.headword)) {
-            seen.insert(r.line.headword);
+        if (seen.insert(r.line.headword).second)
             unique.push_back(std::move(r));
-        }
     return unique;
 }
 
-std::vector<Suggester::Ranked> Suggester::nearWords(const QString& text,
+std::vector<Suggester::Ranked> Suggester::nearWords(std::string_view text,
                                                     SearchBudget& budget) const {
-    const std::string key = dawgKey(text);
+    const std::string key = cp1251::lowercaseKey(text);
     if (key.empty())
         return {};
-    const bool capital = text.front().isUpper();
+    const bool capital = beginsWithCapital(text);
     const SlipModel& slips = *ranking_.slips;
     // Words one slip away are found by a walk that prunes far more; a longer word may be two or
     // three away. The further walk goes only as far as a word could still rank among the lines
@@ -224,17 +275,24 @@ std::vector<Suggester::Ranked> Suggester::nearWords(const QString& text,
     return lines;
 }
 
-std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
+std::vector<Suggester::Ranked> Suggester::mendedParts(std::string_view text,
                                                       SearchBudget& budget) const {
-    const QStringList parts = text.split(u'-');
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0;;) {
+        const std::size_t dash = text.find('-', at);
+        parts.push_back(text.substr(at, dash == std::string_view::npos ? dash : dash - at));
+        if (dash == std::string_view::npos)
+            break;
+        at = dash + 1;
+    }
     if (parts.size() < 2 || parts.size() > 4)
         return {};
     // Each part that is no word is mended on its own: the likeliest few for the first such,
     // the likeliest for the others.
     std::vector<std::vector<Ranked>> choices;
     bool mended = false;
-    for (const QString& part : parts) {
-        if (part.isEmpty())
+    for (const std::string_view part : parts) {
+        if (part.empty())
             return {};
         const Resolution what = resolve(part, &budget);
         std::vector<Ranked> near;
@@ -243,7 +301,8 @@ std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
             if (what.via == Resolution::Via::Form)
                 near = likelierWords(part, what.forms, budget);
             if (near.empty()) {
-                choices.push_back({{{Suggestion::Kind::Near, part, part, {}, 0}, 0}});
+                choices.push_back(
+                    {{{Suggestion::Kind::Near, std::string(part), std::string(part), {}, 0}, 0}});
                 continue;
             }
         } else {
@@ -263,22 +322,22 @@ std::vector<Suggester::Ranked> Suggester::mendedParts(const QString& text,
         ++wide;
     const std::size_t alternatives = wide < choices.size() ? choices[wide].size() : 1;
     for (std::size_t a = 0; a < alternatives; ++a) {
-        QStringList words;
+        std::vector<std::string> words;
         Ranked r;
         for (std::size_t p = 0; p < choices.size(); ++p) {
             const Ranked& c = choices[p][p == wide ? a : 0];
-            words << c.line.word;
+            words.push_back(c.line.word);
             r.line.cost += c.line.cost;
             r.score += c.score;
         }
         r.line.kind = Suggestion::Kind::Near;
-        r.line.word = r.line.headword = words.join(u'-');
+        r.line.word = r.line.headword = joined(words, "-");
         out.push_back(std::move(r));
     }
     return out;
 }
 
-std::vector<Suggester::Ranked> Suggester::likelierWords(const QString& text,
+std::vector<Suggester::Ranked> Suggester::likelierWords(std::string_view text,
                                                         const std::vector<FormOf>& forms,
                                                         SearchBudget& budget) const {
     if (ranking_.formMargin < 0 || forms_.empty())
@@ -314,48 +373,60 @@ std::vector<Suggester::Ranked> Suggester::likelierWords(const QString& text,
     return out;
 }
 
-Resolution Suggester::resolve(const QString& text, SearchBudget* budget) const {
-    return resolver_.resolve(text.toStdString(), budget);
+Resolution Suggester::resolve(std::string_view text, SearchBudget* budget) const {
+    try {
+        return resolver_.resolve(text, budget);
+    } catch (const stored_blob::Damaged&) {
+        // As suggest(): an index read in a file cut short since it was checked.
+        return {};
+    }
 }
 
-Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
+Suggester::Answer Suggester::suggest(std::string_view text, SearchBudget* given,
                                      TextIs textIs) const {
+    // The indexes were checked whole when loaded; bytes read where they lie in a file that was
+    // cut short since read as zeros, and what they fail as is no answer.
+    try {
+        return answerOf(text, given, textIs);
+    } catch (const stored_blob::Damaged&) {
+        return {};
+    }
+}
+
+Suggester::Answer Suggester::answerOf(std::string_view text, SearchBudget* given,
+                                      TextIs textIs) const {
     Answer answer;
-    if (typed.size() > kMaxWordLength)
+    if (utf16Length(text) > kMaxWordLength)
         return answer;
-    const QString text = lookup::search_flow::composed(typed);
     SearchBudget own;
     SearchBudget& budget = given ? *given : own;
     const Resolution what = resolve(text, &budget);
     answer.miss = what.via == Resolution::Via::Nothing;
     answer.via = what.via;
-    const QString lower = lowered(text);
-    if (lower.isEmpty())
+    const std::string lower = cp1251::lowercaseKey(text);
+    if (lower.empty())
         return answer;
     std::vector<Suggestion> lines;
     switch (what.via) {
     case Resolution::Via::Headword:
         // A headword typed in full is what the user meant; only its spellings with ё may be
         // worth a line.
-        for (const std::string& h : what.headwords) {
-            const QString headword = QString::fromStdString(h);
-            if (lowered(headword) != lower)
-                lines.push_back({Suggestion::Kind::Yo, headword, headword, {}, 0});
-        }
+        for (const std::string& h : what.headwords)
+            if (cp1251::lowercaseKey(h) != lower)
+                lines.push_back({Suggestion::Kind::Yo, h, h, {}, 0});
         break;
     case Resolution::Via::Form:
         for (const FormOf& f : what.forms) {
             if (f.abbreviation)
                 continue;
-            QStringList labels;
+            std::vector<std::string> labels;
             for (const std::string& l : f.labels)
                 if (!l.empty())
-                    labels << QString::fromStdString(l);
-            const QString spelling = QString::fromStdString(f.spelling);
-            const bool asTyped = spelling == lower;
+                    labels.push_back(l);
+            const bool asTyped = cp1251::spellsAs(lower, f.spelling);
             lines.push_back({asTyped ? Suggestion::Kind::Form : Suggestion::Kind::Yo,
-                             asTyped ? text : spelling, QString::fromStdString(f.headword),
-                             labels.join(QStringLiteral("; ")), 0});
+                             asTyped ? std::string(text) : f.spelling, f.headword,
+                             joined(labels, "; "), 0});
         }
         // A form far rarer than a word a slip away (луче, лучше), or one that only a distorted
         // reading gives (ето), was more likely that word mistyped: it comes first.
@@ -374,7 +445,7 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
         [[fallthrough]];
     case Resolution::Via::Nothing: {
         std::vector<Ranked> near = nearWords(text, budget);
-        if (text.contains(u'-')) {
+        if (text.find('-') != std::string_view::npos) {
             std::vector<Ranked> parts = mendedParts(text, budget);
             near.insert(near.end(), std::make_move_iterator(parts.begin()),
                         std::make_move_iterator(parts.end()));
@@ -387,26 +458,15 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
     }
     }
     // A headword is offered once, on its best line.
-    QSet<QString> seen;
+    std::unordered_set<std::string> seen;
     for (Suggestion& s : lines) {
-        if (seen.contains(s.headword))
+        if (!seen.insert(s.headword).second)
             continue;
-        seen.insert(s.headword);
         answer.lines.push_back(std::move(s));
         if (answer.lines.size() == kMaxLines)
             break;
     }
     return answer;
-}
-
-QString defaultDictionaryFile() {
-    for (const QString& dir : lookup::databaseSearchDirectories()) {
-        const QString file = QDir(dir).filePath(QStringLiteral("spelling.sqlite"));
-        if (QFileInfo(file).isFile() &&
-            lookup::detectStoreFormat(file) == lookup::StoreFormat::Sqlite)
-            return file;
-    }
-    return {};
 }
 
 } // namespace lexicon

@@ -8,13 +8,14 @@
 #include "lexicon/SlipModel.h"
 #include "lexicon/SlipWeights.h"
 
-#include <QString>
-
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexicon {
 
-// One line of the suggestions offered beside a typed text.
+// One line of the suggestions offered beside a typed text; its texts in UTF-8.
 struct Suggestion {
     enum class Kind {
         Form, // the text is a form of `headword`
@@ -22,15 +23,15 @@ struct Suggestion {
         Near, // `word` is spelt nearly like the text
     };
     Kind kind = Kind::Near;
-    QString word;     // the spelling offered: the form, the ё-spelling or the near word
-    QString headword; // what the search box gets when the line is chosen
-    QString labels;   // the grammatical labels when `word` is a form of `headword`, else empty
-    int cost = 0;     // the price of the slips from `word` to the text, in tenths of a nat
-                      // (lexicon/SlipModel.h); 0 for Form and Yo
+    std::string word;     // the spelling offered: the form, the ё-spelling or the near word
+    std::string headword; // what the search box gets when the line is chosen
+    std::string labels;   // the grammatical labels when `word` is a form of `headword`, else empty
+    int cost = 0;         // the price of the slips from `word` to the text, in tenths of a nat
+                          // (lexicon/SlipModel.h); 0 for Form and Yo
 
     // The line as the user sees it: "пишущего → писать, прич. действ. наст., род. ед.",
     // "еж → ёж", "собака", "пишушего → писать".
-    QString display(const QString& typed) const;
+    std::string display(std::string_view typed) const;
     friend bool operator==(const Suggestion&, const Suggestion&) = default;
 };
 
@@ -66,7 +67,8 @@ public:
     static constexpr int kMaxLines = 7;
     // Longer than any word of a dictionary: a text past it is no word, and is offered nothing
     // rather than searched for (its ё-spellings alone would be a search per letter).
-    static constexpr qsizetype kMaxWordLength = 100;
+    // Counted in UTF-16 code units, as the search box counts.
+    static constexpr std::size_t kMaxWordLength = 100;
 
     // Offers nothing.
     Suggester();
@@ -76,10 +78,11 @@ public:
     // near words are looked for in the form index alone.
     Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHeadwords = false);
 
-    // The headwords and the form index of a dictionary file; the form index of `fallbackFile`
-    // (the default dictionary) when the file has none. Throws lookup::Error when the
-    // dictionary cannot be read; a fallback that cannot be read is passed over.
-    static Suggester load(const QString& dictionaryFile, const QString& fallbackFile = QString());
+    // The headwords and the form index of the dictionary file at `dictionaryFile` (UTF-8); the
+    // form index of `fallbackFile` (the default dictionary) when the file has none. Throws
+    // store::FileError when the dictionary cannot be read; a fallback that cannot be read is
+    // passed over.
+    static Suggester load(const std::string& dictionaryFile, const std::string& fallbackFile = {});
 
     // How a text is taken: as a whole word (the query tool, the window once typing pauses), or
     // as a word still being typed (the window at each keystroke), which a text that begins a
@@ -103,8 +106,10 @@ public:
     // typed in full, its spellings with ё. A text that only begins a headword is offered
     // nothing while it is being typed, since the list has found what the user is typing. The
     // work is bounded by `budget` (a default SearchBudget when null) whatever the indexes
-    // hold; once it is spent or called off, the search ends with what it has.
-    Answer suggest(const QString& text, SearchBudget* budget = nullptr,
+    // hold; once it is spent or called off, the search ends with what it has. `text` is UTF-8
+    // composed as the search box composes what is typed (lookup::search_flow::composed(): a
+    // decomposed ё is ё, a stress mark after a Russian vowel gone).
+    Answer suggest(std::string_view text, SearchBudget* budget = nullptr,
                    TextIs textIs = TextIs::Whole) const;
 
     // Works out now the tables that the first search for near words would work out (about
@@ -112,12 +117,12 @@ public:
     void prepareWalks() const;
 
     // What the text is, over the whole dictionary.
-    Resolution resolve(const QString& text, SearchBudget* budget = nullptr) const;
+    Resolution resolve(std::string_view text, SearchBudget* budget = nullptr) const;
     const Resolver& resolver() const { return resolver_; }
 
     const HeadwordIndex& headwords() const { return headwords_; }
     // Bytes of memory the indexes hold, with the tables the walks over them work out.
-    qint64 memoryBytes() const;
+    std::int64_t memoryBytes() const;
     const FormIndex& forms() const { return forms_; }
 
     // Replaces the weights of the ranking (the fitting tool tries others).
@@ -129,14 +134,15 @@ private:
         Suggestion line;
         int score = 0; // the price of the slips and of the word's rarity
     };
-    std::vector<Ranked> nearWords(const QString& text, SearchBudget& budget) const;
+    Answer answerOf(std::string_view text, SearchBudget* budget, TextIs textIs) const;
+    std::vector<Ranked> nearWords(std::string_view text, SearchBudget& budget) const;
     std::vector<Ranked> nearWords(const std::string& key, bool capital, int reach,
                                   SearchBudget& budget) const;
     // Each part of a hyphenated text that is no word, or a form far rarer than a word near it,
     // mended on its own.
-    std::vector<Ranked> mendedParts(const QString& text, SearchBudget& budget) const;
+    std::vector<Ranked> mendedParts(std::string_view text, SearchBudget& budget) const;
     // The near words of a text that is a form of `forms` that are likelier than the form itself.
-    std::vector<Ranked> likelierWords(const QString& text, const std::vector<FormOf>& forms,
+    std::vector<Ranked> likelierWords(std::string_view text, const std::vector<FormOf>& forms,
                                       SearchBudget& budget) const;
     // The price of a word this common (instances per million words).
     int rarity(double ipm) const;
@@ -150,8 +156,5 @@ private:
     Resolver resolver_;
     Ranking ranking_;
 };
-
-// The default dictionary's file where it is installed (see lookup/DatabaseLocator.h), or empty.
-QString defaultDictionaryFile();
 
 } // namespace lexicon

@@ -182,6 +182,16 @@ Location findDatabase(std::string_view name, std::string_view defaultDir,
     return location;
 }
 
+std::optional<std::string> defaultDictionaryFile(const Surroundings& around) {
+    for (const std::string& folder : searchFolders(around)) {
+        const std::string file = folder + "/spelling.sqlite";
+        if (regular_file::statusOf(file).kind == regular_file::Kind::Regular &&
+            formatOf(file) == FileFormat::Sqlite)
+            return file;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> currentFolder() {
 #ifdef _WIN32
     char* cwd = ::_getcwd(nullptr, 0);

@@ -69,6 +69,11 @@ struct Location {
 Location findDatabase(std::string_view name, std::string_view defaultDir,
                       const Surroundings& around, std::string_view currentFolder);
 
+// The default dictionary this program ships: the first search folder's "spelling.sqlite" that
+// is an SQLite file; nothing when none is. What a dictionary without word forms borrows them
+// from, and what a spelling check opens.
+std::optional<std::string> defaultDictionaryFile(const Surroundings& around);
+
 // The process's current folder; nothing when it cannot be told.
 std::optional<std::string> currentFolder();
 

@@ -166,4 +166,19 @@ std::string lowercaseKey(std::string_view utf8) {
     return written ? key : std::string();
 }
 
+std::optional<std::string> fromUtf8(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    const bool written = utf8::eachCharacter(utf8, [&bytes](char32_t c) {
+        const unsigned char b = c <= 0xFFFF ? fromUnicode(static_cast<char16_t>(c)) : '?';
+        if (b == '?' && c != U'?')
+            return false;
+        bytes.push_back(static_cast<char>(b));
+        return true;
+    });
+    if (!written)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace cp1251

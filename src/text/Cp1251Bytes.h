@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ bool spellsAs(std::string_view bytes, std::string_view utf8);
 // The lowercased Windows-1251 bytes of UTF-8 text, the keys of the word indexes; empty when
 // the text is not UTF-8 or holds a character that has no byte in the code page (or NUL).
 std::string lowercaseKey(std::string_view utf8);
+
+// The Windows-1251 bytes of UTF-8 text as it is spelt; nothing when it is not UTF-8 or holds a
+// character outside the code page.
+std::optional<std::string> fromUtf8(std::string_view utf8);
 
 } // namespace cp1251

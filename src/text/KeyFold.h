@@ -24,6 +24,32 @@ constexpr std::optional<char16_t> basicFold(char16_t c) {
     return std::nullopt;
 }
 
+// The case fold of a character of the Windows-1251 code page (text/Cp1251Bytes.h), as
+// Unicode's tables give it: basicFold() for ASCII and the Russian alphabet, the other Cyrillic
+// capitals of the code page (Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ѕ Є І Ї) to their small letters, the micro sign
+// to the Greek mu, and every other character of the page to itself. Nothing for a character
+// outside the page. The word indexes hold text of the code page alone, so that their keys,
+// orders and capitals need no more than this.
+constexpr std::optional<char16_t> codePageFold(char16_t c, bool inCodePage) {
+    if (const std::optional<char16_t> basic = basicFold(c))
+        return basic;
+    if (c >= 0x0400 && c <= 0x040F)
+        return static_cast<char16_t>(c + 0x50);
+    if (c == 0x0490)
+        return char16_t(0x0491);
+    if (c == 0x00B5)
+        return char16_t(0x03BC);
+    if (inCodePage)
+        return c;
+    return std::nullopt;
+}
+
+// Whether a character of the code page is a capital letter (Unicode's Lu): A–Z, А–Я, Ё and the
+// other Cyrillic capitals the page has.
+constexpr bool isCodePageCapital(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0x0400 && c <= 0x042F) || c == 0x0490;
+}
+
 // ё (U+0451) takes the place right after е; ж..я and ѐ move up by one to make room, which
 // keeps the mapping one to one.
 constexpr char16_t keyOrder(char16_t folded) {
@@ -80,6 +106,25 @@ inline std::optional<std::string> basicStoredKey(std::u32string_view text) {
         key[2 * i + 1] = static_cast<char>(k & 0xFF);
     }
     return key;
+}
+
+// The order of two texts of the code page by their exact text, as basicCompareExact() orders
+// the texts it knows: by codePageFold(), every character taken as one of the page.
+inline int codePageCompareExact(std::u32string_view a, std::u32string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const auto fold = [](char32_t c) {
+            return c <= 0xFFFF ? codePageFold(static_cast<char16_t>(c), true).value_or(char16_t(c))
+                               : c;
+        };
+        return exactOrder(a[i], b[i], !isCodePageCapital(a[i]), !isCodePageCapital(b[i]),
+                          fold(a[i]) == fold(b[i]));
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 } // namespace collation

@@ -6,8 +6,8 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
-#include "lexicon/SuggestionService.h"
 #include "lookup/VolumeCache.h"
+#include "model/SuggestionService.h"
 #include "ui/Announcement.h"
 #include "ui/MissTint.h"
 #include "ui/SearchEdit.h"
@@ -48,7 +48,7 @@ void SpellingAssistant::setSuggester(std::function<lexicon::Suggester()> load) {
     load_ = std::move(load);
 }
 
-lexicon::SuggestionService& SpellingAssistant::service() {
+model::SuggestionService& SpellingAssistant::service() {
     if (!service_) {
         std::function<lexicon::Suggester()> load = load_;
         if (!load) {
@@ -57,13 +57,13 @@ lexicon::SuggestionService& SpellingAssistant::service() {
             // their names.
             const QString file = lookup::sqliteFileFor(lookup::locateDatabase(
                 lookup::ConnectionSetting::parse(table_.ConnectionString())));
-            const QString fallback = lexicon::defaultDictionaryFile();
-            load = [file, fallback] { return lexicon::Suggester::load(file, fallback); };
+            const QString fallback = model::defaultDictionaryFile();
+            load = [file, fallback] { return model::loadSuggester(file, fallback); };
         }
-        service_ = std::make_unique<lexicon::SuggestionService>(std::move(load));
-        connect(service_.get(), &lexicon::SuggestionService::ready, this,
+        service_ = std::make_unique<model::SuggestionService>(std::move(load));
+        connect(service_.get(), &model::SuggestionService::ready, this,
                 &SpellingAssistant::onReady);
-        connect(service_.get(), &lexicon::SuggestionService::loaded, this,
+        connect(service_.get(), &model::SuggestionService::loaded, this,
                 &SpellingAssistant::onLoaded);
     }
     return *service_;
@@ -107,8 +107,7 @@ void SpellingAssistant::onTextChanged(const QString& typed) {
     }
 }
 
-void SpellingAssistant::onReady(quint64 serial, const QString& text,
-                                const lexicon::Suggester::Answer& answer) {
+void SpellingAssistant::onReady(quint64 serial, const QString& text, const model::Answer& answer) {
     if (serial != serial_)
         return;
     answered_ = true;
@@ -125,11 +124,11 @@ void SpellingAssistant::onReady(quint64 serial, const QString& text,
     // a spelling with ё whose headword is not the list's current one (мне → я).
     const lookup::Record* current = table_.Active() ? table_.currentRecord() : nullptr;
     lines_.clear();
-    for (const lexicon::Suggestion& s : answer.lines)
+    for (const model::Suggestion& s : answer.lines)
         if (answer.miss || !current || current->headwordNull || current->headword != s.headword)
             lines_.push_back(s);
     QStringList shown;
-    for (const lexicon::Suggestion& s : lines_)
+    for (const model::Suggestion& s : lines_)
         shown << s.display(text);
     popup_->showLines(shown, box_);
     fresh_ = !shown.isEmpty();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
 
 #include <QObject>
 #include <QPalette>
@@ -17,9 +18,9 @@ class QTimer;
 namespace lookup {
 class DictionaryTable;
 } // namespace lookup
-namespace lexicon {
+namespace model {
 class SuggestionService;
-} // namespace lexicon
+} // namespace model
 
 namespace ui {
 
@@ -63,7 +64,7 @@ public:
     bool missShown() const { return miss_; }
     SuggestionPopup* popup() const { return popup_; }
     Announcement* announcement() const { return announcement_; }
-    const std::vector<lexicon::Suggestion>& lines() const { return lines_; }
+    const std::vector<model::Suggestion>& lines() const { return lines_; }
 
     // Replaces how the suggestions are made (tests give a fixed index); by default they come
     // from the dictionary file the table reads.
@@ -81,20 +82,20 @@ private:
     void onPause();
     void askAsWhole();
     void onLoaded(qint64 memoryBytes);
-    void onReady(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
+    void onReady(quint64 serial, const QString& text, const model::Answer& answer);
     void choose(int row);
     void closePopup();
     void setMiss(bool miss);
     void markMiss(bool miss);
     void sayWhenDue();
-    lexicon::SuggestionService& service();
+    model::SuggestionService& service();
 
     QLineEdit& box_;
     lookup::DictionaryTable& table_;
     SuggestionPopup* popup_;
     Announcement* announcement_;
     std::function<lexicon::Suggester()> load_; // empty: from the table's dictionary
-    std::unique_ptr<lexicon::SuggestionService> service_;
+    std::unique_ptr<model::SuggestionService> service_;
     QTimer* pause_;
     bool beginsOnly_ = false; // its answer found it to begin a headword only
     bool askedWhole_ = false; // it has been asked as a whole word
@@ -105,7 +106,7 @@ private:
     bool toSay_ = false;    // what the present text came to is yet to be said
     QPalette plainPalette_;
     QString plainDescription_;
-    std::vector<lexicon::Suggestion> lines_;
+    std::vector<model::Suggestion> lines_;
 };
 
 } // namespace ui

@@ -3,7 +3,7 @@
 #include "FormIndexWriter.h"
 #include "StoreWriter.h"
 #include "lookup/Cp1251.h"
-#include "lookup/Error.h"
+#include "store/IndexFile.h"
 #include "lexicon/FormIndex.h"
 #include "lexicon/FormTable.h"
 
@@ -66,15 +66,25 @@ QByteArray fixtureBlob() {
     return w.finish();
 }
 
+// The form index held in a blob of the writer's.
+FormIndex fromBlob(const QByteArray& blob) {
+    return FormIndex::fromBlob(std::string_view(blob.constData(), std::size_t(blob.size())));
+}
+
+// UTF-16 text as the index reads it, in UTF-8.
+std::string u8(const char16_t* text) {
+    return QString::fromUtf16(text).toStdString();
+}
+
 const FormIndex& fixture() {
-    static const FormIndex index = FormIndex::fromBlob(fixtureBlob());
+    static const FormIndex index = fromBlob(fixtureBlob());
     return index;
 }
 
 std::vector<FormReading> readings(std::initializer_list<std::pair<const char*, const char*>> r) {
     std::vector<FormReading> out;
     for (const auto& [headword, labels] : r)
-        out.push_back({QString::fromUtf8(headword), QString::fromUtf8(labels)});
+        out.push_back({headword, labels});
     return out;
 }
 
@@ -111,7 +121,7 @@ TEST(FormIndex, FindsEveryReadingOfAForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        EXPECT_EQ(fixture().find(QString::fromUtf8(c.form)), c.expected);
+        EXPECT_EQ(fixture().find(c.form), c.expected);
     }
 }
 
@@ -126,9 +136,9 @@ TEST(FormIndex, AWalkOverTheDawgReachesEveryFormWithItsReadings) {
         const QString form = cp1251::decode(key);
         SCOPED_TRACE(form.toStdString());
         EXPECT_FALSE(index.readings(key, completer.value()).empty());
-        EXPECT_EQ(index.readings(key, completer.value()), index.find(form));
+        EXPECT_EQ(index.readings(key, completer.value()), index.find(form.toStdString()));
     }
-    EXPECT_EQ(qsizetype(keys.size()), index.formCount());
+    EXPECT_EQ(keys.size(), index.formCount());
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_TRUE(index.readings(keys.front(), -1).empty());
     EXPECT_TRUE(index.readings(keys.front(), 1 << 20).empty());
@@ -166,17 +176,17 @@ TEST(FormIndex, AFormOfTensOfThousandsOfReadingsGivesABoundedFew) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.forms) + (c.labelEach ? " labels" : " one label"));
-        const FormIndex index = FormIndex::fromBlob(crowdedParadigm(c.forms, c.labelEach));
-        const std::vector<FormReading> found = index.find(u"кота");
+        const FormIndex index = fromBlob(crowdedParadigm(c.forms, c.labelEach));
+        const std::vector<FormReading> found = index.find(u8(u"кота"));
         ASSERT_EQ(found.size(), c.readings);
         const QString firstLabel = c.labelEach ? QStringLiteral("l0") : QStringLiteral("l");
-        EXPECT_EQ(found.front(), (FormReading{QStringLiteral("кота"), firstLabel}));
+        EXPECT_EQ(found.front(), (FormReading{"кота", firstLabel.toStdString()}));
         // Each once, in the set's order.
         for (std::size_t i = 1; i < found.size(); ++i)
-            EXPECT_EQ(found[i].labels, QStringLiteral("l%1").arg(i));
+            EXPECT_EQ(found[i].labels, QStringLiteral("l%1").arg(i).toStdString());
         // A budget spent on the way ends the reading with what it has.
         lexicon::SearchBudget budget(10);
-        EXPECT_LE(index.find(u"кота", &budget).size(), 10u);
+        EXPECT_LE(index.find(u8(u"кота"), &budget).size(), 10u);
         EXPECT_TRUE(budget.exhausted() || c.forms <= 10);
     }
 }
@@ -285,7 +295,7 @@ TEST(FormIndex, TheFiguresReadTogetherAreThoseReadOneByOne) {
     share.push_back(form_index::kSeparator);
     form_index::appendLabelId(share, 0);
     w.addFigure(share, 500000);
-    const FormIndex index = FormIndex::fromBlob(w.finish());
+    const FormIndex index = fromBlob(w.finish());
     const lexicon::FormTable& table = index.table();
 
     using Lemmas = std::vector<std::pair<std::string, WordClass>>;
@@ -328,7 +338,7 @@ TEST(FormIndex, TheFiguresReadTogetherAreThoseReadOneByOne) {
 TEST(FormIndex, AnEmptyIndexFindsNothingAndHasAnEmptyDawg) {
     const FormIndex index;
     EXPECT_TRUE(index.empty());
-    EXPECT_TRUE(index.find(u"книга").empty());
+    EXPECT_TRUE(index.find(u8(u"книга")).empty());
     dawgdic::Completer completer(index.dawg(), index.guide());
     completer.Start(index.dawg().root());
     EXPECT_FALSE(completer.Next());
@@ -347,30 +357,31 @@ TEST(FormIndex, LoadsFromTheDictionaryFileOrIsEmptyWithoutOne) {
         v.beginVolume(QStringLiteral("a"));
         v.commit();
     }
-    const FormIndex loaded = FormIndex::load(with);
+    const FormIndex loaded = FormIndex::load(with.toStdString());
     EXPECT_FALSE(loaded.empty());
-    EXPECT_EQ(loaded.find(u"простоя"), readings({{"простой", "сущ. м. р., ед., род."}}));
-    EXPECT_TRUE(FormIndex::load(without).empty());
-    EXPECT_THROW(FormIndex::load(dir.filePath(QStringLiteral("missing.sqlite"))), lookup::Error);
+    EXPECT_EQ(loaded.find(u8(u"простоя")), readings({{"простой", "сущ. м. р., ед., род."}}));
+    EXPECT_TRUE(FormIndex::load(without.toStdString()).empty());
+    EXPECT_THROW(FormIndex::load(dir.filePath(QStringLiteral("missing.sqlite")).toStdString()),
+                 store::FileError);
 }
 
 // Every cut and every flipped byte of a stored index either loads into an index whose
-// look-ups stay inside it or fails with lookup::Error; the sanitizer build checks "inside".
+// look-ups stay inside it or fails with store::FileError; the sanitizer build checks "inside".
 TEST(FormIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
     const QByteArray blob = fixtureBlob();
     const auto probe = [](const QByteArray& damaged) {
         try {
-            const FormIndex index = FormIndex::fromBlob(damaged);
+            const FormIndex index = fromBlob(damaged);
             for (const char16_t* form : {u"книге", u"волги", u"наидобрейший", u"ежа"})
-                (void)index.find(form);
+                (void)index.find(u8(form));
             for (int value = 0; value < 20; ++value)
                 (void)index.readings(cp("простой"), value);
-        } catch (const lookup::Error&) {
+        } catch (const store::FileError&) {
         }
     };
     forEachDamagedCopy(blob, probe);
-    EXPECT_THROW(FormIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
-    EXPECT_THROW(FormIndex::fromBlob(QByteArray("TFI9") + blob.mid(4)), lookup::Error);
+    EXPECT_THROW(fromBlob(blob.left(blob.size() - 4)), store::FileError);
+    EXPECT_THROW(fromBlob(QByteArray("TFI9") + blob.mid(4)), store::FileError);
 }
 
 } // namespace

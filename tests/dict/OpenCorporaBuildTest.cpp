@@ -309,7 +309,8 @@ TEST_F(OpenCorporaBuildTest, HeadwordsNoVolumeHoldsHaveATableOfTheirOwn) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].headword.toStdString(), "1-й");
     EXPECT_EQ(rows[0].entryText.toStdString(), "1-й — порядк. числ.");
-    EXPECT_EQ(lexicon::HeadwordIndex::load(out()).find(u"1-Й").join(u' ').toStdString(), "1-й");
+    EXPECT_EQ(lexicon::HeadwordIndex::load(out().toStdString()).find("1-Й"),
+              std::vector<std::string>{"1-й"});
     for (size_t v = 0; v < kVolumeNames.size(); ++v)
         for (const lookup::Record& r : lookup::sqlite_store::readVolume(out(), volumeName(v)))
             EXPECT_NE(r.headword.toStdString(), "1-й") << kVolumeNames[v];
@@ -335,11 +336,11 @@ TEST_F(OpenCorporaBuildTest, HeadwordsNoVolumeHoldsHaveATableOfTheirOwn) {
 
 TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
     ASSERT_EQ(build({dicts(), out()}), 0) << errors;
-    const lexicon::FormIndex index = lexicon::FormIndex::load(out());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(out().toStdString());
     const auto headwords = [&](const char16_t* form) {
         QStringList h;
-        for (const lexicon::FormReading& r : index.find(form))
-            h << r.headword;
+        for (const lexicon::FormReading& r : index.find(QString::fromUtf16(form).toStdString()))
+            h << QString::fromStdString(r.headword);
         return h.join(u' ').toStdString();
     };
     EXPECT_EQ(headwords(u"шла"), "идти");
@@ -350,15 +351,15 @@ TEST_F(OpenCorporaBuildTest, TheFormIndexLeadsFromAFormToItsHeadwords) {
     EXPECT_EQ(headwords(u"книг"), "книга книга");
     EXPECT_EQ(headwords(u"ежа"), "ёж");
     EXPECT_EQ(headwords(u"ежу"), "");
-    const std::vector<lexicon::FormReading> r = index.find(u"идущего");
+    const std::vector<lexicon::FormReading> r = index.find("идущего");
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].labels.toStdString(), "прич. действ. наст., род. ед. м. р.");
+    EXPECT_EQ(r[0].labels, "прич. действ. наст., род. ед. м. р.");
 }
 
 // Forms the entry leaves out or sets apart stay in the index, with labels that say why.
 TEST_F(OpenCorporaBuildTest, TheFormIndexKeepsMarkedFormsWithTheirLabels) {
     ASSERT_EQ(buildWithLists(out()), 0) << errors;
-    const lexicon::FormIndex index = lexicon::FormIndex::load(out());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(out().toStdString());
     const struct {
         const char16_t* form;
         const char* headword;
@@ -371,12 +372,13 @@ TEST_F(OpenCorporaBuildTest, TheFormIndexKeepsMarkedFormsWithTheirLabels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());
-        const std::vector<lexicon::FormReading> r = index.find(c.form);
+        const std::vector<lexicon::FormReading> r =
+            index.find(QString::fromUtf16(c.form).toStdString());
         const auto it = std::find_if(r.begin(), r.end(), [&](const lexicon::FormReading& x) {
-            return x.headword == QString::fromUtf8(c.headword);
+            return x.headword == c.headword;
         });
         ASSERT_NE(it, r.end());
-        EXPECT_EQ(it->labels.toStdString(), c.labels);
+        EXPECT_EQ(it->labels, c.labels);
     }
 }
 
@@ -500,8 +502,9 @@ TEST_F(OpenCorporaBuildTest, TheStressTableMarksEachCellByItsTags) {
     }
     // The headwords of the list and the form index stay as the data spells them.
     QStringList headwords;
-    for (const lexicon::FormReading& r : lexicon::FormIndex::load(out()).find(u"берега"))
-        headwords << r.headword;
+    for (const lexicon::FormReading& r :
+         lexicon::FormIndex::load(out().toStdString()).find("берега"))
+        headwords << QString::fromStdString(r.headword);
     EXPECT_EQ(headwords, QStringList(3, QStringLiteral("берег")));
 
     EXPECT_EQ(lookup::sqlite_store::readAbout(out(), QStringLiteral("licence")),

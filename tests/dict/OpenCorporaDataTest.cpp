@@ -341,15 +341,16 @@ TEST_F(OpenCorporaDataTest, TheHeadwordsNoVolumeHoldsAreReachable) {
     for (const char* h : {"в-третьих", "г-жа", "о'кей", "в-четвёртых", "в-четвертых"})
         EXPECT_TRUE(headwords.contains(QString::fromUtf8(h))) << h;
     EXPECT_GE(rows.size(), 17u);
-    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::load(file());
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::load(file().toStdString());
     for (const QString& h : headwords)
-        EXPECT_EQ(index.find(h), QStringList{h}) << h.toStdString();
+        EXPECT_EQ(index.find(h.toStdString()), std::vector<std::string>{h.toStdString()})
+            << h.toStdString();
 }
 
 // Forms the entries leave out or set apart are still found, with what the data or the build
 // says of them.
 TEST_F(OpenCorporaDataTest, TheFormIndexLabelsWrongAndArchaicForms) {
-    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file().toStdString());
     const struct {
         const char16_t* form;
         const char* headword;
@@ -362,12 +363,13 @@ TEST_F(OpenCorporaDataTest, TheFormIndexLabelsWrongAndArchaicForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.form).toStdString());
-        const std::vector<lexicon::FormReading> r = index.find(c.form);
+        const std::vector<lexicon::FormReading> r =
+            index.find(QString::fromUtf16(c.form).toStdString());
         const auto it = std::find_if(r.begin(), r.end(), [&](const lexicon::FormReading& x) {
-            return x.headword == QString::fromUtf8(c.headword);
+            return x.headword == c.headword;
         });
         ASSERT_NE(it, r.end());
-        EXPECT_EQ(it->labels.toStdString(), c.labels);
+        EXPECT_EQ(it->labels, c.labels);
     }
 }
 
@@ -407,7 +409,7 @@ TEST_F(OpenCorporaDataTest, NoFormHasAVowelAfterYoAfterASoftSign) {
             const QRegularExpressionMatch m = broken.match(text);
             EXPECT_FALSE(m.hasMatch()) << r.headword.toStdString() << ": " << text.toStdString();
         }
-    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file().toStdString());
     dawgdic::Completer completer(index.dawg(), index.guide());
     completer.Start(index.dawg().root());
     // ь ё and one of а е о у, in Windows-1251 bytes, as the index keeps its forms.
@@ -429,7 +431,7 @@ TEST_F(OpenCorporaDataTest, ShareOfFormsHunspellAccepts) {
     const QString aff = QStringLiteral(TARVEL_HUNSPELL_AFF);
     if (!QFile::exists(dic) || !QFile::exists(aff))
         GTEST_SKIP() << "no hunspell data at " << dic.toStdString();
-    const lexicon::FormIndex index = lexicon::FormIndex::load(file());
+    const lexicon::FormIndex index = lexicon::FormIndex::load(file().toStdString());
     std::vector<std::string> forms;
     dawgdic::Completer completer(index.dawg(), index.guide());
     completer.Start(index.dawg().root());

@@ -94,11 +94,11 @@ QByteArray formIndex() {
 }
 
 lexicon::Suggester suggester(int namePenalty = lexicon::Ranking().namePenalty) {
-    std::vector<QString> headwords;
+    std::vector<std::string> headwords;
     for (const Lexeme& l : lexemes())
-        headwords.push_back(QString::fromUtf8(l.headword));
+        headwords.push_back(l.headword);
     lexicon::Suggester s(lexicon::HeadwordIndex::build(headwords),
-                         lexicon::FormIndex::fromBlob(formIndex()), true);
+                         lexicon::FormIndex::fromBlob(formIndex().toStdString()), true);
     lexicon::Ranking r;
     r.namePenalty = namePenalty;
     s.setRanking(r);
@@ -106,10 +106,9 @@ lexicon::Suggester suggester(int namePenalty = lexicon::Ranking().namePenalty) {
 }
 
 QStringList shown(const lexicon::Suggester& s, const char* text) {
-    const QString typed = QString::fromUtf8(text);
     QStringList out;
-    for (const lexicon::Suggestion& line : s.suggest(typed).lines)
-        out << line.display(typed);
+    for (const lexicon::Suggestion& line : s.suggest(text).lines)
+        out << QString::fromStdString(line.display(text));
     return out;
 }
 

@@ -67,13 +67,10 @@ const std::vector<Lexeme>& lexemes() {
     return all;
 }
 
-std::vector<QString> headwords() {
-    std::vector<QString> out;
-    for (const char* h :
-         {"Мневники", "я", "в", "с", "по", "любовь", "Любовь", "ёж", "еж", "идти", "мой", "мыть",
-          "стать", "сталь", "секунда", "машина", "Машин", "имя", "они"})
-        out.push_back(QString::fromUtf8(h));
-    return out;
+std::vector<std::string> headwords() {
+    return {"Мневники", "я",      "в",     "с",   "по",   "любовь", "Любовь",
+            "ёж",       "еж",     "идти",  "мой", "мыть", "стать",  "сталь",
+            "секунда",  "машина", "Машин", "имя", "они"};
 }
 
 QByteArray formIndex() {
@@ -125,7 +122,8 @@ protected:
         return index;
     }
     static const lexicon::FormIndex& forms() {
-        static const lexicon::FormIndex index = lexicon::FormIndex::fromBlob(formIndex());
+        static const lexicon::FormIndex index =
+            lexicon::FormIndex::fromBlob(formIndex().toStdString());
         return index;
     }
     static const lexicon::Resolver& resolver() {
@@ -206,8 +204,7 @@ TEST_F(ResolverTest, BeginsTellsAPrefixOfTheWholeDictionary) {
 // A dictionary that borrows another's form index offers only its own headwords, in its own
 // spelling.
 TEST_F(ResolverTest, BorrowedFormsOfferOnlyTheDictionarysHeadwords) {
-    const lexicon::HeadwordIndex own =
-        lexicon::HeadwordIndex::build({QStringLiteral("мыть"), QStringLiteral("МАШИНА")});
+    const lexicon::HeadwordIndex own = lexicon::HeadwordIndex::build({"мыть", "МАШИНА"});
     const lexicon::Resolver borrowed(own.table(), forms().table(), false);
     EXPECT_EQ(formHeadwords(borrowed.resolve("моя")), std::vector<std::string>{"мыть"});
     EXPECT_EQ(formHeadwords(borrowed.resolve("машины")), std::vector<std::string>{"МАШИНА"});
@@ -253,8 +250,8 @@ TEST(ResolverOnTheShippedDictionary, AnswersTheWordAsked) {
     const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
     if (shipped.isEmpty() || !QFile::exists(shipped))
         GTEST_SKIP() << "this build makes no default dictionary";
-    const lexicon::HeadwordIndex words = lexicon::HeadwordIndex::load(shipped);
-    const lexicon::FormIndex forms = lexicon::FormIndex::load(shipped);
+    const lexicon::HeadwordIndex words = lexicon::HeadwordIndex::load(shipped.toStdString());
+    const lexicon::FormIndex forms = lexicon::FormIndex::load(shipped.toStdString());
     const lexicon::Resolver resolver(words.table(), forms.table(), true);
     const struct {
         const char* text;

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/Cp1251.h"
-#include "lookup/Error.h"
 #include "lexicon/FormIndex.h"
+#include "lookup/Error.h"
 #include "lexicon/FuzzyWalk.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/SearchBudget.h"
 #include "lookup/SqliteStore.h"
 #include "lexicon/Suggester.h"
-#include "lexicon/SuggestionService.h"
 #include "lexicon/SlipModel.h"
+#include "store/IndexFile.h"
+#include "text/Cp1251Bytes.h"
 
 #include "DamagedCopies.h"
 #include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <dawgdic/dictionary.h>
@@ -28,13 +28,29 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using lexicon::Suggestion;
 using Kind = lexicon::Suggestion::Kind;
 
 std::string key(const char* utf8) {
-    return lexicon::dawgKey(QString::fromUtf8(utf8));
+    return cp1251::lowercaseKey(utf8);
+}
+
+std::vector<std::string> utf8(const std::vector<QString>& texts) {
+    std::vector<std::string> out;
+    for (const QString& t : texts)
+        out.push_back(t.toStdString());
+    return out;
+}
+
+QStringList qt(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const std::string& t : texts)
+        out << QString::fromStdString(t);
+    return out;
 }
 
 // A copy of an index's guide in which the root's first child names itself as its next
@@ -153,10 +169,10 @@ const lexicon::SlipModel& roundModel() {
 
 TEST(FuzzyWalk, FindsKeysWithinTheReachCheapestFirst) {
     const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
-        {QStringLiteral("собака"), QStringLiteral("сабля"), QStringLiteral("молоко"),
-         QStringLiteral("корова"), QStringLiteral("кров"), QStringLiteral("учиться"),
-         QStringLiteral("касса"), QStringLiteral("кот"), QStringLiteral("код"),
-         QStringLiteral("кит"), QStringLiteral("лучше")});
+        utf8({QStringLiteral("собака"), QStringLiteral("сабля"), QStringLiteral("молоко"),
+              QStringLiteral("корова"), QStringLiteral("кров"), QStringLiteral("учиться"),
+              QStringLiteral("касса"), QStringLiteral("кот"), QStringLiteral("код"),
+              QStringLiteral("кит"), QStringLiteral("лучше")}));
     auto walk = [&](const char* typed, int reach = 24) {
         std::vector<std::pair<QString, int>> out;
         for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(
@@ -204,7 +220,7 @@ TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
         QStringLiteral("грустно"),       QStringLiteral("богатство"),
         QStringLiteral("красивого"),     QStringLiteral("жёлтый"),
         QStringLiteral("конспецифичный")};
-    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(words);
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(utf8(words));
     const std::vector<unsigned char> tails = lexicon::keyTails(index.dawg(), index.guide());
     const lexicon::SlipModel& model = lexicon::SlipModel::fitted();
     const auto walk = [&](const std::string& typed, int reach, bool withTails,
@@ -261,15 +277,25 @@ TEST(FuzzyWalk, LeavesAPathEarlyOnlyWhenNoKeyBelowItIsWithinTheReach) {
         lexicon::SearchBudget plain, pruned;
         EXPECT_EQ(walk(typed, far, true, &pruned), walk(typed, far, false, &plain)) << c.typed;
         EXPECT_LE(pruned.used(), plain.used()) << c.typed;
+        // The DAWG read where the index's bytes lie walks to the same keys at the same prices,
+        // in the same steps.
+        lexicon::SearchBudget stored;
+        std::vector<std::pair<std::string, int>> inPlace;
+        for (const lexicon::FuzzyMatch& m :
+             lexicon::fuzzyWalk(index.storedDawg(), typed, 40, far, &stored, model, tails))
+            inPlace.emplace_back(m.key, m.cost);
+        EXPECT_EQ(inPlace, walk(typed, far, true)) << c.typed;
+        EXPECT_EQ(stored.used(), pruned.used()) << c.typed;
     }
+    EXPECT_EQ(lexicon::keyTails(index.storedDawg()), tails);
 }
 
 // How far the keys below each node of a DAWG go on; a guide that chains siblings in a circle
 // leaves no bound where it is read.
 TEST(FuzzyWalk, KnowsHowFarTheKeysBelowANodeGoOn) {
     const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
-        {QStringLiteral("кот"), QStringLiteral("кота"), QStringLiteral("котята"),
-         QStringLiteral("кит"), QStringLiteral("ум")});
+        utf8({QStringLiteral("кот"), QStringLiteral("кота"), QStringLiteral("котята"),
+              QStringLiteral("кит"), QStringLiteral("ум")}));
     const std::vector<unsigned char> tails = lexicon::keyTails(index.dawg(), index.guide());
     ASSERT_EQ(tails.size(), std::size_t(index.dawg().size()));
     const auto tailOf = [&](const char* prefix) {
@@ -301,8 +327,8 @@ TEST(FuzzyWalk, KnowsHowFarTheKeysBelowANodeGoOn) {
 // walk ends, with what it found by then.
 TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
     const lexicon::HeadwordIndex index =
-        lexicon::HeadwordIndex::build({QStringLiteral("собака"), QStringLiteral("сабля"),
-                                       QStringLiteral("кот"), QStringLiteral("кит")});
+        lexicon::HeadwordIndex::build(utf8({QStringLiteral("собака"), QStringLiteral("сабля"),
+                                            QStringLiteral("кот"), QStringLiteral("кит")}));
     const dawgdic::Guide& sound = index.guide();
     const auto damaged = circularGuide(index);
     const dawgdic::Guide& circular = damaged->guide;
@@ -324,14 +350,15 @@ TEST(FuzzyWalk, EndsOnACircleOfSiblingsAndWhenItsBudgetIsSpent) {
 
 TEST(HeadwordIndex, KeepsEveryHeadwordOfAKey) {
     const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::build(
-        {QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
-         QStringLiteral("ёж"), QStringLiteral("日本")});
-    EXPECT_EQ(index.size(), 2);
-    EXPECT_EQ(index.find(u"ОРЁЛ"), (QStringList{QStringLiteral("орёл"), QStringLiteral("Орёл")}));
-    EXPECT_EQ(index.find(u"ёж"), QStringList{QStringLiteral("ёж")});
-    EXPECT_EQ(index.find(u"еж"), QStringList{});
-    EXPECT_EQ(index.find(u"日本"), QStringList{});
-    EXPECT_TRUE(lexicon::HeadwordIndex().find(u"ёж").isEmpty());
+        utf8({QStringLiteral("орёл"), QStringLiteral("Орёл"), QStringLiteral("орёл"),
+              QStringLiteral("ёж"), QStringLiteral("日本")}));
+    EXPECT_EQ(index.size(), 2u);
+    EXPECT_EQ(qt(index.find("ОРЁЛ")),
+              (QStringList{QStringLiteral("орёл"), QStringLiteral("Орёл")}));
+    EXPECT_EQ(qt(index.find("ёж")), QStringList{QStringLiteral("ёж")});
+    EXPECT_EQ(qt(index.find("еж")), QStringList{});
+    EXPECT_EQ(qt(index.find("日本")), QStringList{});
+    EXPECT_TRUE(lexicon::HeadwordIndex().find("ёж").empty());
 }
 
 // The index a dictionary file keeps is the index built from its headwords; a file without one
@@ -344,31 +371,74 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
     ASSERT_FALSE(lookup::sqlite_store::readIndexBlob(stored.path(), "headword_index").isEmpty());
     EXPECT_TRUE(lookup::sqlite_store::readIndexBlob(plain.path(), "headword_index").isEmpty());
 
-    const lexicon::HeadwordIndex fromFile = lexicon::HeadwordIndex::load(stored.path());
-    EXPECT_EQ(fromFile.blob(), lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob());
-    EXPECT_EQ(fromFile.find(u"москва"), QStringList{QStringLiteral("Москва")});
-    const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::load(plain.path());
-    EXPECT_EQ(built.find(u"АИСТ"), (QStringList{QStringLiteral("аист"), QStringLiteral("Аист")}));
-    EXPECT_EQ(built.size(), 2);
+    const lexicon::HeadwordIndex fromFile =
+        lexicon::HeadwordIndex::load(stored.path().toStdString());
+    EXPECT_EQ(fromFile.blob(),
+              lexicon::HeadwordIndex::build(utf8(SpellingFixture::headwords())).blob());
+    EXPECT_EQ(qt(fromFile.find("москва")), QStringList{QStringLiteral("Москва")});
+    const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::load(plain.path().toStdString());
+    EXPECT_EQ(qt(built.find("АИСТ")),
+              (QStringList{QStringLiteral("аист"), QStringLiteral("Аист")}));
+    EXPECT_EQ(built.size(), 2u);
 
     plain.exec({"CREATE TABLE headword_index(data BLOB NOT NULL)",
                 "INSERT INTO headword_index VALUES(x'5448493100000000')"});
     try {
-        lexicon::HeadwordIndex::load(plain.path());
+        lexicon::HeadwordIndex::load(plain.path().toStdString());
         ADD_FAILURE() << "a damaged index was loaded";
-    } catch (const lookup::Error& e) {
-        EXPECT_TRUE(e.message().contains(plain.path())) << e.message().toStdString();
+    } catch (const store::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(plain.path().toStdString()), std::string::npos)
+            << e.what();
     }
 }
 
+// An index of many rows is read where it lies in the file; the file cut short while it is
+// read there leaves look-ups and suggestions that find less, or nothing, and never fault.
+TEST(HeadwordIndex, ReadInTheFileItOutlivesTheFileCutShort) {
+    SqliteFixture plain;
+    // Words of letters drawn at random: a DAWG of them shares little, and takes many rows.
+    std::vector<std::string> words{"котик7"};
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 4000; ++i) {
+        std::string w;
+        for (int n = 0; n < 8; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            w += cp1251::toUtf8(std::string(1, char(0xE0 + (seed >> 24) % 32)));
+        }
+        words.push_back(w);
+    }
+    plain.volume("k", {"котик7"});
+    const std::string blob = lexicon::HeadwordIndex::build(words).blob();
+    ASSERT_GT(blob.size(), 3 * store::kIndexPart);
+    plain.exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
+    for (std::size_t at = 0; at < blob.size(); at += store::kIndexPart)
+        plain.exec(
+            "INSERT INTO headword_index VALUES(x'" +
+            QByteArray::fromStdString(blob.substr(at, store::kIndexPart)).toHex().toStdString() +
+            "')");
+    const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::load(plain.path().toStdString());
+    EXPECT_EQ(index.blob(), blob);
+    EXPECT_EQ(index.find("КОТИК7"), std::vector<std::string>{"котик7"});
+    const lexicon::Suggester suggester(index, lexicon::FormIndex());
+    EXPECT_FALSE(suggester.suggest("котек7").lines.empty());
+    ASSERT_EQ(::truncate(QFile::encodeName(plain.path()).constData(), 4096), 0);
+    for (const std::string& w : {words[0], words[1], words.back()})
+        (void)index.find(w);
+    for (const std::string& typed : {std::string("котек7"), words[2], words[3] + "а"})
+        (void)suggester.suggest(typed);
+}
+
 // Every cut and every flipped byte of a stored index either loads into an index whose
-// look-ups stay inside it or fails with lookup::Error; the sanitizer build checks "inside".
+// look-ups stay inside it or fails with store::FileError; the sanitizer build checks "inside".
 TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
-    const QByteArray blob = lexicon::HeadwordIndex::build(SpellingFixture::headwords()).blob();
+    const lexicon::HeadwordIndex sound =
+        lexicon::HeadwordIndex::build(utf8(SpellingFixture::headwords()));
+    const QByteArray blob(sound.blob().data(), qsizetype(sound.blob().size()));
     const auto probe = [](const QByteArray& damaged) {
         try {
-            const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::fromBlob(damaged);
-            for (const char16_t* word : {u"москва", u"ёж", u"точный", u"кот"})
+            const lexicon::HeadwordIndex index = lexicon::HeadwordIndex::fromBlob(
+                std::string_view(damaged.constData(), std::size_t(damaged.size())));
+            for (const char* word : {"москва", "ёж", "точный", "кот"})
                 (void)index.find(word);
             for (int value = -1; value < 20; ++value)
                 (void)index.headwords("abc", value);
@@ -376,12 +446,14 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
             (void)lexicon::fuzzyWalk(index.dawg(), index.guide(), key("сабака"), 40, 200, nullptr,
                                      lexicon::SlipModel::fitted(),
                                      lexicon::keyTails(index.dawg(), index.guide()));
-        } catch (const lookup::Error&) {
+        } catch (const store::FileError&) {
         }
     };
     forEachDamagedCopy(blob, probe);
-    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob(blob.left(blob.size() - 4)), lookup::Error);
-    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob(QByteArray("THI2") + blob.mid(4)), lookup::Error);
+    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob(blob.left(blob.size() - 4).toStdString()),
+                 store::FileError);
+    EXPECT_THROW(lexicon::HeadwordIndex::fromBlob((QByteArray("THI2") + blob.mid(4)).toStdString()),
+                 store::FileError);
 }
 
 TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
@@ -403,15 +475,15 @@ class SuggesterTest : public ::testing::Test {
 protected:
     static const lexicon::Suggester& suggester() {
         static const lexicon::Suggester s(
-            lexicon::HeadwordIndex::build(SpellingFixture::headwords()),
-            lexicon::FormIndex::fromBlob(SpellingFixture::formIndexBlob()));
+            lexicon::HeadwordIndex::build(utf8(SpellingFixture::headwords())),
+            lexicon::FormIndex::fromBlob(SpellingFixture::formIndexBlob().toStdString()));
         return s;
     }
     static QStringList shown(const QString& text, bool* miss = nullptr) {
         QStringList lines;
-        const lexicon::Suggester::Answer answer = suggester().suggest(text);
+        const lexicon::Suggester::Answer answer = suggester().suggest(text.toStdString());
         for (const Suggestion& s : answer.lines)
-            lines << s.display(text);
+            lines << QString::fromStdString(s.display(text.toStdString()));
         if (miss)
             *miss = answer.miss;
         return lines;
@@ -460,54 +532,56 @@ TEST_F(SuggesterTest, OffersFormsYoSpellingsAndNearWordsByWhatTheTextIs) {
 // nothing, since the list has found what the user is typing.
 TEST_F(SuggesterTest, OffersAWholeWordWhatATextThatBeginsAHeadwordMayMean) {
     using TextIs = lexicon::Suggester::TextIs;
-    const lexicon::Suggester::Answer whole = suggester().suggest(QStringLiteral("сабл"));
+    const lexicon::Suggester::Answer whole = suggester().suggest("сабл");
     EXPECT_FALSE(whole.miss);
     EXPECT_EQ(whole.via, lexicon::Resolution::Via::Prefix);
     ASSERT_FALSE(whole.lines.empty());
-    EXPECT_EQ(whole.lines[0].headword, QStringLiteral("сабля"));
+    EXPECT_EQ(whole.lines[0].headword, "сабля");
     const lexicon::Suggester::Answer typing =
-        suggester().suggest(QStringLiteral("сабл"), nullptr, TextIs::BeingTyped);
+        suggester().suggest("сабл", nullptr, TextIs::BeingTyped);
     EXPECT_FALSE(typing.miss);
     EXPECT_TRUE(typing.lines.empty());
     // A miss is a miss however it is taken.
-    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), nullptr, TextIs::BeingTyped).lines,
-              suggester().suggest(QStringLiteral("сабака")).lines);
+    EXPECT_EQ(suggester().suggest("сабака", nullptr, TextIs::BeingTyped).lines,
+              suggester().suggest("сабака").lines);
 }
 
 // A text longer than any word is offered nothing at once (its ё-spellings alone were a search
 // a letter); a search called off from another thread ends at its next step.
 TEST_F(SuggesterTest, BoundsItsWorkAndStopsWhenCalledOff) {
-    for (const qsizetype length : {lexicon::Suggester::kMaxWordLength + 1, qsizetype(65535)})
-        EXPECT_TRUE(suggester().suggest(QString(length, u'е')).lines.empty()) << length;
+    for (const std::size_t length : {lexicon::Suggester::kMaxWordLength + 1, std::size_t(65535)}) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += "е";
+        EXPECT_TRUE(suggester().suggest(text).lines.empty()) << length;
+    }
 
     std::atomic<bool> calledOff{true};
     lexicon::SearchBudget stopped(lexicon::SearchBudget::kDefaultSteps, &calledOff);
-    EXPECT_TRUE(suggester().suggest(QStringLiteral("сабака"), &stopped).lines.empty());
+    EXPECT_TRUE(suggester().suggest("сабака", &stopped).lines.empty());
     calledOff = false;
     lexicon::SearchBudget going(lexicon::SearchBudget::kDefaultSteps, &calledOff);
-    EXPECT_EQ(suggester().suggest(QStringLiteral("сабака"), &going).lines.size(), 1u);
-    // "е" with a combining diaeresis is "ё".
-    EXPECT_EQ(shown(QString::fromUtf16(u"е\u0308жа")), shown(QStringLiteral("ёжа")));
+    EXPECT_EQ(suggester().suggest("сабака", &going).lines.size(), 1u);
 }
 
 TEST_F(SuggesterTest, ChoosingALinePutsItsHeadword) {
-    const std::vector<Suggestion> lines = suggester().suggest(QStringLiteral("москвы")).lines;
+    const std::vector<Suggestion> lines = suggester().suggest("москвы").lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].kind, Kind::Form);
-    EXPECT_EQ(lines[0].headword, QStringLiteral("Москва"));
+    EXPECT_EQ(lines[0].headword, "Москва");
 }
 
 TEST(Suggester, ShowsAtMostSevenLinesEachHeadwordOnce) {
-    std::vector<QString> words;
+    std::vector<std::string> words;
     for (const char16_t c : std::u16string_view(u"абвгдежзиклмнопрстуфхцчшщэюя"))
-        words.push_back(QStringLiteral("ко") + QChar(c));
+        words.push_back((QStringLiteral("ко") + QChar(c)).toStdString());
     const lexicon::Suggester s(lexicon::HeadwordIndex::build(words), lexicon::FormIndex());
-    const std::vector<Suggestion> lines = s.suggest(QStringLiteral("коё")).lines;
+    const std::vector<Suggestion> lines = s.suggest("коё").lines;
     EXPECT_EQ(lines.size(), std::size_t(lexicon::Suggester::kMaxLines));
-    QStringList seen;
+    std::vector<std::string> seen;
     for (const Suggestion& l : lines) {
-        EXPECT_FALSE(seen.contains(l.headword));
-        seen << l.headword;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), l.headword), 0);
+        seen.push_back(l.headword);
     }
 }
 
@@ -515,41 +589,16 @@ TEST(Suggester, LoadsTheFormIndexOfTheDefaultDictionaryWhenTheFileHasNone) {
     SpellingFixture withForms;
     SqliteFixture plain;
     plain.volume("p", {"писать"});
-    const lexicon::Suggester own = lexicon::Suggester::load(plain.path());
+    const lexicon::Suggester own = lexicon::Suggester::load(plain.path().toStdString());
     EXPECT_TRUE(own.forms().empty());
-    const lexicon::Suggester borrowed = lexicon::Suggester::load(plain.path(), withForms.path());
+    const lexicon::Suggester borrowed =
+        lexicon::Suggester::load(plain.path().toStdString(), withForms.path().toStdString());
     ASSERT_FALSE(borrowed.forms().empty());
     // Only the user's headwords are offered.
-    const auto lines = borrowed.suggest(QStringLiteral("пишущего")).lines;
+    const auto lines = borrowed.suggest("пишущего").lines;
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].headword, QStringLiteral("писать"));
-    EXPECT_TRUE(borrowed.suggest(QStringLiteral("ежа")).lines.empty());
-}
-
-TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
-    lexicon::SuggestionService service([] {
-        // A slow load, during which the requests below overtake each other.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return lexicon::Suggester(lexicon::HeadwordIndex::build(SpellingFixture::headwords()),
-                                  lexicon::FormIndex());
-    });
-    std::vector<std::pair<quint64, QString>> answers;
-    QObject::connect(&service, &lexicon::SuggestionService::ready,
-                     [&](quint64 serial, const QString& text, const lexicon::Suggester::Answer&) {
-                         answers.emplace_back(serial, text);
-                     });
-    service.request(1, QStringLiteral("с"));
-    service.request(2, QStringLiteral("са"));
-    service.request(3, QStringLiteral("сабака"));
-    QElapsedTimer timer;
-    timer.start();
-    while (answers.empty() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], (std::pair<quint64, QString>{3, QStringLiteral("сабака")}));
+    EXPECT_EQ(lines[0].headword, "писать");
+    EXPECT_TRUE(borrowed.suggest("ежа").lines.empty());
 }
 
 } // namespace

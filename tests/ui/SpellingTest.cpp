@@ -2,6 +2,7 @@
 #include "lookup/ConnectionSetting.h"
 #include "lookup/DictionaryTable.h"
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
 #include "lookup/VolumeCache.h"
 #include "ui/Announcement.h"
 #include "ui/Application.h"
@@ -548,12 +549,12 @@ void SpellingTest::theIndexesComeOutOfTheVolumeCachesMemory() {
     QVERIFY(open());
     lookup::VolumeCache& cache = form_->ADOTable1->volumeCache();
     const int64_t budget = cache.limit();
-    const int64_t indexes = lexicon::Suggester::load(db_->path()).memoryBytes();
+    const int64_t indexes = model::loadSuggester(db_->path()).memoryBytes();
     QVERIFY(indexes > 0);
     QVERIFY(typeAndWait(QStringLiteral("сабака")));
     QCOMPARE(cache.limit(), budget - indexes);
     // Loaded again (another dictionary, say), they are taken from the same budget, not twice.
-    spelling().setSuggester([file = db_->path()] { return lexicon::Suggester::load(file); });
+    spelling().setSuggester([file = db_->path()] { return model::loadSuggester(file); });
     form_->EFam->clear();
     QVERIFY(typeAndWait(QStringLiteral("пишущего")));
     QCOMPARE(cache.limit(), budget - indexes);

@@ -13,9 +13,12 @@
 #include "lookup/SearchFlow.h"
 #include "text/StressMarks.h"
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
+#include "store/IndexFile.h"
 #include "lookup/VisibleRows.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -157,15 +160,16 @@ QString dictionaryFile(const lookup::DictionaryTable& table) {
 lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream& err,
                              bool& damaged) {
     try {
-        return lexicon::Suggester::load(dictionaryFile(table), lexicon::defaultDictionaryFile());
+        return model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
     } catch (const lookup::Error& e) {
         err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
         damaged = true;
     }
     try {
-        return lexicon::Suggester(lexicon::HeadwordIndex::load(dictionaryFile(table)),
-                                  lexicon::FormIndex());
-    } catch (const lookup::Error&) {
+        return lexicon::Suggester(
+            lexicon::HeadwordIndex::load(QFile::encodeName(dictionaryFile(table)).toStdString()),
+            lexicon::FormIndex());
+    } catch (const store::FileError&) {
     }
     return {};
 }
@@ -395,7 +399,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         if (!word.isEmpty()) {
             if (!words)
                 words = loadWords(table, err, damaged);
-            const lexicon::Resolution what = words->resolve(word);
+            const lexicon::Resolution what = words->resolve(word.toStdString());
             using Via = lexicon::Resolution::Via;
             if (what.via == Via::Headword || what.via == Via::Form) {
                 if (what.via == Via::Headword) {
@@ -509,15 +513,16 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
         lexicon::Suggester suggester;
         bool damaged = false;
         try {
-            suggester =
-                lexicon::Suggester::load(dictionaryFile(table), lexicon::defaultDictionaryFile());
+            suggester = model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
         } catch (const lookup::Error& e) {
             err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
             damaged = true;
             try {
-                suggester = lexicon::Suggester(lexicon::HeadwordIndex::load(dictionaryFile(table)),
-                                               lexicon::FormIndex());
-            } catch (const lookup::Error&) {
+                suggester =
+                    lexicon::Suggester(lexicon::HeadwordIndex::load(
+                                           QFile::encodeName(dictionaryFile(table)).toStdString()),
+                                       lexicon::FormIndex());
+            } catch (const store::FileError&) {
             }
         }
         bool first = true;
@@ -526,9 +531,9 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 break;
             const QString word = lookup::search_flow::composed(typed);
             // What the window offers, and whether it is a miss, by the same rule.
-            const lexicon::Suggester::Answer answer = suggester.suggest(word);
+            const model::Answer answer = model::suggest(suggester, word);
             const bool miss = answer.miss;
-            const std::vector<lexicon::Suggestion>& lines = answer.lines;
+            const std::vector<model::Suggestion>& lines = answer.lines;
             if (lines.empty())
                 status = damaged ? 2 : std::max(status, 1);
             // Made whole before any of it is written, as a record of lookup.
@@ -537,7 +542,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 record = "{\"word\":" + jsonString(word) +
                          ",\"miss\":" + (miss ? "true" : "false") + ",\"suggestions\":[";
                 for (std::size_t i = 0; i < lines.size(); ++i) {
-                    const lexicon::Suggestion& s = lines[i];
+                    const model::Suggestion& s = lines[i];
                     record += std::string(i ? "," : "") +
                               "{\"text\":" + jsonString(s.display(word)) + ",\"kind\":\"" +
                               kindName(s.kind) + "\",\"word\":" + jsonString(s.word) +
@@ -555,7 +560,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             }
             if (!first)
                 record += '\n';
-            for (const lexicon::Suggestion& s : lines)
+            for (const model::Suggestion& s : lines)
                 record += s.display(word).toStdString() + '\n';
             out << record;
             first = false;

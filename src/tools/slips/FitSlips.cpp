@@ -18,6 +18,7 @@
 #include "text/Cp1251Bytes.h"
 #include "lexicon/SlipModel.h"
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,7 @@ Score score(const lexicon::Suggester& suggester, const std::vector<misspelling_s
     Score s;
     for (const misspelling_set::Pair& p : pairs) {
         const QString meant = QString::fromStdString(p.meant);
-        const auto lines = suggester.suggest(QString::fromStdString(p.typed)).lines;
+        const auto lines = model::suggest(suggester, QString::fromStdString(p.typed)).lines;
         for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
             if (misspelling_set::sameWord(lines[i].word, meant) ||
                 misspelling_set::sameWord(lines[i].headword, meant)) {
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    lexicon::Suggester suggester = lexicon::Suggester::load(QString::fromUtf8(argv[2]));
+    lexicon::Suggester suggester = model::loadSuggester(QString::fromUtf8(argv[2]));
     // The weights the sweeps begin from, whatever lexicon/SlipWeights.h holds now.
     lexicon::Ranking best;
     best.priorWeight = 1.0;

@@ -442,8 +442,14 @@ void StoreWriter::commit() {
     // Every headword in one index beside the volumes, so that a reader finds a word by its
     // whole spelling, or near it, without a pass over every volume.
     if (!headwords_.empty()) {
-        const QByteArray index = lexicon::HeadwordIndex::build(headwords_).blob();
+        std::vector<std::string> utf8;
+        utf8.reserve(headwords_.size());
+        for (const QString& h : headwords_)
+            if (!h.isNull())
+                utf8.push_back(h.toStdString());
         headwords_ = {};
+        const lexicon::HeadwordIndex built = lexicon::HeadwordIndex::build(utf8);
+        const QByteArray index(built.blob().data(), qsizetype(built.blob().size()));
         exec("CREATE TABLE headword_index(data BLOB NOT NULL)");
         // In rows of a page each, as the form index: a short look-up reads the few it needs.
         for (qsizetype at = 0; at < index.size(); at += qsizetype(form_index::kPart))

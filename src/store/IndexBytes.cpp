@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lexicon/IndexBytes.h"
+#include "store/IndexBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace lexicon {
-
-using stored_blob::Damaged;
+namespace store {
 
 std::string IndexBytes::text(std::uint64_t at, std::size_t n) const {
     std::string s(n, '\0');
@@ -223,4 +221,4 @@ void Dawg::check() const {
 }
 
 } // namespace index_layout
-} // namespace lexicon
+} // namespace store

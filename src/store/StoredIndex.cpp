@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lexicon/StoredIndex.h"
+#include "store/StoredIndex.h"
 
-#include "lexicon/FormIndexFormat.h"
 #include "store/StoreSql.h"
 
 #include <sqlite3.h>
 
 #include <cstring>
 
-namespace lexicon {
-
-using stored_blob::Damaged;
+namespace store {
 
 namespace {
 
@@ -25,7 +22,7 @@ std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
     if (rc != SQLITE_OK)
         throw Damaged{kUnreadable};
     // Read in place a row at a time: rows no longer than the pages they are kept in.
-    if (!rows || rows->part > sqlite3_int64(form_index::kPart))
+    if (!rows || rows->part > sqlite3_int64(kIndexPart))
         return nullptr;
     auto bytes = std::shared_ptr<StoredIndexBytes>(new StoredIndexBytes());
     bytes->db_ = db;
@@ -85,4 +82,4 @@ std::string StoredIndexBytes::all() const {
     return whole;
 }
 
-} // namespace lexicon
+} // namespace store

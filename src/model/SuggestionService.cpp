@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lexicon/SuggestionService.h"
+#include "model/SuggestionService.h"
 
 #include "lookup/Error.h"
+#include "store/IndexFile.h"
 
-namespace lexicon {
+namespace model {
 
-SuggestionService::SuggestionService(std::function<Suggester()> load, QObject* parent)
+SuggestionService::SuggestionService(std::function<lexicon::Suggester()> load, QObject* parent)
     : QObject(parent), load_(std::move(load)) {}
 
 SuggestionService::~SuggestionService() {
@@ -20,7 +21,8 @@ SuggestionService::~SuggestionService() {
         thread_.join();
 }
 
-void SuggestionService::request(quint64 serial, const QString& text, Suggester::TextIs textIs) {
+void SuggestionService::request(quint64 serial, const QString& text,
+                                lexicon::Suggester::TextIs textIs) {
     {
         const std::lock_guard lock(mutex_);
         pending_ = Request{serial, text, textIs};
@@ -32,7 +34,7 @@ void SuggestionService::request(quint64 serial, const QString& text, Suggester::
 }
 
 void SuggestionService::run() {
-    std::optional<Suggester> suggester;
+    std::optional<lexicon::Suggester> suggester;
     bool prepared = false;
     for (;;) {
         Request r;
@@ -57,6 +59,8 @@ void SuggestionService::run() {
                 suggester = load_();
             } catch (const lookup::Error&) {
                 suggester.emplace();
+            } catch (const store::FileError&) {
+                suggester.emplace();
             } catch (const std::bad_alloc&) {
                 suggester.emplace();
             }
@@ -72,8 +76,8 @@ void SuggestionService::run() {
             if (pending_)
                 continue;
         }
-        SearchBudget budget(SearchBudget::kDefaultSteps, &cancelled_);
-        Suggester::Answer answer = suggester->suggest(r.text, &budget, r.textIs);
+        lexicon::SearchBudget budget(lexicon::SearchBudget::kDefaultSteps, &cancelled_);
+        Answer answer = suggest(*suggester, r.text, &budget, r.textIs);
         // Delivered on this object's thread; the queued call is dropped if the object is gone.
         QMetaObject::invokeMethod(
             this,
@@ -84,4 +88,4 @@ void SuggestionService::run() {
     }
 }
 
-} // namespace lexicon
+} // namespace model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lexicon/IndexBytes.h"
+#include "store/IndexBytes.h"
 
 #include <memory>
 #include <optional>
@@ -11,17 +11,17 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace lexicon {
+namespace store {
 
 // The bytes of an index that the dictionary file keeps in the rows of a small table (the form
-// index, the headword index: rows of form_index::kPart bytes, joined in rowid order), read a row
+// index, the headword index: rows of kIndexPart bytes, joined in rowid order), read a row
 // at a time as they are asked for, each row once. A short look-up touches a few dozen rows of
 // an index of thousands. The connection must outlive this and be used by one thread.
 class StoredIndexBytes final : public IndexBytes {
 public:
     // The index in table `table`; nothing when the file has no such table, or keeps the index in
     // rows of another layout (an older file's one row), which is then read whole. Throws
-    // stored_blob::Damaged when the rows cannot be read.
+    // Damaged when the rows cannot be read.
     static std::shared_ptr<const StoredIndexBytes> open(sqlite3* db, const std::string& table);
     ~StoredIndexBytes() override;
 
@@ -43,4 +43,4 @@ private:
     mutable std::unordered_map<std::uint64_t, std::string> read_;
 };
 
-} // namespace lexicon
+} // namespace store

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lexicon/Suggester.h"
+#include "model/Suggestions.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace lexicon {
+namespace model {
 
 // Computes suggestions on a thread of its own, so that no keystroke waits for them. Only the
 // newest request counts: one that is overtaken before its turn is never computed, and every
@@ -24,30 +25,30 @@ namespace lexicon {
 class SuggestionService : public QObject {
     Q_OBJECT
 public:
-    // `load` runs on the service's thread; a lookup::Error from it leaves the service without
-    // suggestions (each answer then is empty).
-    explicit SuggestionService(std::function<Suggester()> load, QObject* parent = nullptr);
+    // `load` runs on the service's thread; a lookup::Error or store::FileError from it leaves
+    // the service without suggestions (each answer then is empty).
+    explicit SuggestionService(std::function<lexicon::Suggester()> load, QObject* parent = nullptr);
     ~SuggestionService() override;
 
-    // Asks what `text` is and for its suggestions (Suggester::suggest, the text taken as
+    // Asks what `text` is and for its suggestions (model::suggest(), the text taken as
     // `textIs` says); answered by ready() with the same `serial`, on this object's thread.
     void request(quint64 serial, const QString& text,
-                 Suggester::TextIs textIs = Suggester::TextIs::BeingTyped);
+                 lexicon::Suggester::TextIs textIs = lexicon::Suggester::TextIs::BeingTyped);
 
 signals:
     // The indexes are loaded and hold `memoryBytes`; sent once, before the first answer.
     void loaded(qint64 memoryBytes);
-    void ready(quint64 serial, const QString& text, const lexicon::Suggester::Answer& answer);
+    void ready(quint64 serial, const QString& text, const model::Answer& answer);
 
 private:
     struct Request {
         quint64 serial = 0;
         QString text;
-        Suggester::TextIs textIs = Suggester::TextIs::BeingTyped;
+        lexicon::Suggester::TextIs textIs = lexicon::Suggester::TextIs::BeingTyped;
     };
     void run();
 
-    std::function<Suggester()> load_;
+    std::function<lexicon::Suggester()> load_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;
@@ -58,4 +59,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace lexicon
+} // namespace model
