@@ -422,6 +422,14 @@ The manual page tarvel-dict(1) says more.
         <translation>неизвестная команда %1</translation>
     </message>
     <message>
+        <source>no headword begins with &quot;%1&quot;</source>
+        <translation>ни одно заглавное слово не начинается с «%1»</translation>
+    </message>
+    <message>
+        <source>no suggestion for &quot;%1&quot;</source>
+        <translation>нет предложений для «%1»</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is neither a headword nor a word form; the first headword that begins with it is &quot;%2&quot; (--prefix shows it)</source>
         <translation>«%1» — не заглавное слово и не словоформа; первое заглавное слово, которое с него начинается, — «%2» (его показывает --prefix)</translation>
     </message>

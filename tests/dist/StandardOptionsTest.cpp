@@ -286,8 +286,9 @@ struct LocaleCase {
     QStringList locale;
     QStringList args;
     int status;
-    const char* out; // how standard output begins ("" : it is empty)
-    const char* err; // a part of standard error ("" : it is empty)
+    const char* out;      // how standard output begins ("" : it is empty)
+    const char* err;      // a part of standard error ("" : it is empty)
+    bool looksUp = false; // it needs the default dictionary
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* os) {
@@ -304,6 +305,8 @@ TEST_P(ToolsSpeakTheLocale, HelpAndErrors) {
     const QString program = programPath(QString::fromLatin1(c.program));
     if (program.isEmpty())
         GTEST_SKIP() << c.program << " is not built here";
+    if (c.looksUp && !QFile::exists(QStringLiteral(TARVEL_DEFAULT_DICTIONARY)))
+        GTEST_SKIP() << "this build makes no default dictionary";
     expectAnswer(run(program, c.args, home.path(), c.locale), c.status, c.out, c.err);
 }
 
@@ -354,6 +357,32 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "tarvel-query 1.0.0.0\nСловарь: ",
                    ""},
+        // A word that no headword begins with, and one without suggestions: by the look-up
+        // that runs without Qt and by the full tool.
+        LocaleCase{"query_miss_LANG",
+                   "tarvel-query",
+                   kRussian,
+                   {QStringLiteral("lookup"), QStringLiteral("зз")},
+                   1,
+                   "",
+                   "tarvel-query: ни одно заглавное слово не начинается с «зз»\n",
+                   true},
+        LocaleCase{"query_miss_English",
+                   "tarvel-query",
+                   kEnglish,
+                   {QStringLiteral("lookup"), QStringLiteral("зз")},
+                   1,
+                   "",
+                   "tarvel-query: no headword begins with \"зз\"\n",
+                   true},
+        LocaleCase{"query_no_suggestion_LANG",
+                   "tarvel-query",
+                   kRussian,
+                   {QStringLiteral("suggest"), QStringLiteral("ъъъъъъъъъъъъ")},
+                   1,
+                   "",
+                   "tarvel-query: нет предложений для «ъъъъъъъъъъъъ»\n",
+                   true},
         LocaleCase{"query_missing_dictionary", "tarvel-query", kRussian, kMissing, 2, "",
                    "ADOTable1: Файл словаря «/nonexistent/spelling.sqlite» не существует"},
         LocaleCase{

@@ -457,7 +457,11 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                            .toStdString()
                     << '\n';
             else
-                err << "tarvel-query: no headword begins with \"" << word.toStdString() << "\"\n";
+                err << "tarvel-query: "
+                    << QCoreApplication::translate("tarvel-query", "no headword begins with \"%1\"")
+                           .arg(word)
+                           .toStdString()
+                    << '\n';
             return;
         }
         if (answer.via == lookup_record::Via::Prefix)
@@ -555,7 +559,11 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
                 continue;
             }
             if (lines.empty()) {
-                err << "tarvel-query: no suggestion for \"" << word.toStdString() << "\"\n";
+                err << "tarvel-query: "
+                    << QCoreApplication::translate("tarvel-query", "no suggestion for \"%1\"")
+                           .arg(word)
+                           .toStdString()
+                    << '\n';
                 continue;
             }
             if (!first)

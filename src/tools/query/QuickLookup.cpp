@@ -285,7 +285,8 @@ public:
                                         "shows it)"),
                     {word, answer.hits.front().headword}));
             else
-                tell("no headword begins with \"" + word + "\"");
+                tell(messages::arg(
+                    messages::translate("tarvel-query", "no headword begins with \"%1\""), {word}));
             return true;
         }
         if (answer.via == lookup_record::Via::Prefix)
