@@ -26,4 +26,9 @@ std::string translate(const char* context, const char* source);
 // that an argument holding "%2" stays as it is. A marker without an argument stays too.
 std::string arg(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// A text from outside (a word of the user's, a line of a file) as a message shows it: control
+// characters (C0, DEL) written as \xHH, so that a word list cannot drive the terminal that
+// reads the messages, and a backslash as \\ so that the two stay apart.
+std::string quotedText(std::string_view utf8);
+
 } // namespace messages

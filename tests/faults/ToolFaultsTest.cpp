@@ -611,6 +611,19 @@ const std::vector<ToolCase>& cases() {
          false,
          {"HOME=/", "XDG_CACHE_HOME"}},
 
+        // A word list cannot drive the terminal that reads the messages: control characters of
+        // a word, from the arguments or from standard input, are shown escaped.
+        {"ControlCharactersOfAMissAreEscaped",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "-", "зз\x1b[2J"},
+         keyedSpelling({}),
+         QByteArray("ю\x1b]0;x\x07\n"),
+         nullptr,
+         1,
+         "^tarvel-query: no headword begins with \"ю\\\\x1B\\]0;x\\\\x07\"\n"
+         "tarvel-query: no headword begins with \"зз\\\\x1B\\[2J\"\n$",
+         ""},
+
         // A dictionary file that lies: a row whose key is not its headword's is found as the
         // window finds it, not through the index.
         {"LookupPastAKeyThatLies",

@@ -11,6 +11,7 @@
 #include "lookup/DictionaryTable.h"
 #include "lookup/Error.h"
 #include "lookup/SearchFlow.h"
+#include "text/Messages.h"
 #include "text/StressMarks.h"
 #include "lexicon/Suggester.h"
 #include "model/Suggestions.h"
@@ -197,6 +198,11 @@ QString homeOf(const QString& headword) {
         HomeVolume(cp1251::lowercase(cp1251::encode(headword)));
     const std::string_view name = home ? *home : kUnroutedTable;
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// A word of the user's as a message shows it (messages::quotedText()).
+QString shown(const QString& word) {
+    return QString::fromStdString(messages::quotedText(word.toStdString()));
 }
 
 const char* kindName(lexicon::Suggestion::Kind kind) {
@@ -453,13 +459,14 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                            "\"%1\" is neither a headword nor a word form; the first "
                            "headword that begins with it is \"%2\" (--prefix "
                            "shows it)")
-                           .arg(word, QString::fromStdString(answer.hits.front().headword))
+                           .arg(shown(word),
+                                shown(QString::fromStdString(answer.hits.front().headword)))
                            .toStdString()
                     << '\n';
             else
                 err << "tarvel-query: "
                     << QCoreApplication::translate("tarvel-query", "no headword begins with \"%1\"")
-                           .arg(word)
+                           .arg(shown(word))
                            .toStdString()
                     << '\n';
             return;
@@ -561,7 +568,7 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
             if (lines.empty()) {
                 err << "tarvel-query: "
                     << QCoreApplication::translate("tarvel-query", "no suggestion for \"%1\"")
-                           .arg(word)
+                           .arg(shown(word))
                            .toStdString()
                     << '\n';
                 continue;

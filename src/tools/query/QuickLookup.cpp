@@ -283,10 +283,12 @@ public:
                                         "\"%1\" is neither a headword nor a word form; the first "
                                         "headword that begins with it is \"%2\" (--prefix "
                                         "shows it)"),
-                    {word, answer.hits.front().headword}));
+                    {messages::quotedText(word),
+                     messages::quotedText(answer.hits.front().headword)}));
             else
                 tell(messages::arg(
-                    messages::translate("tarvel-query", "no headword begins with \"%1\""), {word}));
+                    messages::translate("tarvel-query", "no headword begins with \"%1\""),
+                    {messages::quotedText(word)}));
             return true;
         }
         if (answer.via == lookup_record::Via::Prefix)
