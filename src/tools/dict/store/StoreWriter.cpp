@@ -82,9 +82,11 @@ void guardTemp() {
             ::sigfillset(&action.sa_mask);
             struct sigaction before {};
             ::sigaction(s, nullptr, &before);
-            // A signal ignored when the program started stays ignored: `nohup` asked for SIGHUP
-            // to be, a shell for SIGINT in a background job.
-            if (before.sa_handler != SIG_IGN)
+            // Only a signal that would end the program is taken: one ignored when the program
+            // started stays ignored (`nohup` asked for SIGHUP to be, a shell for SIGINT in a
+            // background job), and one that a handler of the process's own takes (a test
+            // harness's timer, say) stays that handler's.
+            if (before.sa_handler == SIG_DFL && !(before.sa_flags & SA_SIGINFO))
                 ::sigaction(s, &action, nullptr);
         };
         for (const int s : kEndingSignals)
