@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -289,6 +290,65 @@ TEST(ResolverOnTheShippedDictionary, AnswersTheWordAsked) {
             ASSERT_FALSE(r.headwords.empty()) << c.text;
             EXPECT_EQ(r.headwords.front(), c.first) << c.text;
         }
+    }
+}
+
+// The reading a reader means comes first, the text's own headword among the others by the same
+// figures; a name gives way to a common word typed small, and comes first typed with a capital.
+TEST(ResolverOnTheShippedDictionary, NamesFirstTheReadingMeant) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const lexicon::HeadwordIndex words = lexicon::HeadwordIndex::load(shipped);
+    const lexicon::FormIndex forms = lexicon::FormIndex::load(shipped);
+    const lexicon::Resolver resolver(words.table(), forms.table(), true);
+    const struct {
+        const char* text;
+        const char* first;  // the first reading
+        const char* second; // the next, where it matters; null for any
+    } cases[] = {
+        {"было", "быть", "было"},             // the particle is a headword, but seldom meant
+        {"есть", "быть", "есть"},             // the verb 'to eat' likewise
+        {"казалось", "казаться", "казалось"}, // the conjunction
+        {"надел", "надеть", "надел"},         // the noun
+        {"все", "весь", nullptr},             // not the adverb всё
+        {"того", "тот", "Того"},              // the country typed small
+        {"том", "тот", nullptr},              // not 'volume'
+        {"лет", "год", nullptr},              // not лёт
+        {"голову", "голова", "Голов"},        // the surname shares the label вин. ед.
+        {"свете", "свет", "Света"},           // the name's labels are more than the noun's
+        {"сами", "сам", nullptr},
+        {"пил", "пить", nullptr},
+        {"дали", "дать", nullptr},
+        {"мира", "мир", "миро"},
+        {"Того", "Того", "тот"}, // typed with a capital, the name
+        {"Блинов", "Блинов", "блин"},
+        {"ТОГО", "тот", "Того"},     // in capitals alone, the figures
+        {"книга", "книга", nullptr}, // a headword that is no other's form
+        {"ёж", "ёж", nullptr},
+        {"еж", "ёж", nullptr},
+        {"мне", "я", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Resolution r = resolver.resolve(c.text);
+        ASSERT_FALSE(r.readings.empty()) << c.text;
+        EXPECT_EQ(r.readings.front().headword, c.first) << c.text;
+        if (c.second) {
+            ASSERT_GE(r.readings.size(), 2U) << c.text;
+            EXPECT_EQ(r.readings[1].headword, c.second) << c.text;
+        }
+        // Every headword and every form line is a reading, each once.
+        for (const std::string& h : r.headwords)
+            EXPECT_EQ(std::count_if(r.readings.begin(), r.readings.end(),
+                                    [&](const lexicon::FormOf& f) { return f.headword == h; }),
+                      1)
+                << c.text << " " << h;
+        for (const lexicon::FormOf& f : r.forms)
+            EXPECT_EQ(
+                std::count_if(r.readings.begin(), r.readings.end(),
+                              [&](const lexicon::FormOf& g) { return g.headword == f.headword; }),
+                1)
+                << c.text << " " << f.headword;
     }
 }
 

@@ -579,22 +579,26 @@ std::optional<Answer> lookup(const std::vector<std::string>& args, const Environ
                 const lexicon::Resolution what = resolver.resolve(word);
                 lookup_record::Answer a;
                 a.word = word;
-                if (what.via == lexicon::Resolution::Via::Headword) {
+                const bool headwordFirst = what.via == lexicon::Resolution::Via::Headword &&
+                                           (what.readings.empty() || what.readings.front().spelt);
+                if (headwordFirst) {
                     const std::optional<Row> r = entryOf(what.headwords.front());
                     if (!r)
                         throw Delegate{};
                     a.via = lookup_record::Via::Headword;
                     a.hits.push_back({r->headword, r->entry, {}});
-                    for (const lexicon::FormOf& f : what.forms)
-                        a.readings.push_back(
-                            {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
-                } else if (what.via == lexicon::Resolution::Via::Form && o.json) {
+                    for (const lexicon::FormOf& f : what.readings)
+                        if (f.headword != what.headwords.front())
+                            a.readings.push_back(
+                                {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                } else if (what.via != lexicon::Resolution::Via::Prefix &&
+                           what.via != lexicon::Resolution::Via::Nothing && o.json) {
                     // The line "... is a form of ..." speaks the user's language: in text, the
                     // full tool's.
-                    for (const lexicon::FormOf& f : what.forms)
+                    for (const lexicon::FormOf& f : what.readings)
                         if (const std::optional<Row> r = entryOf(f.headword))
-                            a.hits.push_back(
-                                {r->headword, r->entry, lookup_record::joinLabels(f.labels)});
+                            a.hits.push_back({r->headword, r->entry,
+                                              lookup_record::joinLabels(f.labels), !f.spelt});
                     if (a.hits.empty())
                         throw Delegate{};
                     a.via = lookup_record::Via::Form;
