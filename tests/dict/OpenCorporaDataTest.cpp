@@ -292,6 +292,27 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     EXPECT_EQ(entry("днк"), "");
 }
 
+// The short passive participles stand in their verb's entry, with their stress, on a line of
+// their own: a text read as one (даны, сказано) finds them there, not a homograph's stress.
+TEST_F(OpenCorporaDataTest, ShortPassiveParticiplesStandOnALineOfTheirOwn) {
+    const struct {
+        const char* verb;
+        const char* line;
+    } cases[] = {
+        {"сказать", "кратк. прич. страд. прош.: ска́зан, ска́зана, ска́зано, ска́заны"},
+        {"дать", "кратк. прич. страд. прош.: дан, да́на, да́но, да́ны"},
+        {"окружить", "кратк. прич. страд. прош.: окружён, окружена́, окружено́, окружены́"},
+        {"написать", "кратк. прич. страд. прош.: напи́сан, напи́сана, напи́сано, напи́саны"},
+        {"любить", "кратк. прич. страд. наст.: лю́бим, лю́бима, лю́бимо, лю́бимы"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = entry(c.verb);
+        EXPECT_NE((text + "\n").find(std::string("\n") + c.line + "\n"), std::string::npos)
+            << c.verb << "\n"
+            << text;
+    }
+}
+
 // Over every entry: no "только ед." above a plural row nor "только мн." above a singular one,
 // and brackets only round the variants of a slot.
 TEST_F(OpenCorporaDataTest, NoEntryContradictsItsRowsAndBracketsHoldOnlyVariants) {
