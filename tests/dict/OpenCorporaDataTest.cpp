@@ -292,6 +292,42 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     EXPECT_EQ(entry("днк"), "");
 }
 
+// An ordinal is a headword of its own with its full paradigm; its cardinal lists it no more,
+// neither as a group of its own nor as variants of its own forms.
+TEST_F(OpenCorporaDataTest, OrdinalsAreHeadwordsOfTheirOwn) {
+    const struct {
+        const char* ordinal;
+        std::vector<const char*> lines;
+        const char* cardinal;
+    } cases[] = {
+        {"первый",
+         {"первый — порядк. числ.",
+          "м.: первый, первого, первому, первый (первого), первым, первом",
+          "ж.: первая, первой, первой, первую, первой, первой",
+          "ср.: первое, первого, первому, первое, первым, первом",
+          "мн.: первые, первых, первым, первые (первых), первыми, первых",
+          "превосх.: первейший, наипервейший"},
+         "один"},
+        {"второй", {"м.: второй, второго, второму, второй (второго), вторым, втором"}, "два"},
+        {"третий", {"ж.: третья, третьей, третьей, третью, третьей (третьею), третьей"}, "три"},
+        {"пятый", {"мн.: пятые, пятых, пятым, пятые (пятых), пятыми, пятых"}, "пять"},
+        {"десятый", {"десятый — порядк. числ."}, "десять"},
+        {"сотый", {"сотый — порядк. числ."}, "сто"},
+        {"тысячный", {"тысячный — порядк. числ."}, "тысяча"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ordinal);
+        const std::string text = stress_marks::withoutMarks(entry(c.ordinal));
+        for (const char* line : c.lines)
+            EXPECT_NE(("\n" + text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
+                << text;
+        const std::string cardinal = stress_marks::withoutMarks(entry(c.cardinal));
+        EXPECT_NE(cardinal, "");
+        EXPECT_EQ(cardinal.find(c.ordinal), std::string::npos) << cardinal;
+        EXPECT_EQ(cardinal.find("порядк."), std::string::npos) << cardinal;
+    }
+}
+
 // The short passive participles stand in their verb's entry, with their stress, on a line of
 // their own: a text read as one (даны, сказано) finds them there, not a homograph's stress.
 TEST_F(OpenCorporaDataTest, ShortPassiveParticiplesStandOnALineOfTheirOwn) {

@@ -328,6 +328,9 @@ TEST(ResolverOnTheShippedDictionary, NamesFirstTheReadingMeant) {
         {"ёж", "ёж", nullptr},
         {"еж", "ёж", nullptr},
         {"мне", "я", nullptr},
+        {"первый", "первый", nullptr}, // an ordinal is its own headword, not один's form
+        {"первому", "первый", nullptr},
+        {"третьего", "третий", nullptr},
     };
     for (const auto& c : cases) {
         const Resolution r = resolver.resolve(c.text);
