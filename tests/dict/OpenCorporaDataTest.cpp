@@ -25,6 +25,7 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -290,6 +291,51 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     }
     // The data's lowercase spelling of an abbreviation is no headword of its own.
     EXPECT_EQ(entry("днк"), "");
+}
+
+// The stress the table gets wrong or lacks for a whole class of forms, corrected by the class's
+// rule (stress::FormStress): each class with forms it holds, as the entries show them.
+TEST_F(OpenCorporaDataTest, StressIsCorrectedByClass) {
+    const struct {
+        const char* rule;
+        const char* headword;
+        std::vector<const char*> forms; // stressed, each a word of the entry
+        const char* absent = nullptr;   // the table's wrong stress, nowhere in the entry
+    } cases[] = {
+        {"perfective with вы-: вы́ stressed", "выйти", {"вы́шел", "вы́шла", "вы́йду"}},
+        {"perfective with вы-: вы́ stressed", "выпить", {"вы́пьем", "вы́пьешь", "вы́пит"}},
+        {"perfective with вы-: вы́ stressed", "выдать", {"вы́дала", "вы́дан"}, "выдала́"},
+        {"perfective with вы-: вы́ stressed", "выбиться", {"вы́биться", "вы́бился"}, "выби́"},
+        {"imperfective with вы-: the table's stress", "выдавать", {"выдава́ть"}},
+        {"comparative with по-: the comparative's stress", "далёкий", {"пода́льше"}},
+        {"comparative with по-: the comparative's stress", "близкий", {"побли́же"}},
+        {"comparative with по-: the comparative's stress", "высокий", {"повы́ше"}},
+        {"instrumental in -ою: as its twin in -ой", "я", {"мно́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "ты", {"тобо́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "себя", {"собо́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "книга", {"кни́гою"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + ": " + c.headword);
+        const std::string text = entry(c.headword);
+        std::set<std::string> words;
+        std::string word;
+        for (const char ch : text + " ") {
+            if (ch == ' ' || ch == ',' || ch == '\n' || ch == '(' || ch == ')' || ch == ':' ||
+                ch == ';') {
+                if (!word.empty())
+                    words.insert(word);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        }
+        for (const char* f : c.forms)
+            EXPECT_TRUE(words.contains(f)) << f << "\n" << text;
+        if (c.absent) {
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        }
+    }
 }
 
 // An ordinal is a headword of its own with its full paradigm; its cardinal lists it no more,

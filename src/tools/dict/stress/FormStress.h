@@ -20,12 +20,17 @@ public:
     FormStress(const StressTable& table, const QStringList& tags);
 
     // The spellings of `text`, a form with tag number `tag` of the lexeme whose lemma is
-    // `lemma`, each with its stress mark (StressTable::spellings()).
+    // `lemma`, each with its stress mark (StressTable::spellings()), corrected by class where
+    // the table is wrong for a whole class of forms or lacks them:
+    //   - a perfective verb with вы-: вы- stressed in every form (вы́шел, вы́дала);
+    //   - a comparative with по- (Cmp2): the comparative's own stress (пода́льше);
+    //   - an instrumental in -ою: its twin in -ой's stress (мно́ю, тобо́ю).
     QStringList spellings(const QString& text, int tag, const QString& lemma) const;
 
 private:
     const StressTable& table_;
     std::vector<FormTags> tags_;
+    std::vector<QStringList> grammemes_; // each tag's, as the gramtab writes them
 };
 
 } // namespace stress
