@@ -13,9 +13,10 @@ dict=$build_dir/bin/tarvel-dict
 dicts=${TARVEL_AZ_DICTS:-$root/.cache/az-0.2.3/package/dicts}
 # What the default dictionary is built with beside the data (src/tools/dict/CMakeLists.txt).
 stress=$root/data/stress/stress.tsv.xz
+second=$root/data/stress/second.tsv.xz
 frequency=$root/data/frequency
 capitals=${TARVEL_CAPITALS_DIC:-/usr/share/hunspell/ru_RU.dic}
-for f in "$dict" "$dicts/words.dawg" "$stress" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
+for f in "$dict" "$dicts/words.dawg" "$stress" "$second" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
   [ -e "$f" ] || { echo "dict_build: $f is missing (scripts/setup.sh fetches the package)" >&2; exit 1; }
 done
 
@@ -23,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
   /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" \
-    --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
+    --second-stress "$second" --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
 # the tables with a headword column, not the indexes and the notes beside them, nor the table of

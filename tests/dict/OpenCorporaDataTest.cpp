@@ -54,11 +54,12 @@ protected:
         std::ostringstream progress;
         std::ostringstream errors;
         EXPECT_EQ(
-            dict::runBuild({QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
-                            QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
-                            QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
-                            kDicts, out},
-                           progress, errors),
+            dict::runBuild(
+                {QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
+                 QStringLiteral("--second-stress"), QStringLiteral(TARVEL_SECOND_STRESS_TABLE),
+                 QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
+                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
+                progress, errors),
             0)
             << errors.str();
         EXPECT_EQ(errors.str(), "");
@@ -314,6 +315,8 @@ TEST_F(OpenCorporaDataTest, StressIsCorrectedByClass) {
         {"instrumental in -ою: as its twin in -ой", "ты", {"тобо́ю"}},
         {"instrumental in -ою: as its twin in -ой", "себя", {"собо́ю"}},
         {"instrumental in -ою: as its twin in -ой", "книга", {"кни́гою"}},
+        {"a form the first table lacks: the second table's", "полчаса", {"полчаса́"}},
+        {"a form the first table lacks: the second table's", "полгода", {"полго́да"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + ": " + c.headword);

@@ -74,10 +74,11 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
 
 OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                                        const QString& corpusFile, CapitalSpellings capitals,
-                                       const stress::StressTable* stress)
+                                       const stress::StressTable* stress,
+                                       const stress::SecondTable* second)
     : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
     if (stress) {
-        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags());
+        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags(), second);
         layout_.setStress(stress_.get());
     }
     const ParadigmTable& paradigms = package.paradigms();

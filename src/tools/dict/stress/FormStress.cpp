@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormStress.h"
 
+#include "SecondTable.h"
 #include "StressTable.h"
 
 namespace stress {
@@ -42,7 +43,8 @@ bool hasYo(const QString& text) {
 
 } // namespace
 
-FormStress::FormStress(const StressTable& table, const QStringList& tags) : table_(table) {
+FormStress::FormStress(const StressTable& table, const QStringList& tags, const SecondTable* second)
+    : table_(table), second_(second) {
     tags_.reserve(size_t(tags.size()));
     grammemes_.reserve(size_t(tags.size()));
     for (const QString& t : tags) {
@@ -54,6 +56,15 @@ FormStress::FormStress(const StressTable& table, const QStringList& tags) : tabl
 }
 
 QStringList FormStress::spellings(const QString& text, int tag, const QString& lemma) const {
+    QStringList out = corrected(text, tag, lemma);
+    // A form neither the table nor a class gives a stress takes the second table's.
+    if (second_ && out.size() == 1 && !hasMark(out) && vowelCount(text) >= 2 && !hasYo(text))
+        if (const int vowel = second_->vowel(text.toLower()))
+            return {marked(text, vowel)};
+    return out;
+}
+
+QStringList FormStress::corrected(const QString& text, int tag, const QString& lemma) const {
     const bool known = tag >= 0 && size_t(tag) < tags_.size();
     const FormTags open;
     const QStringList fromTable = table_.spellings(text, known ? tags_[size_t(tag)] : open, lemma);
