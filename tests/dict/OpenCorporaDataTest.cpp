@@ -317,6 +317,7 @@ TEST_F(OpenCorporaDataTest, StressIsCorrectedByClass) {
         {"instrumental in -ою: as its twin in -ой", "книга", {"кни́гою"}},
         {"a form the first table lacks: the second table's", "полчаса", {"полчаса́"}},
         {"a form the first table lacks: the second table's", "полгода", {"полго́да"}},
+        {"a form with ё: no mark besides", "соваться", {"суёшься", "суётся"}, "су́ё"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + ": " + c.headword);

@@ -56,6 +56,10 @@ FormStress::FormStress(const StressTable& table, const QStringList& tags, const 
 }
 
 QStringList FormStress::spellings(const QString& text, int tag, const QString& lemma) const {
+    // ё is the stressed vowel of its word: a form with it takes no mark besides (суёшься, not
+    // the су́ёшься of a reading that marks the stem's vowel too).
+    if (hasYo(text))
+        return {text};
     QStringList out = corrected(text, tag, lemma);
     // A form neither the table nor a class gives a stress takes the second table's.
     if (second_ && out.size() == 1 && !hasMark(out) && vowelCount(text) >= 2 && !hasYo(text))

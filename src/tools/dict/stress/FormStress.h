@@ -28,7 +28,8 @@ public:
     //   - a perfective verb with вы-: вы- stressed in every form (вы́шел, вы́дала);
     //   - a comparative with по- (Cmp2): the comparative's own stress (пода́льше);
     //   - an instrumental in -ою: its twin in -ой's stress (мно́ю, тобо́ю);
-    // and, for a form the table knows no stress for, the second table's (полчаса́).
+    // and, for a form the table knows no stress for, the second table's (полчаса́). A form
+    // with ё is returned as it is: ё is its stress.
     QStringList spellings(const QString& text, int tag, const QString& lemma) const;
 
 private:
