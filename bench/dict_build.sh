@@ -4,7 +4,8 @@
 # committed stress table (three runs; the median time and the highest peak memory count) and
 # prints time, peak memory and file size as ratios to their goals, 60 s, 1 GiB and 150 MB, then
 # the form index's size, the largest volume's rows and text size, and the share of the
-# commonest headwords that carry a stress mark (stress_coverage.py, goal 95 %).
+# commonest headwords that carry a stress mark (stress_coverage.py, goal 95 %) and of the
+# commonest forms shown with a stress in the entry they resolve to (form_stress.py, goal 99.8 %).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVEL_BUILD_DIR:-$root/build-bench}
@@ -53,3 +54,4 @@ awk -v seconds="$seconds" -v cpu="$cpu" -v kib="$kib" -v size="$(stat -c %s "$wo
     printf "largest volume  %6d rows  %.1f MiB of text (%s)\n", l[2], l[3] / mib, l[1]
   }'
 "$root/bench/stress_coverage.py" "$work/spelling.sqlite"
+"$root/bench/form_stress.py" "$build_dir/bin/tarvel-query" "$work/spelling.sqlite"
