@@ -331,6 +331,10 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
                                       "occur in modern Russian, by Serge Sharoff's frequency "
                                       "lists.");
+        if (second)
+            changes += QStringLiteral(" Forms the Giella data gives no stress for carry the "
+                                      "stressed vowel that the word list of festvox-ru gives "
+                                      "them, where it gives one.");
         if (!a.capitals.isEmpty())
             changes += QStringLiteral(" Abbreviations are written with the capitals that the "
                                       "hunspell word list %1 gives them.")
@@ -341,6 +345,9 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             source += QStringLiteral("; stress marks from the Giella morphology of Russian "
                                      "(giellalt/lang-rus, commit %1)")
                           .arg(stresses->commit().left(12));
+        if (second)
+            source += QStringLiteral("; the stress of forms it lacks from the word list of "
+                                     "festvox-ru 0.5");
         if (!finish(writer,
                     {{QStringLiteral("source"), source},
                      {QStringLiteral("version"), package.version()},
