@@ -335,8 +335,24 @@ Suggester::Answer Suggester::suggest(const QString& typed, SearchBudget* given,
     std::vector<Suggestion> lines;
     switch (what.via) {
     case Resolution::Via::Headword:
-        // A headword typed in full is what the user meant; only its spellings with ё may be
-        // worth a line.
+        // A headword typed in full is what the user meant, unless the text is far more often
+        // a form of another (было: быть before the particle): those readings come first, as a
+        // form's do. Else only its spellings with ё may be worth a line.
+        for (const FormOf& f : what.readings) {
+            if (f.spelt)
+                break;
+            if (f.abbreviation)
+                continue;
+            QStringList labels;
+            for (const std::string& l : f.labels)
+                if (!l.empty())
+                    labels << QString::fromStdString(l);
+            const QString spelling = QString::fromStdString(f.spelling);
+            const bool asTyped = spelling == lower;
+            lines.push_back({asTyped ? Suggestion::Kind::Form : Suggestion::Kind::Yo,
+                             asTyped ? text : spelling, QString::fromStdString(f.headword),
+                             labels.join(QStringLiteral("; ")), 0});
+        }
         for (const std::string& h : what.headwords) {
             const QString headword = QString::fromStdString(h);
             if (lowered(headword) != lower)

@@ -6,6 +6,7 @@
 #include "lexicon/FormIndexFormat.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/Resolver.h"
+#include "lexicon/Suggester.h"
 #include "lookup/Cp1251.h"
 
 #include <QFile>
@@ -353,6 +354,26 @@ TEST(ResolverOnTheShippedDictionary, NamesFirstTheReadingMeant) {
                 1)
                 << c.text << " " << f.headword;
     }
+}
+
+// A headword that a reader seldom means by the text (было, the particle) opens the readings
+// the figures put before it, in their order, as a form does; a headword meant opens nothing.
+TEST(Suggester, AHeadwordSeldomMeantOpensTheReadingsBeforeIt) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const lexicon::Suggester s = lexicon::Suggester::load(shipped);
+    const auto first = [&](const char* text) {
+        const auto lines = s.suggest(QString::fromUtf8(text)).lines;
+        return lines.empty() ? QString() : lines.front().headword;
+    };
+    EXPECT_EQ(first("было"), QStringLiteral("быть"));
+    EXPECT_EQ(first("казалось"), QStringLiteral("казаться"));
+    EXPECT_EQ(first("надел"), QStringLiteral("надеть"));
+    EXPECT_EQ(first("того"), QStringLiteral("тот"));
+    EXPECT_EQ(first("книга"), QString());
+    EXPECT_EQ(first("собака"), QString());
+    EXPECT_EQ(first("Того"), QString()); // typed with a capital, the name is meant
 }
 
 } // namespace
