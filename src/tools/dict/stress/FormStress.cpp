@@ -83,6 +83,23 @@ QStringList FormStress::corrected(const QString& text, int tag, const QString& l
         lemma.toLower().startsWith(u"вы"))
         return {marked(text, 1)};
 
+    // The past feminine of гнать's prefixed verbs stresses its ending (погнала́, догнала́,
+    // обогнала́сь), as гнала́ does.
+    if (hasGrammeme(g, u"past") && hasGrammeme(g, u"femn") &&
+        (lemma.toLower().endsWith(u"гнать") || lemma.toLower().endsWith(u"гнаться"))) {
+        const qsizetype at = small.lastIndexOf(u"гнала");
+        if (at >= 0)
+            return {marked(text, vowelCount(text.left(at + 5)))};
+    }
+
+    // A collective numeral in -еро (четверо, пятеро, семеро) stresses the ending of its
+    // oblique forms: четверы́х, пятеры́м, семеры́ми.
+    if (hasGrammeme(g, u"NUMR") && lemma.toLower().endsWith(u"еро")) {
+        const qsizetype at = small.lastIndexOf(u"еры");
+        if (at >= 0 && (small.endsWith(u"ых") || small.endsWith(u"ым") || small.endsWith(u"ыми")))
+            return {marked(text, vowelCount(text.left(at + 3)))};
+    }
+
     // A comparative made with по- (пода́льше, побли́же) takes the stress of the comparative
     // itself, which the table knows where it lacks the form with по-.
     if (hasGrammeme(g, u"Cmp2") && small.startsWith(u"по") && !hasMark(fromTable)) {

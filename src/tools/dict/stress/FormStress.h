@@ -26,6 +26,8 @@ public:
     // `lemma`, each with its stress mark (StressTable::spellings()), corrected by class where
     // the table is wrong for a whole class of forms or lacks them:
     //   - a perfective verb with вы-: вы- stressed in every form (вы́шел, вы́дала);
+    //   - the past feminine of гнать's prefixed verbs: on its ending (погнала́);
+    //   - the oblique forms of a collective numeral in -еро: on the ending (четверы́х);
     //   - a comparative with по- (Cmp2): the comparative's own stress (пода́льше);
     //   - an instrumental in -ою: its twin in -ой's stress (мно́ю, тобо́ю);
     // and, for a form the table knows no stress for, the second table's (полчаса́). A form
