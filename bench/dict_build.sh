@@ -4,7 +4,8 @@
 # committed stress table (three runs; the median time and the highest peak memory count) and
 # prints time, peak memory and file size as ratios to their goals, 60 s, 1 GiB and 150 MB, then
 # the form index's size, the largest volume's rows and text size, and the share of the
-# commonest headwords that carry a stress mark (stress_coverage.py, goal 95 %).
+# commonest headwords that carry a stress mark (stress_coverage.py, goal 95 %) and of the
+# commonest forms shown with a stress in the entry they resolve to (form_stress.py, goal 99.8 %).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVEL_BUILD_DIR:-$root/build-bench}
@@ -13,9 +14,10 @@ dict=$build_dir/bin/tarvel-dict
 dicts=${TARVEL_AZ_DICTS:-$root/.cache/az-0.2.3/package/dicts}
 # What the default dictionary is built with beside the data (src/tools/dict/CMakeLists.txt).
 stress=$root/data/stress/stress.tsv.xz
+second=$root/data/stress/second.tsv.xz
 frequency=$root/data/frequency
 capitals=${TARVEL_CAPITALS_DIC:-/usr/share/hunspell/ru_RU.dic}
-for f in "$dict" "$dicts/words.dawg" "$stress" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
+for f in "$dict" "$dicts/words.dawg" "$stress" "$second" "$frequency/lemmas.tsv.gz" "$capitals" /usr/bin/time; do
   [ -e "$f" ] || { echo "dict_build: $f is missing (scripts/setup.sh fetches the package)" >&2; exit 1; }
 done
 
@@ -23,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
   /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" \
-    --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
+    --second-stress "$second" --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
 # the tables with a headword column, not the indexes and the notes beside them, nor the table of
@@ -52,3 +54,4 @@ awk -v seconds="$seconds" -v cpu="$cpu" -v kib="$kib" -v size="$(stat -c %s "$wo
     printf "largest volume  %6d rows  %.1f MiB of text (%s)\n", l[2], l[3] / mib, l[1]
   }'
 "$root/bench/stress_coverage.py" "$work/spelling.sqlite"
+"$root/bench/form_stress.py" "$build_dir/bin/tarvel-query" "$work/spelling.sqlite"

@@ -356,6 +356,8 @@ Options:
   --notice FILE          the copyright notice of the data, in place of the source&apos;s
   --stress TABLE         mark the stress of the headwords and forms from the stress
                          table TABLE (data/stress/stress.tsv.xz of the source tree)
+  --second-stress TABLE  with --stress: the stress of the forms that table lacks,
+                         from TABLE (data/stress/second.tsv.xz of the source tree)
   --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank
                          homonyms and the readings of a form
   --capitals DIC         write abbreviations with the capitals of a hunspell .dic
@@ -388,6 +390,8 @@ The manual page tarvel-dict(1) says more.
   --notice ФАЙЛ          уведомление об авторских правах на данные вместо уведомления источника
   --stress ТАБЛИЦА       поставить ударения в заглавных словах и формах по таблице
                          ударений ТАБЛИЦА (data/stress/stress.tsv.xz в исходниках)
+  --second-stress ТАБЛИЦА  вместе с --stress: ударения форм, которых нет в той таблице,
+                         по таблице ТАБЛИЦА (data/stress/second.tsv.xz в исходниках)
   --frequency ПАПКА      таблицы частотности (lemmas.tsv.gz, forms.tsv.gz), по которым
                          упорядочиваются омонимы и прочтения словоформы
   --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic

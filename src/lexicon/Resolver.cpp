@@ -83,6 +83,33 @@ bool isLower(unsigned char b) {
     return cp1251::lowerByte(b) == b;
 }
 
+// The letters of UTF-8 text by case: Latin and Cyrillic (А-Я, Ё, а-я, ё); others do not count.
+struct Cases {
+    bool capital = false;
+    bool small = false;
+};
+
+Cases casesOf(std::string_view utf8) {
+    Cases c;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        c.capital = c.capital || (b >= 'A' && b <= 'Z');
+        c.small = c.small || (b >= 'a' && b <= 'z');
+        if (i + 1 < utf8.size()) {
+            const auto n = static_cast<unsigned char>(utf8[i + 1]);
+            // Ё D0 81, А-Я D0 90..AF; а-п D0 B0..BF, р-я D1 80..8F, ё D1 91.
+            c.capital = c.capital || (b == 0xD0 && (n == 0x81 || (n >= 0x90 && n <= 0xAF)));
+            c.small = c.small || (b == 0xD0 && n >= 0xB0 && n <= 0xBF) ||
+                      (b == 0xD1 && ((n >= 0x80 && n <= 0x8F) || n == 0x91));
+        }
+    }
+    return c;
+}
+
+bool hasCapital(std::string_view utf8) {
+    return casesOf(utf8).capital;
+}
+
 } // namespace
 
 void forEachYoSpelling(const index_layout::Dawg& dawg, std::string_view key, SearchBudget& budget,
@@ -265,17 +292,32 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
     double mostCommon = 0;
     for (std::size_t i = 0; i < g.lines.size(); ++i) {
         Gathered::Line& line = g.lines[i];
-        // `likelihood` holds the corpus's share of the line's labels until the weighing below.
-        if (corpus)
-            for (const Gathered::Label& l : g.labels)
-                if (l.line == i)
-                    line.likelihood += forms_->labelShare(*corpus, l.id);
         for (const FormTable::LemmaFigure& l : lemmas)
             if (l.line == i)
                 line.lemmaFrequency += l.ipm;
         allLemmas += line.lemmaFrequency;
         mostCommon = std::max(mostCommon, line.lemmaFrequency);
     }
+    // `likelihood` holds the corpus's share of the line's readings until the weighing below.
+    // The corpus gives a share to a label, not to a lexeme: where two lines carry the same
+    // label (голову, вин. ед., of голова and of the surname Голов), its share is split between
+    // them by how common their lemmas are, so that a rare lexeme does not take a common one's
+    // readings by sharing its labels.
+    if (corpus)
+        for (const Gathered::Label& l : g.labels) {
+            const double share = forms_->labelShare(*corpus, l.id);
+            if (share <= 0)
+                continue;
+            double carriers = 0;
+            int count = 0;
+            for (const Gathered::Label& other : g.labels)
+                if (other.id == l.id) {
+                    carriers += g.lines[other.line].lemmaFrequency;
+                    ++count;
+                }
+            g.lines[l.line].likelihood +=
+                carriers > 0 ? share * g.lines[l.line].lemmaFrequency / carriers : share / count;
+        }
     // How likely the spelling itself is, to weigh it against the other spellings the text may
     // stand for (моем against моём): its commonest lemma.
     const double weight = 1 + mostCommon;
@@ -358,45 +400,80 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
                     labels.emplace_back(kept, l.text);
         }
     }
+    const auto headwordOf = [&](std::size_t i) -> const RawReading& {
+        return lines[i].from->lines[lines[i].line].headword;
+    };
+    // The case the text is typed in tells a name from a word where the figures cannot: the
+    // lists count few names, and a name shares the labels of the words spelt as it. Typed in
+    // small letters, a text is a common word far more often than a name spelt so (свете: свет,
+    // not Света; сами: сам, not Сами): a capitalised headword comes after the others. Typed
+    // with a capital and small letters, it is the name more often (Блинов, not блинов): a
+    // capitalised headword comes first. In capitals alone it tells nothing.
+    const Cases typed = casesOf(text);
+    const int nameRank = !typed.capital ? 1 : typed.small ? -1 : 0;
+    std::pmr::vector<int> caseRank(lines.size(), 0, &memory);
+    if (nameRank != 0)
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (headwordOf(i).spelt && hasCapital(headwordOf(i).spelling))
+                caseRank[i] = nameRank;
+    // Whether a line is of a headword spelt as the text.
+    std::pmr::vector<char> ofSpelt(lines.size(), false, &memory);
+    if (!spelt.empty())
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const RawReading& h = headwordOf(i);
+            const std::string k = h.spelt ? cp1251::lowercaseKey(h.spelling) : keyOf(h.lemma);
+            ofSpelt[i] = std::find(speltKeys.begin(), speltKeys.end(), k) != speltKeys.end();
+        }
     std::pmr::vector<std::size_t> order(lines.size(), &memory);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (lines[a].abbreviation != lines[b].abbreviation)
             return lines[b].abbreviation;
-        return lines[a].likelihood > lines[b].likelihood;
+        if (caseRank[a] != caseRank[b])
+            return caseRank[a] < caseRank[b];
+        if (lines[a].likelihood != lines[b].likelihood)
+            return lines[a].likelihood > lines[b].likelihood;
+        // Where the figures tell nothing, the text names its headword.
+        return ofSpelt[a] > ofSpelt[b];
     });
-    const auto headwordOf = [&](std::size_t i) -> const RawReading& {
-        return lines[i].from->lines[lines[i].line].headword;
-    };
-    if (!spelt.empty()) {
-        // A headword drops the lines of its own readings.
-        const auto isSpelt = [&](std::size_t i) {
-            const RawReading& h = headwordOf(i);
-            const std::string k = h.spelt ? cp1251::lowercaseKey(h.spelling) : keyOf(h.lemma);
-            return std::find(speltKeys.begin(), speltKeys.end(), k) != speltKeys.end();
-        };
-        order.erase(std::remove_if(order.begin(), order.end(), isSpelt), order.end());
-    }
-    std::vector<FormOf> forms;
-    forms.reserve(order.size());
+    std::vector<FormOf> readings;
+    readings.reserve(order.size() + spelt.size());
     for (const std::size_t i : order) {
         const Line& l = lines[i];
-        forms.push_back(lineOf(headwordOf(i), l.from->key, i, labels, l.abbreviation, l.likelihood,
-                               l.lemmaFrequency));
+        readings.push_back(lineOf(headwordOf(i), l.from->key, i, labels, l.abbreviation,
+                                  l.likelihood, l.lemmaFrequency));
+        readings.back().spelt = ofSpelt[i] != 0;
     }
 
     if (!spelt.empty()) {
+        // A headword the form index does not read the text as (the е-row of a word with ё, a
+        // dictionary's own headword that a borrowed index lacks) has no figures to rank it by:
+        // it comes after those the figures rank.
+        for (const std::string& h : spelt)
+            if (std::none_of(readings.begin(), readings.end(),
+                             [&](const FormOf& f) { return f.spelt && f.headword == h; })) {
+                FormOf f;
+                f.headword = h;
+                f.spelling = cp1251::toUtf8(key);
+                f.spelt = true;
+                readings.push_back(std::move(f));
+            }
         out.via = Resolution::Via::Headword;
         out.headwords = std::move(spelt);
-        out.forms = std::move(forms);
+        // The lines of its own readings are the headword's.
+        for (const FormOf& f : readings)
+            if (!f.spelt)
+                out.forms.push_back(f);
+        out.readings = std::move(readings);
         return out;
     }
-    if (!forms.empty()) {
+    if (!readings.empty()) {
         out.via = Resolution::Via::Form;
-        for (const FormOf& f : forms)
+        for (const FormOf& f : readings)
             out.headwords.push_back(f.headword);
-        out.forms = std::move(forms);
+        out.forms = readings;
+        out.readings = std::move(readings);
         return out;
     }
     if (beginsSomeKey(headwords_->dawg(), key, budget))

@@ -23,6 +23,7 @@ struct FormOf {
     double likelihood = 0;           // against the other headwords of the same text
     double lemmaFrequency = 0;       // instances per million words of its lemmas, where the
                                      // figures were read (see Resolver::formsOf)
+    bool spelt = false;              // the headword is spelt as the text (Via::Headword)
 };
 
 // What a typed word is, over the whole dictionary.
@@ -41,6 +42,10 @@ struct Resolution {
     // The headwords the text is a form of, likeliest first; for Via::Headword those other than
     // `headwords`.
     std::vector<FormOf> forms;
+    // Every headword the text may be read as, the one a reader most likely means first: for
+    // Via::Headword the headwords spelt as the text among the others (`spelt`), ranked by the
+    // same figures (было: быть, then the particle). Empty for a prefix or nothing.
+    std::vector<FormOf> readings;
 };
 
 // The one answer to "what is this word?": the miss signal of the window, its popup, the query
@@ -53,6 +58,11 @@ struct Resolution {
 //     part of speech); abbreviations last;
 //   - else a prefix of some headword;
 //   - else nothing.
+// Apart from that order, `readings` ranks every headword the text may be read as, a headword
+// spelt as the text among the others by the same figures: how often the corpus reads the form
+// with each label, a label's share split between the lexemes that carry it by how common their
+// lemmas are; the lemmas' figures alone where the corpus does not know the form. A capitalised
+// headword comes after the others when the text has no capital; abbreviations last.
 // It only reads its indexes, which outlive it (copies share them); one instance serves any number
 // of threads.
 class Resolver {

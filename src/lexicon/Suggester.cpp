@@ -409,8 +409,23 @@ Suggester::Answer Suggester::answerOf(std::string_view text, SearchBudget* given
     std::vector<Suggestion> lines;
     switch (what.via) {
     case Resolution::Via::Headword:
-        // A headword typed in full is what the user meant; only its spellings with ё may be
-        // worth a line.
+        // A headword typed in full is what the user meant, unless the text is far more often
+        // a form of another (было: быть before the particle): those readings come first, as a
+        // form's do. Else only its spellings with ё may be worth a line.
+        for (const FormOf& f : what.readings) {
+            if (f.spelt)
+                break;
+            if (f.abbreviation)
+                continue;
+            std::string labels;
+            for (const std::string& l : f.labels)
+                if (!l.empty())
+                    labels += (labels.empty() ? "" : "; ") + l;
+            const bool asTyped = cp1251::lowercaseKey(f.spelling) == lower;
+            lines.push_back({asTyped ? Suggestion::Kind::Form : Suggestion::Kind::Yo,
+                             asTyped ? std::string(text) : f.spelling, f.headword,
+                             std::move(labels), 0});
+        }
         for (const std::string& h : what.headwords)
             if (cp1251::lowercaseKey(h) != lower)
                 lines.push_back({Suggestion::Kind::Yo, h, h, {}, 0});

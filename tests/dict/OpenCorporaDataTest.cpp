@@ -25,6 +25,7 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -53,11 +54,12 @@ protected:
         std::ostringstream progress;
         std::ostringstream errors;
         EXPECT_EQ(
-            dict::runBuild({QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
-                            QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
-                            QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
-                            kDicts, out},
-                           progress, errors),
+            dict::runBuild(
+                {QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
+                 QStringLiteral("--second-stress"), QStringLiteral(TARVEL_SECOND_STRESS_TABLE),
+                 QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
+                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
+                progress, errors),
             0)
             << errors.str();
         EXPECT_EQ(errors.str(), "");
@@ -290,6 +292,122 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
     }
     // The data's lowercase spelling of an abbreviation is no headword of its own.
     EXPECT_EQ(entry("днк"), "");
+}
+
+// The stress the table gets wrong or lacks for a whole class of forms, corrected by the class's
+// rule (stress::FormStress): each class with forms it holds, as the entries show them.
+TEST_F(OpenCorporaDataTest, StressIsCorrectedByClass) {
+    const struct {
+        const char* rule;
+        const char* headword;
+        std::vector<const char*> forms; // stressed, each a word of the entry
+        const char* absent = nullptr;   // the table's wrong stress, nowhere in the entry
+    } cases[] = {
+        {"perfective with вы-: вы́ stressed", "выйти", {"вы́шел", "вы́шла", "вы́йду"}},
+        {"perfective with вы-: вы́ stressed", "выпить", {"вы́пьем", "вы́пьешь", "вы́пит"}},
+        {"perfective with вы-: вы́ stressed", "выдать", {"вы́дала", "вы́дан"}, "выдала́"},
+        {"perfective with вы-: вы́ stressed", "выбиться", {"вы́биться", "вы́бился"}, "выби́"},
+        {"imperfective with вы-: the table's stress", "выдавать", {"выдава́ть"}},
+        {"past feminine of гнать's prefixed verbs: the ending", "погнать", {"погнала́"}, "погна́ла"},
+        {"past feminine of гнать's prefixed verbs: the ending", "погнаться", {"погнала́сь"}},
+        {"past feminine of гнать's prefixed verbs: вы- before it", "выгнать", {"вы́гнала"}},
+        {"past feminine of гнать's prefixed verbs: the others as they are",
+         "погнать",
+         {"погна́ло", "погна́ли"}},
+        {"collective numeral in -еро: the oblique ending",
+         "четверо",
+         {"че́тверо", "четверы́х", "четверы́м", "четверы́ми"},
+         "че́тверых"},
+        {"collective numeral in -еро: the oblique ending", "пятеро", {"пятеры́х"}},
+        {"comparative with по-: the comparative's stress", "далёкий", {"пода́льше"}},
+        {"comparative with по-: the comparative's stress", "близкий", {"побли́же"}},
+        {"comparative with по-: the comparative's stress", "высокий", {"повы́ше"}},
+        {"instrumental in -ою: as its twin in -ой", "я", {"мно́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "ты", {"тобо́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "себя", {"собо́ю"}},
+        {"instrumental in -ою: as its twin in -ой", "книга", {"кни́гою"}},
+        {"a form the first table lacks: the second table's", "полчаса", {"полчаса́"}},
+        {"a form the first table lacks: the second table's", "полгода", {"полго́да"}},
+        {"a form with ё: no mark besides", "соваться", {"суёшься", "суётся"}, "су́ё"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + ": " + c.headword);
+        const std::string text = entry(c.headword);
+        std::set<std::string> words;
+        std::string word;
+        for (const char ch : text + " ") {
+            if (ch == ' ' || ch == ',' || ch == '\n' || ch == '(' || ch == ')' || ch == ':' ||
+                ch == ';') {
+                if (!word.empty())
+                    words.insert(word);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        }
+        for (const char* f : c.forms)
+            EXPECT_TRUE(words.contains(f)) << f << "\n" << text;
+        if (c.absent) {
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        }
+    }
+}
+
+// An ordinal is a headword of its own with its full paradigm; its cardinal lists it no more,
+// neither as a group of its own nor as variants of its own forms.
+TEST_F(OpenCorporaDataTest, OrdinalsAreHeadwordsOfTheirOwn) {
+    const struct {
+        const char* ordinal;
+        std::vector<const char*> lines;
+        const char* cardinal;
+    } cases[] = {
+        {"первый",
+         {"первый — порядк. числ.",
+          "м.: первый, первого, первому, первый (первого), первым, первом",
+          "ж.: первая, первой, первой, первую, первой, первой",
+          "ср.: первое, первого, первому, первое, первым, первом",
+          "мн.: первые, первых, первым, первые (первых), первыми, первых",
+          "превосх.: первейший, наипервейший"},
+         "один"},
+        {"второй", {"м.: второй, второго, второму, второй (второго), вторым, втором"}, "два"},
+        {"третий", {"ж.: третья, третьей, третьей, третью, третьей (третьею), третьей"}, "три"},
+        {"пятый", {"мн.: пятые, пятых, пятым, пятые (пятых), пятыми, пятых"}, "пять"},
+        {"десятый", {"десятый — порядк. числ."}, "десять"},
+        {"сотый", {"сотый — порядк. числ."}, "сто"},
+        {"тысячный", {"тысячный — порядк. числ."}, "тысяча"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ordinal);
+        const std::string text = stress_marks::withoutMarks(entry(c.ordinal));
+        for (const char* line : c.lines)
+            EXPECT_NE(("\n" + text + "\n").find(std::string("\n") + line + "\n"), std::string::npos)
+                << text;
+        const std::string cardinal = stress_marks::withoutMarks(entry(c.cardinal));
+        EXPECT_NE(cardinal, "");
+        EXPECT_EQ(cardinal.find(c.ordinal), std::string::npos) << cardinal;
+        EXPECT_EQ(cardinal.find("порядк."), std::string::npos) << cardinal;
+    }
+}
+
+// The short passive participles stand in their verb's entry, with their stress, on a line of
+// their own: a text read as one (даны, сказано) finds them there, not a homograph's stress.
+TEST_F(OpenCorporaDataTest, ShortPassiveParticiplesStandOnALineOfTheirOwn) {
+    const struct {
+        const char* verb;
+        const char* line;
+    } cases[] = {
+        {"сказать", "кратк. прич. страд. прош.: ска́зан, ска́зана, ска́зано, ска́заны"},
+        {"дать", "кратк. прич. страд. прош.: дан, да́на, да́но, да́ны"},
+        {"окружить", "кратк. прич. страд. прош.: окружён, окружена́, окружено́, окружены́"},
+        {"написать", "кратк. прич. страд. прош.: напи́сан, напи́сана, напи́сано, напи́саны"},
+        {"любить", "кратк. прич. страд. наст.: лю́бим, лю́бима, лю́бимо, лю́бимы"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = entry(c.verb);
+        EXPECT_NE((text + "\n").find(std::string("\n") + c.line + "\n"), std::string::npos)
+            << c.verb << "\n"
+            << text;
+    }
 }
 
 // Over every entry: no "только ед." above a plural row nor "только мн." above a singular one,

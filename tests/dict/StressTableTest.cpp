@@ -2,6 +2,7 @@
 // The stress table: a form's stress picked by its tags, and tables that are not one refused.
 #include "FormTags.h"
 #include "InputError.h"
+#include "SecondTable.h"
 #include "StressTable.h"
 
 #include <QFile>
@@ -206,6 +207,42 @@ TEST(StressTable, ReadsTheCommittedTableAndRefusesItCutShort) {
     } catch (const dict::InputError& e) {
         EXPECT_NE(std::string(e.what()).find("not a whole xz file"), std::string::npos) << e.what();
     }
+}
+
+// The second table: forms in order, each with a vowel it has; the committed one reads whole.
+TEST(SecondTable, ReadsFormsAndTheirVowelsAndRefusesWhatIsNoTable) {
+    const stress::SecondTable t = stress::SecondTable::parse(
+        QStringLiteral("s.tsv"), QByteArray("# a source\nполгода\t2\nполчаса\t3\n"));
+    EXPECT_EQ(t.source(), QStringLiteral("a source"));
+    EXPECT_EQ(t.vowel(QStringLiteral("полчаса")), 3);
+    EXPECT_EQ(t.vowel(QStringLiteral("полгода")), 2);
+    EXPECT_EQ(t.vowel(QStringLiteral("час")), 0);
+    const struct {
+        const char* name;
+        const char* text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"no source", "полчаса\t3\n", 0, "names no source"},
+        {"no tab", "# s\nполчаса 3\n", 2, "not a form and"},
+        {"a vowel past the form's", "# s\nполчаса\t4\n", 2, "not a form and"},
+        {"vowel 0", "# s\nполчаса\t0\n", 2, "not a form and"},
+        {"out of order", "# s\nполчаса\t3\nполгода\t2\n", 3, "out of order"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            stress::SecondTable::parse(QStringLiteral("s.tsv"), QByteArray(c.text));
+            ADD_FAILURE() << "read";
+        } catch (const dict::InputError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    const stress::SecondTable committed =
+        stress::SecondTable::read(QStringLiteral(TARVEL_SECOND_STRESS_TABLE));
+    EXPECT_GT(committed.size(), 10'000u);
+    EXPECT_EQ(committed.vowel(QStringLiteral("полчаса")), 3);
 }
 
 } // namespace

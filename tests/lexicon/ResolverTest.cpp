@@ -6,6 +6,7 @@
 #include "lexicon/FormIndexFormat.h"
 #include "lexicon/HeadwordIndex.h"
 #include "lexicon/Resolver.h"
+#include "lexicon/Suggester.h"
 #include "lookup/Cp1251.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -294,6 +296,88 @@ TEST(ResolverOnTheShippedDictionary, AnswersTheWordAsked) {
             EXPECT_EQ(r.headwords.front(), c.first) << c.text;
         }
     }
+}
+
+// The reading a reader means comes first, the text's own headword among the others by the same
+// figures; a name gives way to a common word typed small, and comes first typed with a capital.
+TEST(ResolverOnTheShippedDictionary, NamesFirstTheReadingMeant) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const lexicon::HeadwordIndex words = lexicon::HeadwordIndex::load(shipped.toStdString());
+    const lexicon::FormIndex forms = lexicon::FormIndex::load(shipped.toStdString());
+    const lexicon::Resolver resolver(words.table(), forms.table(), true);
+    const struct {
+        const char* text;
+        const char* first;  // the first reading
+        const char* second; // the next, where it matters; null for any
+    } cases[] = {
+        {"было", "быть", "было"},             // the particle is a headword, but seldom meant
+        {"есть", "быть", "есть"},             // the verb 'to eat' likewise
+        {"казалось", "казаться", "казалось"}, // the conjunction
+        {"надел", "надеть", "надел"},         // the noun
+        {"все", "весь", nullptr},             // not the adverb всё
+        {"того", "тот", "Того"},              // the country typed small
+        {"том", "тот", nullptr},              // not 'volume'
+        {"лет", "год", nullptr},              // not лёт
+        {"голову", "голова", "Голов"},        // the surname shares the label вин. ед.
+        {"свете", "свет", "Света"},           // the name's labels are more than the noun's
+        {"сами", "сам", nullptr},
+        {"пил", "пить", nullptr},
+        {"дали", "дать", nullptr},
+        {"мира", "мир", "миро"},
+        {"Того", "Того", "тот"}, // typed with a capital, the name
+        {"Блинов", "Блинов", "блин"},
+        {"ТОГО", "тот", "Того"},     // in capitals alone, the figures
+        {"книга", "книга", nullptr}, // a headword that is no other's form
+        {"ёж", "ёж", nullptr},
+        {"еж", "ёж", nullptr},
+        {"мне", "я", nullptr},
+        {"первый", "первый", nullptr}, // an ordinal is its own headword, not один's form
+        {"первому", "первый", nullptr},
+        {"третьего", "третий", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Resolution r = resolver.resolve(c.text);
+        ASSERT_FALSE(r.readings.empty()) << c.text;
+        EXPECT_EQ(r.readings.front().headword, c.first) << c.text;
+        if (c.second) {
+            ASSERT_GE(r.readings.size(), 2U) << c.text;
+            EXPECT_EQ(r.readings[1].headword, c.second) << c.text;
+        }
+        // Every headword and every form line is a reading, each once.
+        for (const std::string& h : r.headwords)
+            EXPECT_EQ(std::count_if(r.readings.begin(), r.readings.end(),
+                                    [&](const lexicon::FormOf& f) { return f.headword == h; }),
+                      1)
+                << c.text << " " << h;
+        for (const lexicon::FormOf& f : r.forms)
+            EXPECT_EQ(
+                std::count_if(r.readings.begin(), r.readings.end(),
+                              [&](const lexicon::FormOf& g) { return g.headword == f.headword; }),
+                1)
+                << c.text << " " << f.headword;
+    }
+}
+
+// A headword that a reader seldom means by the text (было, the particle) opens the readings
+// the figures put before it, in their order, as a form does; a headword meant opens nothing.
+TEST(Suggester, AHeadwordSeldomMeantOpensTheReadingsBeforeIt) {
+    const QString shipped = QStringLiteral(TARVEL_DEFAULT_DICTIONARY);
+    if (shipped.isEmpty() || !QFile::exists(shipped))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const lexicon::Suggester s = lexicon::Suggester::load(shipped.toStdString());
+    const auto first = [&](const char* text) {
+        const auto lines = s.suggest(text).lines;
+        return lines.empty() ? QString() : QString::fromStdString(lines.front().headword);
+    };
+    EXPECT_EQ(first("было"), QStringLiteral("быть"));
+    EXPECT_EQ(first("казалось"), QStringLiteral("казаться"));
+    EXPECT_EQ(first("надел"), QStringLiteral("надеть"));
+    EXPECT_EQ(first("того"), QStringLiteral("тот"));
+    EXPECT_EQ(first("книга"), QString());
+    EXPECT_EQ(first("собака"), QString());
+    EXPECT_EQ(first("Того"), QString()); // typed with a capital, the name is meant
 }
 
 } // namespace

@@ -306,7 +306,9 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
 }
 
 // The shipped dictionary, words from every volume: whole headwords, half of them in capitals,
-// ten a run. Nearly every run is answered, and each as the full tool answers it.
+// ten a run. Most runs are answered, and each as the full tool answers it: a run in text with a
+// headword read first as a form of another (пила as пить) goes to the full tool, whose line
+// "... is a form of ..." speaks the user's language, one run in seven or so.
 TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
     if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
@@ -357,7 +359,7 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
         ASSERT_EQ(answer->err, expected.err) << args[2] << " ...";
         ASSERT_EQ(answer->status, expected.status);
     }
-    EXPECT_GT(answered, runs * 9 / 10) << answered << " of " << runs;
+    EXPECT_GT(answered, runs * 4 / 5) << answered << " of " << runs;
 }
 
 // The headwords no volume can hold (в-третьих, г-жа, о'кей), which the window's list never

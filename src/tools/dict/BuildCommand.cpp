@@ -15,6 +15,7 @@
 #include "OpenCorporaBuilder.h"
 #include "OpenCorporaNotice.h"
 #include "StoreWriter.h"
+#include "SecondTable.h"
 #include "StressNotice.h"
 #include "StressTable.h"
 #include "Utf8.h"
@@ -48,6 +49,7 @@ struct Arguments {
     QString out;
     QString notice;    // empty: the hunspell-ru notice
     QString stress;    // the stress table, or empty for entries without stress marks
+    QString second;    // the table of the stress of forms `stress` lacks, or empty
     QString frequency; // the folder of the frequency tables (data/frequency), or empty
     QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
     // Whether OUT may be any file rather than only a dictionary file (--force).
@@ -66,6 +68,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--stress needs a file name"};
             a.stress = args[++i];
+        } else if (args[i] == QStringLiteral("--second-stress")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--second-stress needs a file name"};
+            a.second = args[++i];
         } else if (args[i] == QStringLiteral("--frequency")) {
             if (i + 1 >= args.size())
                 throw UsageError{"--frequency needs a folder"};
@@ -100,6 +106,8 @@ Arguments parse(const QStringList& args) {
         (!a.stress.isEmpty() || !a.frequency.isEmpty() || !a.capitals.isEmpty()))
         throw UsageError{
             "--stress, --frequency and --capitals go with the OpenCorpora data (DICTS)"};
+    if (!a.second.isEmpty() && a.stress.isEmpty())
+        throw UsageError{"--second-stress goes with --stress"};
     return a;
 }
 
@@ -250,6 +258,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             inputs << a.notice;
         if (!a.stress.isEmpty())
             inputs << a.stress;
+        if (!a.second.isEmpty())
+            inputs << a.second;
         if (!a.frequency.isEmpty())
             for (const char* name : {"lemmas.tsv.gz", "forms.tsv.gz"})
                 inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
@@ -265,6 +275,12 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                                  QStringLiteral("names no commit of its source in its first "
                                                 "comment line"));
             out << ": " << stresses->size() << " stressed forms\n";
+        }
+        std::optional<stress::SecondTable> second;
+        if (!a.second.isEmpty()) {
+            out << "reading " << a.second.toStdString() << std::flush;
+            second = stress::SecondTable::read(a.second);
+            out << ": " << second->size() << " stressed forms\n";
         }
         FrequencyTable frequency;
         if (!a.frequency.isEmpty()) {
@@ -293,13 +309,16 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                 : readNotice(a.notice);
         if (stresses)
             notice += stress::notice(stresses->commit());
+        if (second)
+            notice += stress::secondNotice();
         if (!a.frequency.isEmpty())
             notice +=
                 QString::fromUtf8(kFrequencyNotice.data(), qsizetype(kFrequencyNotice.size()));
 
         out << "reading lexemes and building the form index" << std::flush;
         OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
-                                   std::move(capitals), stresses ? &*stresses : nullptr);
+                                   std::move(capitals), stresses ? &*stresses : nullptr,
+                                   second ? &*second : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
@@ -334,6 +353,10 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             changes += QStringLiteral(" Lexemes spelt alike stand in the order of how often they "
                                       "occur in modern Russian, by Serge Sharoff's frequency "
                                       "lists.");
+        if (second)
+            changes += QStringLiteral(" Forms the Giella data gives no stress for carry the "
+                                      "stressed vowel that the word list of festvox-ru gives "
+                                      "them, where it gives one.");
         if (!a.capitals.isEmpty())
             changes += QStringLiteral(" Abbreviations are written with the capitals that the "
                                       "hunspell word list %1 gives them.")
@@ -344,6 +367,9 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             source += QStringLiteral("; stress marks from the Giella morphology of Russian "
                                      "(giellalt/lang-rus, commit %1)")
                           .arg(stresses->commit().left(12));
+        if (second)
+            source += QStringLiteral("; the stress of forms it lacks from the word list of "
+                                     "festvox-ru 0.5");
         if (!finish(writer,
                     {{QStringLiteral("source"), source},
                      {QStringLiteral("version"), package.version()},

@@ -56,6 +56,8 @@ QString help() {
         "  --notice FILE          the copyright notice of the data, in place of the source's\n"
         "  --stress TABLE         mark the stress of the headwords and forms from the stress\n"
         "                         table TABLE (data/stress/stress.tsv.xz of the source tree)\n"
+        "  --second-stress TABLE  with --stress: the stress of the forms that table lacks,\n"
+        "                         from TABLE (data/stress/second.tsv.xz of the source tree)\n"
         "  --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank\n"
         "                         homonyms and the readings of a form\n"
         "  --capitals DIC         write abbreviations with the capitals of a hunspell .dic\n"

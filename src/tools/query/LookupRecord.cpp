@@ -69,7 +69,7 @@ std::string text(const Answer& a, bool first,
         const Hit& h = a.hits[i];
         if (!first || i > 0)
             out += '\n';
-        if (a.via == Via::Form)
+        if (a.via == Via::Form && h.form)
             out += formLine(a.word, h.headword, h.labels) + '\n';
         out += h.headword;
         out += '\n';

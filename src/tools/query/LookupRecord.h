@@ -19,6 +19,9 @@ struct Hit {
     std::string headword;
     std::optional<std::string> entry;
     std::string labels;
+    // Of a form's answer: whether the word is a form of this headword, not the headword itself
+    // (было, read first as быть, then as the particle было).
+    bool form = true;
 };
 
 struct Answer {

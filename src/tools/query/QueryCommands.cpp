@@ -408,19 +408,26 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             const lexicon::Resolution what = words->resolve(word.toStdString());
             using Via = lexicon::Resolution::Via;
             if (what.via == Via::Headword || what.via == Via::Form) {
-                if (what.via == Via::Headword) {
+                // A headword a reader seldom means by the text (было, the particle, beside
+                // быть) is shown after the readings the figures put first.
+                const bool headwordFirst = what.via == Via::Headword &&
+                                           (what.readings.empty() || what.readings.front().spelt);
+                if (headwordFirst) {
                     if (const auto r = entryOf(QString::fromStdString(what.headwords.front()))) {
                         answer.via = lookup_record::Via::Headword;
                         answer.hits.push_back(hitOf(*r, {}));
-                        for (const lexicon::FormOf& f : what.forms)
-                            answer.readings.push_back(
-                                {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                        for (const lexicon::FormOf& f : what.readings)
+                            if (f.headword != what.headwords.front())
+                                answer.readings.push_back({f.headword, std::nullopt,
+                                                           lookup_record::joinLabels(f.labels)});
                     }
                 } else {
-                    for (const lexicon::FormOf& f : what.forms)
-                        if (const auto r = entryOf(QString::fromStdString(f.headword)))
+                    for (const lexicon::FormOf& f : what.readings)
+                        if (const auto r = entryOf(QString::fromStdString(f.headword))) {
                             answer.hits.push_back(hitOf(
                                 *r, QString::fromStdString(lookup_record::joinLabels(f.labels))));
+                            answer.hits.back().form = !f.spelt;
+                        }
                     if (!answer.hits.empty())
                         answer.via = lookup_record::Via::Form;
                 }

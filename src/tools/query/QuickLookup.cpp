@@ -228,21 +228,27 @@ public:
         if (!word.empty()) {
             const lexicon::Resolution what = d_.resolve(word);
             using Via = lexicon::Resolution::Via;
-            if (what.via == Via::Headword) {
+            // A headword a reader seldom means by the text (было, the particle, beside быть)
+            // is shown after the readings the figures put first.
+            const bool headwordFirst =
+                what.via == Via::Headword && (what.readings.empty() || what.readings.front().spelt);
+            if (headwordFirst) {
                 const engine::Entry e = entryOf(what.headwords.front());
                 answer.via = lookup_record::Via::Headword;
                 answer.hits.push_back({e.headword, e.text, {}});
-                for (const lexicon::FormOf& f : what.forms)
-                    answer.readings.push_back(
-                        {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
+                for (const lexicon::FormOf& f : what.readings)
+                    if (f.headword != what.headwords.front())
+                        answer.readings.push_back(
+                            {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
                 note(word);
-            } else if (what.via == Via::Form) {
-                for (const lexicon::FormOf& f : what.forms) {
+            } else if (what.via == Via::Headword || what.via == Via::Form) {
+                for (const lexicon::FormOf& f : what.readings) {
                     const engine::Entry e = entryOf(f.headword);
                     answer.hits.push_back(
-                        {e.headword, e.text, lookup_record::joinLabels(f.labels)});
+                        {e.headword, e.text, lookup_record::joinLabels(f.labels), !f.spelt});
                 }
-                answer.via = lookup_record::Via::Form;
+                if (!answer.hits.empty())
+                    answer.via = lookup_record::Via::Form;
                 note(word);
             }
 

@@ -3,6 +3,7 @@
 
 #include "InputError.h"
 #include "InputFile.h"
+#include "Tag.h"
 #include "lookup/Cp1251.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <optional>
 
 namespace dict {
 
@@ -120,9 +124,83 @@ AzPackage AzPackage::read(const QString& folder) {
                              .arg(p.paradigms_.size())
                              .arg(number("paradigms_length")));
 
+    p.splitOrdinals();
+
     p.wordsFile_ = dir.filePath(QStringLiteral("words.dawg"));
     p.words_ = WordsDawg::parse(readInput(p.wordsFile_), p.wordsFile_);
     return p;
+}
+
+void AzPackage::splitOrdinals() {
+    std::vector<Tag> tags;
+    tags.reserve(size_t(tags_.size()));
+    for (const QString& t : tags_)
+        tags.emplace_back(t);
+    const ParadigmTable& data = paradigms_;
+    std::vector<std::pair<size_t, std::vector<size_t>>> groups;
+    std::vector<std::pair<size_t, std::vector<size_t>>> ordinals;
+    for (size_t p = 0; p < data.size(); ++p) {
+        std::vector<size_t> own, ordinal;
+        const Tag& first = tags[data.tag(p, 0)];
+        const bool isOrdinal = first.has("Anum");
+        std::optional<size_t> lemma;
+        for (size_t f = 0; f < data.forms(p); ++f) {
+            const Tag& t = tags[data.tag(p, f)];
+            // The superlatives of a cardinal's paradigm are its ordinal's (первейший).
+            const bool ordinalForm = t.has("Anum") || (t.has("Supr") && !first.has("Supr"));
+            if (isOrdinal || !ordinalForm) {
+                own.push_back(f);
+                continue;
+            }
+            if (!lemma && t.pos() == u"ADJF" && t.has("masc") && t.has("sing") && t.has("nomn") &&
+                !t.has("Supr"))
+                lemma = ordinal.size();
+            ordinal.push_back(f);
+        }
+        if (lemma) {
+            std::rotate(ordinal.begin(), ordinal.begin() + long(*lemma),
+                        ordinal.begin() + long(*lemma) + 1);
+            ordinals.emplace_back(p, std::move(ordinal));
+        } else {
+            // No lemma to name them by: they stay where the data has them.
+            own.insert(own.end(), ordinal.begin(), ordinal.end());
+            std::sort(own.begin(), own.end());
+        }
+        groups.emplace_back(p, std::move(own));
+    }
+    // Numbers of paradigms are 16 bits wide in the data and in the form index.
+    if (ordinals.empty() || groups.size() + ordinals.size() > 0xFFFF)
+        return;
+    formStart_.assign(data.size() + 1, 0);
+    for (size_t p = 0; p < data.size(); ++p)
+        formStart_[p + 1] = formStart_[p] + uint32_t(data.forms(p));
+    moved_.assign(formStart_.back(), {0, 0});
+    const auto place = [&](size_t into, const std::pair<size_t, std::vector<size_t>>& g) {
+        for (size_t i = 0; i < g.second.size(); ++i)
+            moved_[formStart_[g.first] + g.second[i]] = {uint16_t(into), uint16_t(i)};
+    };
+    for (size_t p = 0; p < groups.size(); ++p)
+        place(p, groups[p]);
+    for (size_t i = 0; i < ordinals.size(); ++i)
+        place(groups.size() + i, ordinals[i]);
+    groups.insert(groups.end(), ordinals.begin(), ordinals.end());
+    paradigms_ = data.regrouped(groups);
+}
+
+void AzPackage::forEachWord(const std::function<void(std::string_view form, uint16_t paradigm,
+                                                     uint16_t number)>& visit) const {
+    words_.forEach(
+        [&](std::string_view form, uint16_t p, uint16_t n) {
+            // A form past its paradigm is the caller's to report, as the data gives it.
+            if (moved_.empty() || size_t(p) + 1 >= formStart_.size() ||
+                formStart_[p] + n >= formStart_[p + 1]) {
+                visit(form, p, n);
+                return;
+            }
+            const auto [into, number] = moved_[formStart_[p] + n];
+            visit(form, into, number);
+        },
+        wordCount_);
 }
 
 } // namespace dict

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dict {
@@ -30,6 +32,11 @@ public:
     const QStringList& tags() const { return tags_; }
     const ParadigmTable& paradigms() const { return paradigms_; }
     const WordsDawg& words() const { return words_; }
+    // Every form of words.dawg as WordsDawg::forEach gives it, its paradigm and number those of
+    // paradigms(): the ordinals, which the data keeps in their cardinal's paradigm (первый
+    // under один, пятый under пять), have paradigms of their own, each its own lexeme.
+    void forEachWord(const std::function<void(std::string_view form, uint16_t paradigm,
+                                              uint16_t number)>& visit) const;
     // Number of keys of words.dawg as meta.json gives it.
     size_t wordCount() const { return wordCount_; }
     const QString& wordsFile() const { return wordsFile_; }
@@ -41,6 +48,11 @@ private:
     std::vector<std::string> prefixes_;
     QStringList tags_;
     ParadigmTable paradigms_;
+    // Where each form of the data's paradigms went: paradigm and number in paradigms_, the
+    // forms of paradigm p from formStart_[p] on.
+    std::vector<uint32_t> formStart_;
+    std::vector<std::pair<uint16_t, uint16_t>> moved_;
+    void splitOrdinals();
     WordsDawg words_;
     size_t wordCount_ = 0;
     QString wordsFile_;

@@ -31,6 +31,8 @@ enum Group {
     ActivePast,
     PassivePresent,
     PassivePast,
+    ShortPassivePresent,
+    ShortPassivePast,
     Gerund,
     Patronymic,
     Ordinal,
@@ -57,6 +59,8 @@ constexpr std::array<const char*, GroupCount> kGroupLabels = {"ед.",
                                                               "прич. действ. прош.",
                                                               "прич. страд. наст.",
                                                               "прич. страд. прош.",
+                                                              "кратк. прич. страд. наст.",
+                                                              "кратк. прич. страд. прош.",
                                                               "деепр.",
                                                               "отч.",
                                                               "порядк.",
@@ -76,6 +80,8 @@ int slotCount(int g) {
         return kCaseSlots + int(kExtraCases.size());
     switch (g) {
     case Short:
+    case ShortPassivePresent:
+    case ShortPassivePast:
     case Past: return 4;
     case Present:
     case Future: return 6;
@@ -152,8 +158,10 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
                                         : (t.has("pres") ? PassivePresent : PassivePast);
             return {g, -1, isLemmaForm(t)};
         }
+        // The short passive participles (сказан, сказано, даны) on a line of their own, by
+        // gender as the short forms of an adjective are: a text read as one finds its stress.
         if (p == u"PRTS")
-            return {Other, -1, false};
+            return {t.has("pres") ? ShortPassivePresent : ShortPassivePast, genderSlot(t)};
         if (p == u"GRND")
             return {Gerund, -1};
         return {Other, -1};

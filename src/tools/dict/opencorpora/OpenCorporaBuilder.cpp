@@ -74,10 +74,11 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
 
 OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                                        const QString& corpusFile, CapitalSpellings capitals,
-                                       const stress::StressTable* stress)
+                                       const stress::StressTable* stress,
+                                       const stress::SecondTable* second)
     : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
     if (stress) {
-        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags());
+        stress_ = std::make_unique<stress::FormStress>(*stress, package.tags(), second);
         layout_.setStress(stress_.get());
     }
     const ParadigmTable& paradigms = package.paradigms();
@@ -93,50 +94,47 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
     std::string current;
     std::vector<std::pair<quint32, quint16>> readings;
     std::vector<int32_t> firstLexeme(paradigms.size(), -1);
-    package.words().forEach(
-        [&](std::string_view form, uint16_t p, uint16_t n) {
-            if (p >= paradigms.size())
-                throw InputError(file, 0,
-                                 QStringLiteral("the form \"%1\": paradigm number %2 is out of "
-                                                "range (%3 paradigms)")
-                                     .arg(cp1251::decode(form))
-                                     .arg(p)
-                                     .arg(paradigms.size()));
-            if (n >= paradigms.forms(p))
-                throw InputError(file, 0,
-                                 QStringLiteral("the form \"%1\": form number %2 is past the end "
-                                                "of paradigm %3 (%4 forms)")
-                                     .arg(cp1251::decode(form))
-                                     .arg(n)
-                                     .arg(p)
-                                     .arg(paradigms.forms(p)));
-            const std::string& ending = endings[paradigms.ending(p, n)];
-            const std::string& prefix = prefixes[paradigms.prefix(p, n)];
-            if (form.size() < prefix.size() + ending.size() || !form.starts_with(prefix) ||
-                !form.ends_with(ending))
-                throw InputError(file, 0,
-                                 QStringLiteral("the form \"%1\" does not fit form %2 of paradigm "
-                                                "%3")
-                                     .arg(cp1251::decode(form))
-                                     .arg(n)
-                                     .arg(p));
-            if (n == 0) {
-                if (firstLexeme[p] < 0)
-                    firstLexeme[p] = int32_t(lexemes_.size());
-                lexemes_.push_back(
-                    {std::string(
-                         form.substr(prefix.size(), form.size() - prefix.size() - ending.size())),
-                     p});
-            }
-            if (form != current && !readings.empty()) {
-                index.addForm(current, std::move(readings));
-                readings.clear();
-            }
-            current.assign(form);
-            readings.emplace_back(p, n);
-            ++forms_;
-        },
-        package.wordCount());
+    package.forEachWord([&](std::string_view form, uint16_t p, uint16_t n) {
+        if (p >= paradigms.size())
+            throw InputError(file, 0,
+                             QStringLiteral("the form \"%1\": paradigm number %2 is out of "
+                                            "range (%3 paradigms)")
+                                 .arg(cp1251::decode(form))
+                                 .arg(p)
+                                 .arg(paradigms.size()));
+        if (n >= paradigms.forms(p))
+            throw InputError(file, 0,
+                             QStringLiteral("the form \"%1\": form number %2 is past the end "
+                                            "of paradigm %3 (%4 forms)")
+                                 .arg(cp1251::decode(form))
+                                 .arg(n)
+                                 .arg(p)
+                                 .arg(paradigms.forms(p)));
+        const std::string& ending = endings[paradigms.ending(p, n)];
+        const std::string& prefix = prefixes[paradigms.prefix(p, n)];
+        if (form.size() < prefix.size() + ending.size() || !form.starts_with(prefix) ||
+            !form.ends_with(ending))
+            throw InputError(file, 0,
+                             QStringLiteral("the form \"%1\" does not fit form %2 of paradigm "
+                                            "%3")
+                                 .arg(cp1251::decode(form))
+                                 .arg(n)
+                                 .arg(p));
+        if (n == 0) {
+            if (firstLexeme[p] < 0)
+                firstLexeme[p] = int32_t(lexemes_.size());
+            lexemes_.push_back({std::string(form.substr(prefix.size(), form.size() - prefix.size() -
+                                                                           ending.size())),
+                                p});
+        }
+        if (form != current && !readings.empty()) {
+            index.addForm(current, std::move(readings));
+            readings.clear();
+        }
+        current.assign(form);
+        readings.emplace_back(p, n);
+        ++forms_;
+    });
     if (!readings.empty())
         index.addForm(current, std::move(readings));
     if (size_t(forms_) != package.wordCount())

@@ -20,6 +20,7 @@ class StoreWriter;
 
 namespace stress {
 class FormStress;
+class SecondTable;
 class StressTable;
 } // namespace stress
 
@@ -51,10 +52,12 @@ public:
     // given. The lexemes of one spelling go in the order of `frequency` too (HomonymOrder; an
     // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
     // gives them. With a stress table, which must outlive the builder, the entries mark the
-    // stress of their headwords and forms.
+    // stress of their headwords and forms; `second`, as long-lived, gives the stress of forms
+    // the table lacks.
     OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                        const QString& corpusFile = QString(), CapitalSpellings capitals = {},
-                       const stress::StressTable* stress = nullptr);
+                       const stress::StressTable* stress = nullptr,
+                       const stress::SecondTable* second = nullptr);
     ~OpenCorporaBuilder();
 
     // The entry text of a headword, as write() stores it; empty when it is none.

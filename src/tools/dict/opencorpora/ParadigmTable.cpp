@@ -53,4 +53,19 @@ ParadigmTable ParadigmTable::parse(const QByteArray& bytes, const QString& file,
     return t;
 }
 
+ParadigmTable
+ParadigmTable::regrouped(const std::vector<std::pair<size_t, std::vector<size_t>>>& forms) const {
+    ParadigmTable t;
+    for (const auto& [p, list] : forms) {
+        for (const size_t f : list)
+            t.items_.push_back(ending(p, f));
+        for (const size_t f : list)
+            t.items_.push_back(tag(p, f));
+        for (const size_t f : list)
+            t.items_.push_back(prefix(p, f));
+        t.start_.push_back(uint32_t(t.items_.size()));
+    }
+    return t;
+}
+
 } // namespace dict

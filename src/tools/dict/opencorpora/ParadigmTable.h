@@ -28,6 +28,10 @@ public:
     uint16_t tag(size_t p, size_t form) const { return items_[start_[p] + forms(p) + form]; }
     uint16_t prefix(size_t p, size_t form) const { return items_[start_[p] + 2 * forms(p) + form]; }
 
+    // A table of the paradigms of this one, each made of the forms `forms` gives it, in that
+    // order: a paradigm split in two, say.
+    ParadigmTable regrouped(const std::vector<std::pair<size_t, std::vector<size_t>>>& forms) const;
+
 private:
     std::vector<uint32_t> start_{0};
     std::vector<uint16_t> items_;

@@ -1,20 +1,137 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormStress.h"
 
+#include "SecondTable.h"
 #include "StressTable.h"
 
 namespace stress {
+namespace {
 
-FormStress::FormStress(const StressTable& table, const QStringList& tags) : table_(table) {
+bool hasGrammeme(const QStringList& grammemes, QStringView g) {
+    return grammemes.contains(g);
+}
+
+bool isVerbForm(const QStringList& g) {
+    for (const char* pos : {"VERB", "INFN", "PRTF", "PRTS", "GRND"})
+        if (hasGrammeme(g, QString::fromLatin1(pos)))
+            return true;
+    return false;
+}
+
+bool hasMark(const QStringList& spellings) {
+    for (const QString& s : spellings)
+        if (s.contains(QChar(kMark)))
+            return true;
+    return false;
+}
+
+// The vowel (counted from 1) that carries the mark of a marked spelling; 0 for none.
+int markedVowel(const QString& spelling) {
+    int n = 0;
+    for (qsizetype i = 0; i < spelling.size(); ++i) {
+        if (isVowel(spelling[i]))
+            ++n;
+        else if (spelling[i] == QChar(kMark))
+            return n;
+    }
+    return 0;
+}
+
+bool hasYo(const QString& text) {
+    return text.contains(u'ё') || text.contains(u'Ё');
+}
+
+} // namespace
+
+FormStress::FormStress(const StressTable& table, const QStringList& tags, const SecondTable* second)
+    : table_(table), second_(second) {
     tags_.reserve(size_t(tags.size()));
-    for (const QString& t : tags)
+    grammemes_.reserve(size_t(tags.size()));
+    for (const QString& t : tags) {
         tags_.push_back(FormTags::fromOpenCorpora(t));
+        QString all = t;
+        all.replace(u' ', u',');
+        grammemes_.push_back(all.split(u',', Qt::SkipEmptyParts));
+    }
 }
 
 QStringList FormStress::spellings(const QString& text, int tag, const QString& lemma) const {
+    // ё is the stressed vowel of its word: a form with it takes no mark besides (суёшься, not
+    // the су́ёшься of a reading that marks the stem's vowel too).
+    if (hasYo(text))
+        return {text};
+    QStringList out = corrected(text, tag, lemma);
+    // A form neither the table nor a class gives a stress takes the second table's.
+    if (second_ && out.size() == 1 && !hasMark(out) && vowelCount(text) >= 2 && !hasYo(text))
+        if (const int vowel = second_->vowel(text.toLower()))
+            return {marked(text, vowel)};
+    return out;
+}
+
+QStringList FormStress::corrected(const QString& text, int tag, const QString& lemma) const {
+    const bool known = tag >= 0 && size_t(tag) < tags_.size();
     const FormTags open;
-    return table_.spellings(
-        text, tag >= 0 && size_t(tag) < tags_.size() ? tags_[size_t(tag)] : open, lemma);
+    const QStringList fromTable = table_.spellings(text, known ? tags_[size_t(tag)] : open, lemma);
+    if (!known || vowelCount(text) < 2 || hasYo(text))
+        return fromTable;
+    const QStringList& g = grammemes_[size_t(tag)];
+    const QString small = text.toLower();
+
+    // A perfective verb made with вы- stresses вы- in every form (вы́шел, вы́пьем, вы́дала,
+    // вы́биться), where the table has forms with the stress of the verb without it.
+    if (isVerbForm(g) && hasGrammeme(g, u"perf") && small.startsWith(u"вы") &&
+        lemma.toLower().startsWith(u"вы"))
+        return {marked(text, 1)};
+
+    // The past feminine of гнать's prefixed verbs stresses its ending (погнала́, догнала́,
+    // обогнала́сь), as гнала́ does.
+    if (hasGrammeme(g, u"past") && hasGrammeme(g, u"femn") &&
+        (lemma.toLower().endsWith(u"гнать") || lemma.toLower().endsWith(u"гнаться"))) {
+        const qsizetype at = small.lastIndexOf(u"гнала");
+        if (at >= 0)
+            return {marked(text, vowelCount(text.left(at + 5)))};
+    }
+
+    // A collective numeral in -еро (четверо, пятеро, семеро) stresses the ending of its
+    // oblique forms: четверы́х, пятеры́м, семеры́ми.
+    if (hasGrammeme(g, u"NUMR") && lemma.toLower().endsWith(u"еро")) {
+        const qsizetype at = small.lastIndexOf(u"еры");
+        if (at >= 0 && (small.endsWith(u"ых") || small.endsWith(u"ым") || small.endsWith(u"ыми")))
+            return {marked(text, vowelCount(text.left(at + 3)))};
+    }
+
+    // A comparative made with по- (пода́льше, побли́же) takes the stress of the comparative
+    // itself, which the table knows where it lacks the form with по-.
+    if (hasGrammeme(g, u"Cmp2") && small.startsWith(u"по") && !hasMark(fromTable)) {
+        const QStringList plain = table_.spellings(text.mid(2), tags_[size_t(tag)], lemma);
+        if (hasMark(plain) || hasYo(text.mid(2))) {
+            QStringList out;
+            for (const QString& p : plain)
+                out << text.left(2) + p;
+            return out;
+        }
+    }
+
+    // The instrumental in -ою (мно́ю, тобо́ю, собо́ю, голово́ю) is stressed as its twin in -ой:
+    // on the same vowel, or on the о of -ою where the twin stresses its -ой or has no other
+    // vowel (мной).
+    if (small.endsWith(u"ою") && hasGrammeme(g, u"ablt") && !hasMark(fromTable)) {
+        const QString twin = text.chopped(1) + u'й';
+        const int vowels = vowelCount(text);
+        int vowel = 0;
+        if (vowelCount(twin) == 1) {
+            vowel = vowels - 1;
+        } else {
+            const QStringList t = table_.spellings(twin, tags_[size_t(tag)], lemma);
+            if (t.size() == 1 && hasMark(t)) {
+                const int at = markedVowel(t.front());
+                vowel = at == vowelCount(twin) ? vowels - 1 : at;
+            }
+        }
+        if (vowel > 0)
+            return {marked(text, vowel)};
+    }
+    return fromTable;
 }
 
 } // namespace stress

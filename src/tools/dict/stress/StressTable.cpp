@@ -92,6 +92,10 @@ QString comparableLemma(const QString& lemma) {
     return out;
 }
 
+QByteArray unpackedText(const QString& path, const QByteArray& bytes) {
+    return startsXz(bytes) ? unpacked(path, bytes) : bytes;
+}
+
 StressTable StressTable::read(const QString& path) {
     return parse(path, dict::readInput(path));
 }

@@ -79,6 +79,10 @@ private:
     std::vector<Reading> readings_;
 };
 
+// The bytes of a table file: unpacked when they are xz's, else as they are. Throws
+// dict::InputError naming `path` for a broken xz file.
+QByteArray unpackedText(const QString& path, const QByteArray& bytes);
+
 // The lemma as the table compares lemmas: small letters, е for ё, no homonym number ("замок¹").
 QString comparableLemma(const QString& lemma);
 
