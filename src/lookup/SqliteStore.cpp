@@ -36,10 +36,6 @@ struct Finalize {
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-QString quoteIdentifier(const QString& name) {
-    return QString::fromStdString(store_sql::quoteIdentifier(name.toStdString()));
-}
-
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& file) {
     const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     switch (rc & 0xff) {
@@ -302,30 +298,6 @@ std::vector<Record> readVolume(const QString& file, const QString& volume, const
     return SqliteStore(file, shownAs).readVolume(volume);
 }
 
-std::vector<QString> readHeadwords(const QString& file) {
-    const Db db = openReadOnly(file, file);
-    const Statement field = prepare(db.get(), QString::fromLatin1(store_sql::kField), file);
-    std::vector<QString> headwords;
-    for (const std::string_view name : kVolumeNames) {
-        const QString volume = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        try {
-            Field ogl{QStringLiteral("ogl"), QStringLiteral("WideString"), {}};
-            bind(db.get(), field.get(), file, volume, ogl);
-            Statement st = prepare(db.get(),
-                                   QStringLiteral("SELECT %1 FROM main.%2 WHERE %1 IS NOT NULL")
-                                       .arg(quoteIdentifier(ogl.column), quoteIdentifier(volume)),
-                                   file);
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                headwords.push_back(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
-                    sqlite3_column_bytes(st.get(), 0)));
-        } catch (const Error&) {
-            continue;
-        }
-    }
-    return headwords;
-}
-
 QString readNotice(const QString& file) {
     const Db db = openReadOnly(file, file);
     if (!hasTable(db.get(), "about", file))
@@ -355,124 +327,6 @@ QString readAbout(const QString& file, const QString& key) {
         fail(db.get(), rc, file);
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
                              sqlite3_column_bytes(st.get(), 0));
-}
-
-QByteArray readIndexBlob(const QString& file, const char* table) {
-    QByteArray data;
-    readIndexInto(file, table, [&](qint64 size) {
-        data = QByteArray(size, Qt::Uninitialized);
-        return data.data();
-    });
-    return data;
-}
-
-namespace {
-
-// readIndexInto() on the rows as this program writes them; false when the rows are otherwise,
-// and what `allocate` may have given then holds no index.
-bool readInRows(sqlite3* db, const char* table, const QString& file,
-                const std::function<char*(qint64 size)>& allocate) {
-    int rc = SQLITE_OK;
-    const std::optional<store_sql::IndexRows> layout = store_sql::indexRows(db, table, rc);
-    if (rc != SQLITE_OK)
-        fail(db, rc, file);
-    // One row is an older file's whole index, read as a blob.
-    if (!layout || layout->rows < 2 || layout->bytes() > (qint64(1) << 30))
-        return false;
-    const sqlite3_int64 rows = layout->rows;
-    const qint64 part = layout->part;
-    const qint64 last = layout->last;
-    const qint64 total = layout->bytes();
-    Statement st = prepare(db,
-                           QStringLiteral("SELECT rowid, data FROM %1 ORDER BY rowid")
-                               .arg(QString::fromStdString(store_sql::quoteIdentifier(table))),
-                           file);
-    char* data = nullptr;
-    qint64 at = 0;
-    for (sqlite3_int64 expected = 1;; ++expected) {
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            return at == total;
-        if (step != SQLITE_ROW)
-            fail(db, step, file);
-        const qint64 length = sqlite3_column_bytes(st.get(), 1);
-        if (sqlite3_column_int64(st.get(), 0) != expected ||
-            sqlite3_column_type(st.get(), 1) != SQLITE_BLOB ||
-            length != (expected == rows ? last : part) || at + length > total)
-            return false;
-        if (!data)
-            data = allocate(total);
-        std::memcpy(data + at, sqlite3_column_blob(st.get(), 1), std::size_t(length));
-        at += length;
-    }
-}
-
-} // namespace
-
-bool readIndexInto(const QString& file, const char* table,
-                   const std::function<char*(qint64 size)>& allocate) {
-    const Db db = openReadOnly(file, file);
-    // One read of the file for its thousands of rows: each would otherwise take and give back
-    // the file's lock, and the rows could change between the listing and the reading.
-    const ReadTransaction reading(db.get(), file);
-    if (!hasTable(db.get(), table, file))
-        return false;
-    const auto damaged = [&](const char* what) {
-        return Error(QStringLiteral("The dictionary \"%1\" is damaged: its %2 %3")
-                         .arg(file, QString::fromLatin1(table).replace(u'_', u' '),
-                              QString::fromLatin1(what)));
-    };
-    // The index is kept in rows of a page each (an older file: in one row), joined in rowid
-    // order. It is megabytes. As this program writes it, the rows are numbered from 1 and all of
-    // the first one's size but the last: then its size is known from the ends of the table, and
-    // one pass copies each row, which lies in one page of the file, into the array that keeps
-    // the whole.
-    if (readInRows(db.get(), table, file, allocate))
-        return true;
-    // Else each row is read straight into that array, not through a copy of SQLite's (an older
-    // file's one row of megabytes).
-    Statement st = prepare(
-        db.get(),
-        QStringLiteral("SELECT rowid, typeof(data), length(data) FROM \"%1\" ORDER BY rowid")
-            .arg(table),
-        file);
-    std::vector<std::pair<sqlite3_int64, qint64>> rows;
-    qint64 total = 0;
-    for (;;) {
-        const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(db.get(), rc, file);
-        if (std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))) !=
-            "blob")
-            throw damaged("is no blob");
-        const qint64 length = sqlite3_column_int64(st.get(), 2);
-        // Far past any index this program writes: no reading of gigabytes on a file's word.
-        if (length < 0 || total + length > (qint64(1) << 30))
-            throw damaged("is too large");
-        rows.emplace_back(sqlite3_column_int64(st.get(), 0), length);
-        total += length;
-    }
-    // No rows, or rows of nothing: no index, as a file without the table.
-    if (total == 0)
-        return false;
-    char* const data = allocate(total);
-    qint64 at = 0;
-    for (const auto& [rowid, length] : rows) {
-        sqlite3_blob* raw = nullptr;
-        const int opened = sqlite3_blob_open(db.get(), "main", table, "data", rowid, 0, &raw);
-        const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
-        if (opened != SQLITE_OK)
-            fail(db.get(), opened, file);
-        if (sqlite3_blob_bytes(blob.get()) != length)
-            throw damaged("changed while it was read");
-        const int read = sqlite3_blob_read(blob.get(), data + at, int(length), 0);
-        if (read != SQLITE_OK)
-            fail(db.get(), read, file);
-        at += length;
-    }
-    return true;
 }
 
 } // namespace lookup::sqlite_store

@@ -106,12 +106,6 @@ namespace sqlite_store {
 std::vector<Record> readVolume(const QString& file, const QString& volume,
                                const QString& shownAs = QString());
 
-// Every headword of every volume the file holds, in no particular order, nulls left out, for
-// the spelling suggestions. A volume that is missing or cannot be read is passed over: its
-// failure is the dictionary table's to report. Throws lookup::Error when the file cannot be
-// opened at all.
-std::vector<QString> readHeadwords(const QString& file);
-
 // The dictionary's own notice (its origin, changes and copyright), kept in a small table that
 // is no volume; empty when the file has none. Throws lookup::Error when the file cannot be read.
 QString readNotice(const QString& file);
@@ -119,16 +113,6 @@ QString readNotice(const QString& file);
 // One value of that table (`source`, `version`, ...); empty when the file has no such table or
 // key. Throws lookup::Error when the file cannot be read.
 QString readAbout(const QString& file, const QString& key);
-
-// A stored index (lexicon/FormIndex.h, lexicon/HeadwordIndex.h): the blobs of the rows of its
-// small table (`form_index`, `headword_index`) joined in rowid order, or an empty array when
-// the file has none. Throws lookup::Error when the file cannot be read.
-QByteArray readIndexBlob(const QString& file, const char* table);
-// The same, read into the memory that `allocate` gives for the index's size in bytes (not
-// called when the file has no such index; called again, for the whole, when the rows turn out
-// not to be as this program writes them); false when it has none.
-bool readIndexInto(const QString& file, const char* table,
-                   const std::function<char*(qint64 size)>& allocate);
 
 // How long an opening waits for another program's write lock before it fails.
 inline constexpr int kBusyTimeoutMs = 500;

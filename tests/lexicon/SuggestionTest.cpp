@@ -368,8 +368,8 @@ TEST(HeadwordIndex, IsReadFromTheFileOrBuiltFromItsHeadwords) {
     SqliteFixture plain;
     plain.volume("a", {"Аист", "аист"});
     plain.volume("ya", {"яблоко"});
-    ASSERT_FALSE(lookup::sqlite_store::readIndexBlob(stored.path(), "headword_index").isEmpty());
-    EXPECT_TRUE(lookup::sqlite_store::readIndexBlob(plain.path(), "headword_index").isEmpty());
+    ASSERT_NE(store::IndexFile(stored.path().toStdString()).readWhole("headword_index"), nullptr);
+    EXPECT_EQ(store::IndexFile(plain.path().toStdString()).readWhole("headword_index"), nullptr);
 
     const lexicon::HeadwordIndex fromFile =
         lexicon::HeadwordIndex::load(stored.path().toStdString());
@@ -454,21 +454,6 @@ TEST(HeadwordIndex, ADamagedBlobFailsWithAnErrorOrStaysSafe) {
                  store::FileError);
     EXPECT_THROW(lexicon::HeadwordIndex::fromBlob((QByteArray("THI2") + blob.mid(4)).toStdString()),
                  store::FileError);
-}
-
-TEST(SqliteStore, ReadsTheHeadwordsOfEveryVolumeThatCanBeRead) {
-    SqliteFixture db;
-    db.volume("a", {"абажур", "аббат"});
-    db.volume("ya", {"яблоко"});
-    db.exec({"INSERT INTO a VALUES(NULL, 'null headword')",
-             "CREATE TABLE b(baza TEXT)", // no headword field: passed over
-             "CREATE TABLE other(ogl TEXT)", "INSERT INTO other VALUES('чужой')"});
-    std::vector<QString> words = lookup::sqlite_store::readHeadwords(db.path());
-    std::sort(words.begin(), words.end());
-    EXPECT_EQ(words, (std::vector<QString>{QStringLiteral("абажур"), QStringLiteral("аббат"),
-                                           QStringLiteral("яблоко")}));
-    EXPECT_THROW(lookup::sqlite_store::readHeadwords(db.dir() + QStringLiteral("/none.sqlite")),
-                 lookup::Error);
 }
 
 class SuggesterTest : public ::testing::Test {

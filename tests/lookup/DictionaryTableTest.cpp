@@ -250,42 +250,6 @@ TEST(TableFiles, DictionaryNotice) {
     EXPECT_THROW(lookup::sqlite_store::readNotice(db.dir()), lookup::Error);
 }
 
-// A word index is its rows joined in rowid order, however they lie: as this program writes
-// them (rows of one size, the last shorter), in one row, with a gap or of other sizes; rows that
-// are no blobs are a damaged file, and a table of no rows or of empty rows no index.
-TEST(TableFiles, WordIndexRowsAreJoinedInRowidOrder) {
-    const struct {
-        const char* name;
-        std::vector<std::string> rows; // "rowid, data" of each row
-        const char* joined;            // nullptr: an error
-    } cases[] = {
-        {"as written", {"1, x'41424344'", "2, x'45464748'", "3, x'494A'"}, "ABCDEFGHIJ"},
-        {"in another order", {"2, x'4344'", "3, x'45'", "1, x'4142'"}, "ABCDE"},
-        {"one row", {"1, x'414243'"}, "ABC"},
-        {"a gap", {"1, x'4142'", "2, x'4344'", "5, x'45'"}, "ABCDE"},
-        {"from 2", {"2, x'4142'", "3, x'43'"}, "ABC"},
-        {"sizes that differ", {"1, x'41'", "2, x'424344'", "3, x'45'"}, "ABCDE"},
-        {"a last row longer", {"1, x'4142'", "2, x'434445'"}, "ABCDE"},
-        {"a row of text", {"1, x'4142'", "2, 'CD'", "3, x'45'"}, nullptr},
-        {"no rows", {}, ""},
-        {"empty rows", {"1, x''", "2, x''"}, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SqliteFixture db;
-        db.exec("CREATE TABLE form_index(data BLOB NOT NULL)");
-        for (const std::string& row : c.rows)
-            db.exec("INSERT INTO form_index(rowid, data) VALUES(" + row + ")");
-        if (!c.joined) {
-            EXPECT_THROW(lookup::sqlite_store::readIndexBlob(db.path(), "form_index"),
-                         lookup::Error);
-            continue;
-        }
-        EXPECT_EQ(lookup::sqlite_store::readIndexBlob(db.path(), "form_index"),
-                  QByteArray(c.joined));
-    }
-}
-
 TEST(VisibleRows, PlacementFollowsTheTable) {
     SqliteFixture db;
     db.volume("a", {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"});
