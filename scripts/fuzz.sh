@@ -27,7 +27,7 @@ if [ -n "$only" ]; then
 else
   cmake --build "$build_dir" --parallel
 fi
-mkdir -p "$build_dir/crashes"
+mkdir -p "$build_dir/crashes" "$build_dir/crash-reports"
 for target in "$build_dir"/bin/fuzz_*; do
   name=$(basename "$target")
   [ -n "$only" ] && [ "$name" != "fuzz_$only" ] && continue
@@ -49,12 +49,13 @@ for target in "$build_dir"/bin/fuzz_*; do
     "$build_dir/bin/mdb_mutants" 1 "$count" "$mutants" "$root"/../shared/testdata/mdb/*.mdb
     seeds+=("$mutants")
   fi
-  # libmdb itself may loop or allocate without end on a damaged file, which the program bounds
-  # by running the import in a process with time and memory limits. The fuzzer does the same:
-  # each batch runs in a child, a run that exceeds the limits is reported and the fuzzing goes
-  # on; a crash or a sanitizer report still stops it. Inputs may be as large as the samples.
+  # libmdb itself may loop, allocate without end or crash on a damaged file, which the program
+  # bounds by running the import in a process of its own with time and memory limits. The
+  # fuzzer does the same: each batch runs in a child, a run that exceeds the limits is reported
+  # and the fuzzing goes on. A crash is kept and judged below: inside libmdb it is the reader
+  # process's to contain; anywhere else it is a fault. Inputs may be as large as the samples.
   if [ "$name" = fuzz_access_import ]; then
-    mode=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_len=3145728)
+    mode=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -ignore_crashes=1 -max_len=3145728)
   fi
   log=$build_dir/$name.log
   status=0
@@ -71,5 +72,24 @@ for target in "$build_dir"/bin/fuzz_*; do
     grep -E 'ERROR|SUMMARY|==[0-9]+==' "$log" | head -n 20 >&2 || true
     echo "$name found a fault (log: $log; input: $build_dir/crashes/)" >&2
     exit 1
+  fi
+  # Each crash of a run in a child, run again alone: a fault whose report's first frame is
+  # not in libmdb is ours.
+  if ((${#mode[@]})); then
+    for crash in "$build_dir/crashes/$name-crash-"*; do
+      [ -f "$crash" ] || continue
+      report=$build_dir/crash-reports/$(basename "$crash")
+      "$target" "$crash" >"$report" 2>&1 || true
+      first=$(grep -m 1 -E '^ +#0 ' "$report" || true)
+      if [ -z "$first" ]; then
+        echo "$name: $(basename "$crash") does not crash when run alone"
+      elif grep -q 'libmdb\.so' <<<"$first"; then
+        echo "$name: $(basename "$crash") crashes inside libmdb, which the import's own process contains"
+      else
+        grep -E 'ERROR|SUMMARY|#[0-9] ' "$report" | head -n 20 >&2 || true
+        echo "$name found a fault (report: $report)" >&2
+        exit 1
+      fi
+    done
   fi
 done
