@@ -51,7 +51,7 @@ compare() {
     echo "same: $name ($(wc -l <"$work/new.out") lines)"
   else
     echo "DIFFERENT: $name"
-    diff "$work/old.out" "$work/new.out" | head -n 20
+    diff "$work/old.out" "$work/new.out" | head -n 20 || true
     differ=1
   fi
 }
@@ -72,7 +72,7 @@ if cmp -s "$work/old.stdin" "$work/new.stdin"; then
   echo "same: lookup - and route over standard input"
 else
   echo "DIFFERENT: lookup - or route over standard input"
-  diff "$work/old.stdin" "$work/new.stdin" | head -n 20
+  diff "$work/old.stdin" "$work/new.stdin" | head -n 20 || true
   differ=1
 fi
 exit $differ

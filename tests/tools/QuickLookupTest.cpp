@@ -400,3 +400,38 @@ TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
 }
 
 } // namespace
+
+namespace {
+
+// `suggest` without Qt prints what the full tool prints, text and JSON, a word without any
+// suggestion and a word longer than the window looks at among them.
+TEST(QuickSuggest, AnswersAsTheFullTool) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    const std::optional<quick::Environment> env = quick::Environment::current();
+    ASSERT_TRUE(env.has_value());
+    const std::vector<std::string> words{"карова", "мне",    "чтото", "ъъъъъъъъъъъъ",       "еж",
+                                         "бе́рег",  "ПРИВЕТ", "было",  std::string(120, 'a')};
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args{"--db", shipped};
+        if (json)
+            args.push_back("--json");
+        args.insert(args.end(), words.begin(), words.end());
+        TestIo io({});
+        const std::optional<int> status = quick::suggest(args, *env, io);
+        ASSERT_TRUE(status.has_value()) << json;
+        std::ostringstream out, err;
+        const int expected = query::suggest(listOf(args), out, err);
+        EXPECT_EQ(*status, expected) << json;
+        EXPECT_EQ(io.out_, out.str()) << json;
+        EXPECT_EQ(io.err_, err.str()) << json;
+    }
+    // What it does not read is the full tool's, from the start.
+    TestIo io({});
+    EXPECT_FALSE(quick::suggest({"--db", shipped, "--bogus", "кот"}, *env, io).has_value());
+    EXPECT_FALSE(quick::suggest({"--db", shipped, std::string("к\0т", 3)}, *env, io).has_value());
+    EXPECT_TRUE(io.out_.empty());
+}
+
+} // namespace

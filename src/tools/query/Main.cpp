@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
                     {argv + 2, argv + argc}, *env, quick::Io::standard(),
                     [&](const quick::Standing& at) { return resumeInFullTool(argc, argv, at); }))
                 return *status;
+    if (argc >= 2 && std::strcmp(argv[1], "suggest") == 0)
+        if (const std::optional<quick::Environment> env = quick::Environment::current())
+            if (const std::optional<int> status =
+                    quick::suggest({argv + 2, argv + argc}, *env, quick::Io::standard()))
+                return *status;
     return runFullTool(argc, argv);
 #endif
 }

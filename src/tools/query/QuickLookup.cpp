@@ -3,7 +3,9 @@
 
 #include "LookupRecord.h"
 #include "catalogue/Catalogue.h"
+#include "Json.h"
 #include "engine/Dictionary.h"
+#include "lexicon/Suggester.h"
 #include "store/ChooseVolume.h"
 #include "text/Cp1251Bytes.h"
 #include "text/Messages.h"
@@ -507,6 +509,113 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
         return 2;
     }
     return at.status;
+}
+
+std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io) {
+    std::optional<std::string> db;
+    bool json = false;
+    std::vector<std::string> words;
+    bool operandsOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (operandsOnly || !startsWith(a, "--")) {
+            words.push_back(a);
+        } else if (a == "--") {
+            operandsOnly = true;
+        } else if (a == "--db" && i + 1 < args.size() && !args[i + 1].empty()) {
+            db = args[++i];
+        } else if (startsWith(a, "--db=") && a.size() > 5) {
+            db = a.substr(5);
+        } else if (a == "--json") {
+            json = true;
+        } else {
+            // Help, usage errors: the full tool's.
+            return std::nullopt;
+        }
+    }
+    if (words.empty())
+        return std::nullopt;
+    // Text the search box would read otherwise (not UTF-8, a NUL) is the full tool's.
+    std::vector<std::string> spelt;
+    for (const std::string& typed : words) {
+        std::optional<std::string> composed = composedPlain(typed);
+        if (!composed)
+            return std::nullopt;
+        spelt.push_back(std::move(*composed));
+    }
+    lexicon::Suggester suggester;
+    try {
+        catalogue::installForEnvironment();
+        const std::string path = locate(db, env);
+        // What the table's first opening checks: volume "a" there, keyed, readable.
+        engine::Dictionary::open(path);
+        const std::optional<std::string> fallback = store::defaultDictionaryFile(env.around);
+        suggester = lexicon::Suggester::load(path, fallback.value_or(std::string()));
+    } catch (...) {
+        // A file this reader cannot read, or whose indexes fail, is the full tool's to report.
+        return std::nullopt;
+    }
+    const auto kindName = [](lexicon::Suggestion::Kind kind) {
+        switch (kind) {
+        case lexicon::Suggestion::Kind::Form: return "form";
+        case lexicon::Suggestion::Kind::Yo: return "yo";
+        case lexicon::Suggestion::Kind::Near: break;
+        }
+        return "near";
+    };
+    int status = 0;
+    bool first = true;
+    for (const std::string& word : spelt) {
+        // What the window offers, and whether it is a miss, by the same rule; a word longer than
+        // any the window looks at, counted as typed, has none.
+        const std::optional<std::u16string> units = utf8::toUtf16(word);
+        const lexicon::Suggester::Answer answer = units->size() > lexicon::Suggester::kMaxWordLength
+                                                      ? lexicon::Suggester::Answer{}
+                                                      : suggester.suggest(word);
+        if (answer.lines.empty())
+            status = std::max(status, 1);
+        std::string record;
+        if (json) {
+            record = "{\"word\":" + json::string(word) +
+                     ",\"miss\":" + (answer.miss ? "true" : "false") + ",\"suggestions\":[";
+            for (std::size_t i = 0; i < answer.lines.size(); ++i) {
+                const lexicon::Suggestion& l = answer.lines[i];
+                record += std::string(i ? "," : "") + "{\"text\":" + json::string(l.display(word)) +
+                          ",\"kind\":\"" + kindName(l.kind) +
+                          "\",\"word\":" + json::string(l.word) +
+                          ",\"headword\":" + json::string(l.headword) +
+                          ",\"labels\":" + json::string(l.labels) +
+                          ",\"cost\":" + std::to_string(l.cost) + "}";
+            }
+            record += "]}\n";
+            if (!io.out(record))
+                break;
+            first = false;
+            continue;
+        }
+        if (answer.lines.empty()) {
+            io.err("tarvel-query: " +
+                   messages::arg(messages::translate("tarvel-query", "no suggestion for \"%1\""),
+                                 {messages::quotedText(word)}) +
+                   "\n");
+            continue;
+        }
+        if (!first)
+            record += '\n';
+        for (const lexicon::Suggestion& l : answer.lines)
+            record += l.display(word) + '\n';
+        first = false;
+        if (!io.out(record))
+            break;
+    }
+    if (!io.flush()) {
+        const int error = errno;
+        io.err(error ? "tarvel-query: cannot write the output (" +
+                           std::string(std::strerror(error)) + ")\n"
+                     : std::string("tarvel-query: cannot write the output\n"));
+        return 2;
+    }
+    return status;
 }
 
 } // namespace quick
