@@ -411,6 +411,18 @@ private:
     bool eof_ = false;
 };
 
+// The status of a run once its output is written out: output that could not be written is a
+// failure, told on standard error as the full tool tells it.
+int finished(Io& io, int status) {
+    if (io.flush())
+        return status;
+    const int error = errno;
+    io.err(error ? "tarvel-query: cannot write the output (" + std::string(std::strerror(error)) +
+                       ")\n"
+                 : std::string("tarvel-query: cannot write the output\n"));
+    return 2;
+}
+
 // Words answered between two looks at the file: a file replaced or rewritten while a long run
 // reads it is met within as many words, and at once after the run waited for input.
 constexpr int kWordsBetweenLooks = 4096;
@@ -501,14 +513,7 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
         dictionary.reset();
         return handOver(at);
     }
-    if (!io.flush()) {
-        const int error = errno;
-        io.err(error ? "tarvel-query: cannot write the output (" +
-                           std::string(std::strerror(error)) + ")\n"
-                     : std::string("tarvel-query: cannot write the output\n"));
-        return 2;
-    }
-    return at.status;
+    return finished(io, at.status);
 }
 
 std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io) {
@@ -608,14 +613,7 @@ std::optional<int> suggest(const std::vector<std::string>& args, const Environme
         if (!io.out(record))
             break;
     }
-    if (!io.flush()) {
-        const int error = errno;
-        io.err(error ? "tarvel-query: cannot write the output (" +
-                           std::string(std::strerror(error)) + ")\n"
-                     : std::string("tarvel-query: cannot write the output\n"));
-        return 2;
-    }
-    return status;
+    return finished(io, status);
 }
 
 } // namespace quick
