@@ -68,6 +68,13 @@ for target in "$build_dir"/bin/fuzz_*; do
   if ((${#mode[@]})); then
     grep -E '^#[0-9]+' "$log" | tail -n 1 || true
   fi
+  # In a child per batch the parent exits with the status of the last batch, so a batch that
+  # ended in an ignored crash, timeout or out-of-memory makes it non-zero though the fuzzing
+  # went on to its end. The parent ended as planned when it says so on its last line; its
+  # crashes are judged below.
+  if ((${#mode[@]})) && [ $status != 0 ] && [[ $(tail -n 1 "$log") == "INFO: exiting: "* ]]; then
+    status=0
+  fi
   if [ $status != 0 ]; then
     grep -E 'ERROR|SUMMARY|==[0-9]+==' "$log" | head -n 20 >&2 || true
     echo "$name found a fault (log: $log; input: $build_dir/crashes/)" >&2
