@@ -87,7 +87,10 @@ for target in "$build_dir"/bin/fuzz_*; do
       [ -f "$crash" ] || continue
       report=$build_dir/crash-reports/$(basename "$crash")
       "$target" "$crash" >"$report" 2>&1 || true
-      first=$(grep -m 1 -E '^ +#0 ' "$report" || true)
+      # The first frame of the fault's own stack, past the sanitizer's interceptors and the C
+      # library they wrap (a memcpy libmdb calls is libmdb's fault).
+      first=$(awk '/^ +#[0-9]+ /{ if ($0 ~ /__interceptor_|__asan_|__sanitizer|compiler-rt|libc\.so/) next; print; exit }' \
+        "$report")
       if [ -z "$first" ]; then
         echo "$name: $(basename "$crash") does not crash when run alone"
       elif grep -q 'libmdb\.so' <<<"$first"; then
