@@ -557,6 +557,10 @@ The manual page tarvel-query(1) tells where the dictionary is looked for.
         <source>not in the dictionary</source>
         <translation>нет в словаре</translation>
     </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>предупреждение: %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::SuggestionPopup</name>

@@ -113,15 +113,43 @@ Suggester::Suggester(HeadwordIndex headwords, FormIndex forms, bool formsHoldHea
       resolver_(headwords_.table(), forms_.table(), formsHoldHeadwords_) {}
 
 Suggester Suggester::load(const std::string& dictionaryFile, const std::string& fallbackFile) {
-    HeadwordIndex headwords = HeadwordIndex::load(dictionaryFile);
-    FormIndex forms = FormIndex::load(dictionaryFile);
+    return load(dictionaryFile, fallbackFile, nullptr);
+}
+
+Suggester Suggester::load(const std::string& dictionaryFile, const std::string& fallbackFile,
+                          std::optional<store::FileError>* damaged) {
+    const auto answeredAround = [damaged](const store::FileError& e) {
+        if (!damaged || e.kind() != store::FileError::Kind::IndexDamaged)
+            return false;
+        if (!*damaged)
+            damaged->emplace(e);
+        return true;
+    };
+    HeadwordIndex headwords;
+    try {
+        headwords = HeadwordIndex::load(dictionaryFile);
+    } catch (const store::FileError& e) {
+        if (!answeredAround(e))
+            throw;
+        // The volumes hold every headword the index would have named.
+        headwords = HeadwordIndex::build(store::IndexFile(dictionaryFile).headwords());
+    }
+    FormIndex forms;
+    bool formsLost = false;
+    try {
+        forms = FormIndex::load(dictionaryFile);
+    } catch (const store::FileError& e) {
+        if (!answeredAround(e))
+            throw;
+        formsLost = true;
+    }
     const bool own = !forms.empty();
     const auto canonical = [](const std::string& path) {
         std::error_code ec;
         const std::filesystem::path p = std::filesystem::canonical(path, ec);
         return ec ? std::filesystem::path() : p;
     };
-    if (forms.empty() && !fallbackFile.empty() &&
+    if (forms.empty() && !formsLost && !fallbackFile.empty() &&
         canonical(fallbackFile) != canonical(dictionaryFile)) {
         try {
             forms = FormIndex::load(fallbackFile);
@@ -129,7 +157,9 @@ Suggester Suggester::load(const std::string& dictionaryFile, const std::string& 
             // Suggestions then go without forms; the user's dictionary itself works.
         }
     }
-    return Suggester(std::move(headwords), std::move(forms), own);
+    Suggester suggester(std::move(headwords), std::move(forms), own);
+    suggester.formsLost_ = formsLost;
+    return suggester;
 }
 
 std::int64_t Suggester::memoryBytes() const {
@@ -401,7 +431,7 @@ Suggester::Answer Suggester::answerOf(std::string_view text, SearchBudget* given
     SearchBudget own;
     SearchBudget& budget = given ? *given : own;
     const Resolution what = resolve(text, &budget);
-    answer.miss = what.via == Resolution::Via::Nothing;
+    answer.miss = what.via == Resolution::Via::Nothing && !formsLost_;
     answer.via = what.via;
     const std::string lower = cp1251::lowercaseKey(text);
     if (lower.empty())

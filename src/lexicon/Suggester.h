@@ -9,9 +9,14 @@
 #include "lexicon/SlipWeights.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace store {
+class FileError;
+} // namespace store
 
 namespace lexicon {
 
@@ -82,6 +87,14 @@ public:
     // form index of `fallbackFile` (the default dictionary) when the file has none. Throws
     // store::FileError when the dictionary cannot be read; a fallback that cannot be read is
     // passed over.
+    //
+    // With `damaged`, a word index of the file that is damaged is answered around rather than
+    // thrown: a damaged headword index is built anew from the volumes' headwords, which it only
+    // repeats; a damaged form index leaves the suggester without forms, and then no text is
+    // called a miss, since a form of a headword may be one. The first such failure is put into
+    // `*damaged` for the caller to tell once; a file that cannot be read at all still throws.
+    static Suggester load(const std::string& dictionaryFile, const std::string& fallbackFile,
+                          std::optional<store::FileError>* damaged);
     static Suggester load(const std::string& dictionaryFile, const std::string& fallbackFile = {});
 
     // How a text is taken: as a whole word (the query tool, the window once typing pauses), or
@@ -124,6 +137,8 @@ public:
     // Bytes of memory the indexes hold, with the tables the walks over them work out.
     std::int64_t memoryBytes() const;
     const FormIndex& forms() const { return forms_; }
+    // Whether the file's form index was damaged and left out (load()).
+    bool formsLost() const { return formsLost_; }
 
     // Replaces the weights of the ranking (the fitting tool tries others).
     void setRanking(const Ranking& ranking) { ranking_ = ranking; }
@@ -152,6 +167,8 @@ private:
     HeadwordIndex headwords_;
     FormIndex forms_;
     bool formsHoldHeadwords_ = false;
+    // The file's form index was damaged and left out: whether a text is a miss is not known.
+    bool formsLost_ = false;
     // Over the tables of the two indexes, which their copies share.
     Resolver resolver_;
     Ranking ranking_;

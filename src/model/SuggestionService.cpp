@@ -6,8 +6,9 @@
 
 namespace model {
 
-SuggestionService::SuggestionService(std::function<lexicon::Suggester()> load, QObject* parent)
-    : QObject(parent), load_(std::move(load)) {}
+SuggestionService::SuggestionService(std::function<lexicon::Suggester()> load,
+                                     std::function<bool()> loadedIsCurrent, QObject* parent)
+    : QObject(parent), load_(std::move(load)), loadedIsCurrent_(std::move(loadedIsCurrent)) {}
 
 SuggestionService::~SuggestionService() {
     {
@@ -53,6 +54,10 @@ void SuggestionService::run() {
                 return;
             r = std::move(*pending_);
             pending_.reset();
+        }
+        if (suggester && loadedIsCurrent_ && !loadedIsCurrent_()) {
+            suggester.reset();
+            prepared = false;
         }
         if (!suggester) {
             try {

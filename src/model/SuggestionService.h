@@ -21,13 +21,18 @@ namespace model {
 // Computes suggestions on a thread of its own, so that no keystroke waits for them. Only the
 // newest request counts: one that is overtaken before its turn is never computed, and every
 // answer carries the number of its request, so that the receiver can drop an answer to a text
-// that has changed since. The indexes are loaded by the first request, on the same thread.
+// that has changed since. The indexes are loaded by the first request, on the same thread, and
+// again by the first after their file has changed.
 class SuggestionService : public QObject {
     Q_OBJECT
 public:
     // `load` runs on the service's thread; a lookup::Error or store::FileError from it leaves
-    // the service without suggestions (each answer then is empty).
-    explicit SuggestionService(std::function<lexicon::Suggester()> load, QObject* parent = nullptr);
+    // the service without suggestions (each answer then is empty). `loadedIsCurrent`, when
+    // given, runs there before each answer: false (the file the indexes came from has changed
+    // since) has them loaded anew, so that they answer for the file the table reads now.
+    explicit SuggestionService(std::function<lexicon::Suggester()> load,
+                               std::function<bool()> loadedIsCurrent = {},
+                               QObject* parent = nullptr);
     ~SuggestionService() override;
 
     // Asks what `text` is and for its suggestions (model::suggest(), the text taken as
@@ -49,6 +54,7 @@ private:
     void run();
 
     std::function<lexicon::Suggester()> load_;
+    std::function<bool()> loadedIsCurrent_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;

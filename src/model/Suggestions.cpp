@@ -6,12 +6,16 @@
 #include "lookup/SearchFlow.h"
 #include "lookup/SqliteStore.h"
 #include "store/IndexFile.h"
+#include "store/FileIdentity.h"
 #include "store/Locator.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <memory>
 
 namespace model {
 
@@ -49,6 +53,52 @@ lexicon::Suggester loadSuggester(const QString& dictionaryFile, const QString& f
     } catch (const store::FileError& e) {
         throw errorOf(e);
     }
+}
+
+lexicon::Suggester loadSuggester(const QString& dictionaryFile, const QString& fallbackFile,
+                                 std::optional<lookup::Error>* damaged) {
+    std::optional<store::FileError> failure;
+    try {
+        lexicon::Suggester suggester =
+            lexicon::Suggester::load(QFile::encodeName(dictionaryFile).toStdString(),
+                                     QFile::encodeName(fallbackFile).toStdString(), &failure);
+        if (failure && damaged)
+            damaged->emplace(errorOf(*failure));
+        return suggester;
+    } catch (const store::FileError& e) {
+        throw errorOf(e);
+    }
+}
+
+FileWords fileWords(const QString& dictionaryFile, const QString& fallbackFile,
+                    std::function<void(const QString&)> tell) {
+    struct State {
+        std::optional<lookup::FileIdentity> loadedFrom;
+        bool loaded = false;
+        bool formsLost = false;
+        QStringList told;
+    };
+    const auto state = std::make_shared<State>();
+    FileWords words;
+    words.load = [=] {
+        // Taken before the reading: a change while it reads is met at the next look.
+        state->loadedFrom = lookup::FileIdentity::of(dictionaryFile);
+        state->loaded = true;
+        state->formsLost = false;
+        std::optional<lookup::Error> damaged;
+        lexicon::Suggester suggester = loadSuggester(dictionaryFile, fallbackFile, &damaged);
+        state->formsLost = suggester.formsLost();
+        if (damaged && !state->told.contains(damaged->message())) {
+            state->told << damaged->message();
+            tell(damaged->message());
+        }
+        return suggester;
+    };
+    words.loadedIsCurrent = [=] {
+        return !state->loaded || lookup::FileIdentity::of(dictionaryFile) == state->loadedFrom;
+    };
+    words.formsLost = [=] { return state->formsLost; };
+    return words;
 }
 
 lookup::Error errorOf(const store::FileError& e) {

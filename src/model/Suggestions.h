@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -46,6 +48,25 @@ Answer suggest(const lexicon::Suggester& suggester, const QString& typed,
 
 // lexicon::Suggester::load() of these files; throws lookup::Error.
 lexicon::Suggester loadSuggester(const QString& dictionaryFile, const QString& fallbackFile = {});
+// The same, answering around a damaged word index of the file (lexicon::Suggester::load()),
+// whose failure is put into `*damaged` for the caller to tell once.
+lexicon::Suggester loadSuggester(const QString& dictionaryFile, const QString& fallbackFile,
+                                 std::optional<lookup::Error>* damaged);
+
+// The word indexes of one dictionary file as a program that runs on keeps them. `load` loads
+// them (loadSuggester(), a damaged index answered around and its message given to `tell`, once
+// for each message however often the indexes are loaded); `loadedIsCurrent` says whether the
+// file is still the one they were last loaded from: a file renamed over it, or rewritten, has
+// them loaded anew, so that they answer for the same file as the table, which reads it anew
+// at its next opening. `formsLost` is whether the last load had to leave out a damaged form
+// index. For one thread at a time.
+struct FileWords {
+    std::function<lexicon::Suggester()> load;
+    std::function<bool()> loadedIsCurrent;
+    std::function<bool()> formsLost;
+};
+FileWords fileWords(const QString& dictionaryFile, const QString& fallbackFile,
+                    std::function<void(const QString&)> tell);
 
 // The message of a dictionary file's failure, as the error box shows it.
 lookup::Error errorOf(const store::FileError& e);

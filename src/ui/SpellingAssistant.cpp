@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace ui {
 
 SpellingAssistant::SpellingAssistant(QLineEdit& box, lookup::DictionaryTable& table,
@@ -51,16 +53,25 @@ void SpellingAssistant::setSuggester(std::function<lexicon::Suggester()> load) {
 model::SuggestionService& SpellingAssistant::service() {
     if (!service_) {
         std::function<lexicon::Suggester()> load = load_;
+        std::function<bool()> loadedIsCurrent;
         if (!load) {
             // The file the table reads (an Access dictionary's copy was made when the table
             // opened) and the default dictionary, found here: the service's thread gets only
-            // their names.
+            // their names. A damaged index is told once on standard error, as the window's
+            // other warnings are; the window itself answers from what is sound, without a box
+            // for what is no failure of the look-up.
             const QString file = lookup::sqliteFileFor(lookup::locateDatabase(
                 lookup::ConnectionSetting::parse(table_.ConnectionString())));
             const QString fallback = model::defaultDictionaryFile();
-            load = [file, fallback] { return model::loadSuggester(file, fallback); };
+            model::FileWords words = model::fileWords(file, fallback, [](const QString& message) {
+                const QString text = tr("warning: %1").arg(lookup::errorBoxText(message));
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            });
+            load = std::move(words.load);
+            loadedIsCurrent = std::move(words.loadedIsCurrent);
         }
-        service_ = std::make_unique<model::SuggestionService>(std::move(load));
+        service_ =
+            std::make_unique<model::SuggestionService>(std::move(load), std::move(loadedIsCurrent));
         connect(service_.get(), &model::SuggestionService::ready, this,
                 &SpellingAssistant::onReady);
         connect(service_.get(), &model::SuggestionService::loaded, this,

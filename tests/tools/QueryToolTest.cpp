@@ -327,8 +327,8 @@ TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
     }
 }
 
-// A dictionary replaced while a batch runs counts from the next switch of volumes on, as if
-// every switch read the file; a word of the open volume is answered as before the change.
+// A dictionary replaced while a batch runs is read anew from the next word on, its word indexes
+// and its volumes together: what a word is and where the list finds it come from one file.
 TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
     const struct {
         const char* name;
@@ -340,33 +340,46 @@ TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
          {"ад", "!", "ад", "яблоко", "ад"},
          "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\",\"via\":\"headword\","
          "\"readings\":[]}\n"
-         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\",\"via\":\"headword\","
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\",\"via\":\"headword\","
          "\"readings\":[]}\n"
          "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"новое\",\"via\":\"headword\","
          "\"readings\":[]}\n"
          "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\",\"via\":\"headword\","
          "\"readings\":[]}\n",
          0},
-        // The miss leaves the dictionary table on "a"; going back there is a switch all the
-        // same, which meets the new file and its new word (only a prefix for the word indexes,
-        // which a run reads once).
-        {"back to the volume of a miss",
+        // A headword only the new file has is a headword for its indexes too, not a prefix
+        // that indexes read once would make of it.
+        {"a word only the new file has",
          {"аб", "яблоко", "!", "аб"},
          "{\"word\":\"аб\",\"headword\":null,\"entry\":null,\"via\":null}\n"
          "{\"word\":\"яблоко\",\"headword\":\"яблоко\",\"entry\":\"старое\",\"via\":\"headword\","
          "\"readings\":[]}\n"
-         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\",\"via\":\"prefix\"}\n",
+         "{\"word\":\"аб\",\"headword\":\"аб\",\"entry\":\"новое\",\"via\":\"headword\","
+         "\"readings\":[]}\n",
          1},
+        // Replaced twice: the second time while the full tool answers (the first change hands
+        // the batch over to it).
+        {"replaced twice",
+         {"ад", "!", "ад", "!", "ад"},
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"старое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"новое\",\"via\":\"headword\","
+         "\"readings\":[]}\n"
+         "{\"word\":\"ад\",\"headword\":\"ад\",\"entry\":\"третье\",\"via\":\"headword\","
+         "\"readings\":[]}\n",
+         0},
     };
     for (const auto& c : cases) {
         for (const bool keyed : {true, false}) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("spelling.sqlite"));
-            const auto write = [&](bool replaced) {
-                const QString entry = replaced ? QStringLiteral("новое") : QStringLiteral("старое");
+            const auto write = [&](int generation) {
+                const QString entry = generation == 0   ? QStringLiteral("старое")
+                                      : generation == 1 ? QStringLiteral("новое")
+                                                        : QStringLiteral("третье");
                 StoreWriter w(path);
                 w.beginVolume(QStringLiteral("a"));
-                if (replaced)
+                if (generation > 0)
                     w.insert(QStringLiteral("аб"), entry);
                 w.insert(QStringLiteral("ад"), entry);
                 w.beginVolume(QStringLiteral("ya"));
@@ -375,7 +388,8 @@ TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
                 if (!keyed)
                     withoutKeys(path);
             };
-            write(false);
+            int generation = 0;
+            write(generation);
             QProcess p;
             p.start(QStringLiteral(TARVEL_QUERY),
                     {QStringLiteral("lookup"), QStringLiteral("--json"), QStringLiteral("--db"),
@@ -383,7 +397,7 @@ TEST(QueryTool, LookupMeetsAFileReplacedBetweenTwoWords) {
             QByteArray out;
             for (const char* step : c.steps) {
                 if (std::string(step) == "!") {
-                    write(true);
+                    write(++generation);
                     continue;
                 }
                 p.write(QByteArray(step) + '\n');

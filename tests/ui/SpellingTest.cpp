@@ -24,7 +24,12 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <memory>
@@ -119,6 +124,9 @@ private slots:
     void aPastedStressedWordIsTheWordItself();
     void staleAnswersAreDropped();
     void theIndexesComeOutOfTheVolumeCachesMemory();
+    void aDamagedIndexIsAnsweredAround_data();
+    void aDamagedIndexIsAnsweredAround();
+    void aFileReplacedWhileTheWindowRunsIsReadAnew();
     void aReaderHearsWhatTheTextCameToOnceTypingPauses_data();
     void aReaderHearsWhatTheTextCameToOnceTypingPauses();
     void aReaderHearsTheSwitchOfTyping();
@@ -130,6 +138,7 @@ private:
     // (TARVEL_ACCESSIBILITY_EVENTS set) and Qt's accessibility is not active.
     bool listen();
     bool open();
+    bool open(const QString& file);
     ui::SpellingAssistant& spelling() { return *form_->Spelling; }
     ui::SuggestionPopup& popup() { return *spelling().popup(); }
     // Types `text` into the box and waits until the popup shows the lines for it.
@@ -160,7 +169,11 @@ bool SpellingTest::listen() {
 }
 
 bool SpellingTest::open() {
-    form_ = std::make_unique<TForm1>(lookup::connectionStringForFile(db_->path()));
+    return open(db_->path());
+}
+
+bool SpellingTest::open(const QString& file) {
+    form_ = std::make_unique<TForm1>(lookup::connectionStringForFile(file));
     form_->show();
     form_->activateWindow();
     return QTest::qWaitForWindowActive(form_.get());
@@ -558,6 +571,93 @@ void SpellingTest::theIndexesComeOutOfTheVolumeCachesMemory() {
     form_->EFam->clear();
     QVERIFY(typeAndWait(QStringLiteral("пишущего")));
     QCOMPARE(cache.limit(), budget - indexes);
+}
+
+// A copy of the fixture's dictionary in `dir`, changed by `sql`.
+QString changedCopy(const QString& from, const QString& dir, const char* name,
+                    const std::vector<std::string>& sql) {
+    const QString path = dir + u'/' + QLatin1String(name);
+    QFile::remove(path);
+    if (!QFile::copy(from, path))
+        return {};
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    for (const std::string& statement : sql)
+        if (sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return {};
+        }
+    sqlite3_close(db);
+    return path;
+}
+
+// A damaged word index tints no word the dictionary has: a damaged headword index is built
+// anew from the volumes, so a miss is still a miss; without the forms of a damaged form index
+// no text is called one, since it may be a form.
+void SpellingTest::aDamagedIndexIsAnsweredAround_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("aMissIsTold");
+    QTest::newRow("headword index") << QStringLiteral("headword_index") << true;
+    QTest::newRow("form index") << QStringLiteral("form_index") << false;
+}
+
+void SpellingTest::aDamagedIndexIsAnsweredAround() {
+    QFETCH(QString, index);
+    QFETCH(bool, aMissIsTold);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = changedCopy(db_->path(), dir.path(), "damaged.sqlite",
+                                     {"UPDATE " + index.toStdString() + " SET data = x'54464931'"});
+    QVERIFY(!file.isEmpty());
+    QVERIFY(open(file));
+    ui::SearchEdit& box = *form_->EFam;
+    for (const char* word : {"книга", "корова", "сабля"}) {
+        box.clear();
+        type(&box, QString::fromUtf8(word));
+        QTest::qWait(200);
+        QTRY_VERIFY2(!spelling().missShown(), word);
+        QCOMPARE(currentHeadword(*form_), QString::fromUtf8(word));
+    }
+    box.clear();
+    type(&box, QStringLiteral("хх"));
+    if (aMissIsTold) {
+        QTRY_VERIFY(spelling().missShown());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(!spelling().missShown());
+    }
+}
+
+// Another dictionary renamed over the file between two words: a word of the new file's is judged
+// by its indexes, as the list reads its volumes, and is no miss.
+void SpellingTest::aFileReplacedWhileTheWindowRunsIsReadAnew() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = changedCopy(db_->path(), dir.path(), "spelling.sqlite", {});
+    QVERIFY(!file.isEmpty());
+    QVERIFY(open(file));
+    ui::SearchEdit& box = *form_->EFam;
+    type(&box, QStringLiteral("книга"));
+    QTRY_COMPARE(currentHeadword(*form_), QStringLiteral("книга"));
+    QTest::qWait(200);
+    QVERIFY(!spelling().missShown());
+
+    const QString next = changedCopy(
+        db_->path(), dir.path(), "next.sqlite",
+        {"INSERT INTO k1(ogl, baza) VALUES('кнопка', 'кнопка …')", "DROP TABLE headword_index"});
+    QVERIFY(!next.isEmpty());
+    QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()) ==
+            0);
+    // The list keeps the volume it has open (read once at its opening); the next switch, to
+    // "s" and back to "k1", reads the new file's.
+    for (const char* word : {"сабля", "кнопка"}) {
+        QTest::keyClick(&box, Qt::Key_Return);
+        type(&box, QString::fromUtf8(word));
+        QTRY_COMPARE(currentHeadword(*form_), QString::fromUtf8(word));
+    }
+    QTest::qWait(300);
+    QVERIFY(!spelling().missShown());
 }
 
 // Once typing pauses and the answer is in, one announcement says what the text came to: a miss,

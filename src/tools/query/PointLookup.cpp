@@ -38,6 +38,13 @@ bool PointLookup::start(const QString& connectionString) {
     return false;
 }
 
+bool PointLookup::restart(const QString& connectionString) {
+    const QString volume = volume_;
+    stop();
+    volume_ = volume;
+    return start(connectionString);
+}
+
 void PointLookup::stop() {
     store_.reset();
     setting_.reset();

@@ -37,6 +37,9 @@ public:
     // opening would, that its volume "a" can be read. False, keeping nothing, when the file
     // has no keys or anything fails: the table must then open as it always did.
     bool start(const QString& connectionString);
+    // Leaves the file read so far and starts anew on the one the setting finds now (a file
+    // replaced or rewritten since), where the flow stands; start()'s result.
+    bool restart(const QString& connectionString);
 
     // The record the flow would make current for `word` (not empty); nothing when the table
     // must answer.

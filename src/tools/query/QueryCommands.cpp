@@ -155,13 +155,25 @@ QString dictionaryFile(const lookup::DictionaryTable& table) {
         lookup::locateDatabase(lookup::ConnectionSetting::parse(table.ConnectionString())));
 }
 
-// The dictionary's word indexes for `table`'s dictionary file (the default dictionary's form index
-// when it has none), told once on `err` when they cannot be read; then what the volumes'
-// headwords give, and `damaged` is set.
-lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream& err,
-                             bool& damaged) {
+// How the full tool keeps the word indexes of `table`'s dictionary file (the default
+// dictionary's form index when it has none): a damaged index is told once on `err` and answered
+// around (model::fileWords()).
+model::FileWords wordsOf(const lookup::DictionaryTable& table, std::ostream& err) {
+    return model::fileWords(
+        dictionaryFile(table), model::defaultDictionaryFile(), [&err](const QString& message) {
+            err << "tarvel-query: " << lookup::errorBoxText(message).toStdString() << '\n';
+        });
+}
+
+// The indexes `source` loads. `damaged` is set when a word found nowhere may yet be a form: the
+// form index is lost, or the indexes cannot be read at all, which is told on `err` too, and then
+// only what the volumes' headwords give is left.
+lexicon::Suggester loadWords(const lookup::DictionaryTable& table, model::FileWords& source,
+                             std::ostream& err, bool& damaged) {
     try {
-        return model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
+        lexicon::Suggester words = source.load();
+        damaged = damaged || words.formsLost();
+        return words;
     } catch (const lookup::Error& e) {
         err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
         damaged = true;
@@ -332,6 +344,7 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
     bool first = standing ? standing->first : true;
     // What a word is, over the whole dictionary: the indexes are read at the first word.
     std::optional<lexicon::Suggester> words;
+    std::optional<model::FileWords> source;
     bool damaged = false;
     // Entries are found by a point read of the file's key index where it has one; the rest, and
     // files without keys, by the table as in the window.
@@ -403,8 +416,19 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
         lookup_record::Answer answer;
         answer.word = word.toStdString();
         if (!word.isEmpty()) {
+            if (!source)
+                source = wordsOf(table, err);
+            if (words && !source->loadedIsCurrent()) {
+                // The file was replaced or rewritten since its indexes were read: they, the
+                // point reads and the table's volume are all taken from it anew, so that what a
+                // word is and where the list finds it come from one file.
+                words.reset();
+                point.restart(table.ConnectionString());
+                if (table.Active())
+                    table.SwitchVolume(table.TableName());
+            }
             if (!words)
-                words = loadWords(table, err, damaged);
+                words = loadWords(table, *source, err, damaged);
             const lexicon::Resolution what = words->resolve(word.toStdString());
             using Via = lexicon::Resolution::Via;
             if (what.via == Via::Headword || what.via == Via::Form) {
@@ -527,22 +551,10 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
     try {
         table.setActive(true);
         // Indexes that cannot be read are told once; the words then get what is left, as in
-        // the window, which only offers nothing.
-        lexicon::Suggester suggester;
+        // the window.
         bool damaged = false;
-        try {
-            suggester = model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
-        } catch (const lookup::Error& e) {
-            err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
-            damaged = true;
-            try {
-                suggester =
-                    lexicon::Suggester(lexicon::HeadwordIndex::load(
-                                           QFile::encodeName(dictionaryFile(table)).toStdString()),
-                                       lexicon::FormIndex());
-            } catch (const store::FileError&) {
-            }
-        }
+        model::FileWords source = wordsOf(table, err);
+        const lexicon::Suggester suggester = loadWords(table, source, err, damaged);
         bool first = true;
         for (const QString& typed : o.operands) {
             if (!written(out))
