@@ -259,8 +259,16 @@ Put a dictionary file into one of them</source>
         <translation>В томе «%1» есть текст длиннее %2 МиБ, больше, чем может содержать словарь</translation>
     </message>
     <message>
-        <source>Volume &quot;%1&quot; holds a headword longer than %2 bytes, more than a dictionary may hold</source>
-        <translation>В томе «%1» есть заглавное слово длиннее %2 байт, больше, чем может содержать словарь</translation>
+        <source>warning: volume &quot;%1&quot; holds a headword longer than %2 bytes, more than a dictionary may hold; it is left out: &quot;%3&quot;</source>
+        <translation>предупреждение: в томе «%1» есть заглавное слово длиннее %2 байт, больше, чем может содержать словарь; оно пропущено: «%3»</translation>
+    </message>
+    <message>
+        <source>warning: volume &quot;%1&quot; holds a text longer than %2 MiB, more than a dictionary may hold; the entry of &quot;%3&quot; is cut there</source>
+        <translation>предупреждение: в томе «%1» есть текст длиннее %2 МиБ, больше, чем может содержать словарь; статья «%3» обрезана на этой границе</translation>
+    </message>
+    <message>
+        <source>… [text cut]</source>
+        <translation>… [текст обрезан]</translation>
     </message>
 </context>
 <context>

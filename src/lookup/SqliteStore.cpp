@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/SqliteStore.h"
 
+#include "store/BoundedRows.h"
 #include "store/CheckedVolumes.h"
 #include "store/KeyIndex.h"
 #include "store/RegularFile.h"
@@ -9,19 +10,23 @@
 #include "lookup/Error.h"
 #include "text/KeyFold.h"
 #include "store/StoreSql.h"
+#include "text/Messages.h"
 #include "text/Utf8.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace lookup::sqlite_store {
@@ -132,7 +137,8 @@ void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& vol
 }
 
 // The failure of a volume's text that is longer than a dictionary may hold (SQLITE_TOOBIG,
-// store_sql::limitValues()).
+// store_sql::limitValues()), where even a reading in pieces cannot read it
+// (store::bounded_rows::readRows()).
 [[noreturn]] void failTooLong(const QString& volume) {
     throw Error(QCoreApplication::translate(
                     "lookup", "Volume \"%1\" holds a text longer than %2 MiB, more than a "
@@ -141,33 +147,55 @@ void bind(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& vol
                     .arg(store_sql::kMaxEntryBytes / (1024 * 1024)));
 }
 
-// A row's step that failed: a text too long is told of its volume.
-[[noreturn]] void failStep(sqlite3* db, int rc, const QString& file, const QString& volume) {
-    if (rc == SQLITE_TOOBIG)
-        failTooLong(volume);
-    fail(db, rc, file);
+// A warning on standard error, once a process for each `key`: a volume read again (another
+// switch to it, the window and a read ahead) tells it no second time.
+void warnOnce(const QString& key, const QString& text) {
+    static std::mutex mutex;
+    static QSet<QString> told;
+    {
+        const std::lock_guard lock(mutex);
+        if (told.contains(key))
+            return;
+        told.insert(key);
+    }
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-// Checks the headword of a row (column 0) against its limit before it is read as text.
-void checkHeadword(sqlite3_stmt* st, const QString& volume) {
-    if (sqlite3_column_bytes(st, 0) > store_sql::kMaxHeadwordBytes)
-        throw Error(QCoreApplication::translate(
-                        "lookup", "Volume \"%1\" holds a headword longer than %2 bytes, more "
-                                  "than a dictionary may hold")
-                        .arg(volume)
-                        .arg(store_sql::kMaxHeadwordBytes));
+// A headword from the file as a message names it: its beginning, escaped.
+QString shownHeadword(std::string_view bytes) {
+    const std::string_view shown =
+        store::bounded_rows::cutAtCharacter(bytes, store::bounded_rows::kShownHeadwordBytes);
+    return QString::fromStdString(messages::quotedText(shown)) +
+           (shown.size() < bytes.size() ? QStringLiteral("…") : QString());
 }
 
-// Steps to the next row of a volume's statement: false at its end. A failure, a text too long
-// or a headword past its limit throws, told of the volume.
-bool nextRow(sqlite3* db, sqlite3_stmt* st, const QString& file, const QString& volume) {
-    const int step = sqlite3_step(st);
-    if (step == SQLITE_DONE)
-        return false;
-    if (step != SQLITE_ROW)
-        failStep(db, step, file, volume);
-    checkHeadword(st, volume);
-    return true;
+// A row whose headword is past its limit is no row of the volume: it is left out, and told.
+void tellLeftOut(const QString& file, const QString& volume, std::string_view headword) {
+    const QString shown = shownHeadword(headword);
+    warnOnce(QStringLiteral("left out\n") + file + u'\n' + volume + u'\n' + shown,
+             QCoreApplication::translate(
+                 "lookup", "warning: volume \"%1\" holds a headword longer than %2 bytes, more "
+                           "than a dictionary may hold; it is left out: \"%3\"")
+                 .arg(volume)
+                 .arg(store_sql::kMaxHeadwordBytes)
+                 .arg(shown));
+}
+
+// An entry text past its limit is shown up to it, with a mark that says so, and told.
+void tellCut(const QString& file, const QString& volume, std::string_view headword) {
+    const QString shown = shownHeadword(headword);
+    warnOnce(QStringLiteral("cut\n") + file + u'\n' + volume + u'\n' + shown,
+             QCoreApplication::translate(
+                 "lookup", "warning: volume \"%1\" holds a text longer than %2 MiB, more than "
+                           "a dictionary may hold; the entry of \"%3\" is cut there")
+                 .arg(volume)
+                 .arg(store_sql::kMaxEntryBytes / (1024 * 1024))
+                 .arg(shown));
+}
+
+std::string_view headwordBytes(sqlite3_stmt* st) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    return p ? std::string_view(p, size_t(sqlite3_column_bytes(st, 0))) : std::string_view();
 }
 
 // A row of the statement as a record: column 0 its headword, column 1 its entry text, NULL kept
@@ -406,7 +434,26 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
     // from a null one.
     static const char empty = 0;
     size_t firstInLastBlock = 0;
-    while (nextRow(db, st.get(), name_, volume)) {
+    for (;;) {
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step == SQLITE_TOOBIG) {
+            // A value past the limit: the volume is read again in pieces, which reads no more
+            // of any value than the limit.
+            st.reset();
+            records.clear();
+            if (entryTexts)
+                entryTexts->clear();
+            readBounded(volume, ogl.column, baza.column, records);
+            return records;
+        }
+        if (step != SQLITE_ROW)
+            fail(db, step, name_);
+        if (sqlite3_column_bytes(st.get(), 0) > store_sql::kMaxHeadwordBytes) {
+            tellLeftOut(name_, volume, headwordBytes(st.get()));
+            continue;
+        }
         std::string_view entry;
         Record r = recordOf(st.get(), entryTexts ? &entry : nullptr);
         if (entryTexts && !r.entryTextNull) {
@@ -445,6 +492,36 @@ std::vector<Record> SqliteStore::readVolume(const QString& volume, TextBlocks* e
         entryTexts->back() = std::move(tight);
     }
     return records;
+}
+
+void SqliteStore::readBounded(const QString& volume, const QString& headwordColumn,
+                              const QString& entryColumn, std::vector<Record>& records) {
+    const QByteArray mark = QCoreApplication::translate("lookup", "… [text cut]").toUtf8();
+    const int rc = store::bounded_rows::readRows(
+        db_.get(), volume.toStdString(), headwordColumn.toStdString(), entryColumn.toStdString(),
+        [&](store::bounded_rows::Row&& row) {
+            if (row.headwordTooLong) {
+                sqlite_store::tellLeftOut(name_, volume, *row.headword);
+                return;
+            }
+            Record r;
+            r.headwordNull = !row.headword;
+            if (row.headword)
+                r.headword =
+                    QString::fromUtf8(row.headword->data(), qsizetype(row.headword->size()));
+            r.entryTextNull = !row.entry;
+            if (row.entry)
+                r.entryText = QByteArray(row.entry->data(), qsizetype(row.entry->size()));
+            if (row.entryCut) {
+                r.entryText += mark;
+                sqlite_store::tellCut(name_, volume, row.headword ? *row.headword : std::string());
+            }
+            records.push_back(std::move(r));
+        });
+    if (rc == SQLITE_TOOBIG)
+        sqlite_store::failTooLong(volume);
+    if (rc != SQLITE_OK)
+        sqlite_store::fail(db_.get(), rc, name_);
 }
 
 store::KeyIndex* SqliteStore::keyIndex(const QString& volume) {

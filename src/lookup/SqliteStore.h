@@ -38,12 +38,13 @@ public:
     const QString& file() const { return file_; }
 
     // All records of the volume in the file's order, fields "ogl" and "baza" bound by name
-    // (further columns are not read). Throws lookup::Error, without the table's prefix, when
-    // the file cannot be read, lacks the volume or a field, or a field is of a kind that is
-    // not text. Given `entryTexts`, the entry texts are gathered there, one after another in
-    // large blocks, and each record's entryText refers to its part (valid while the blocks
-    // live), which spares the reading of a volume an allocation a record; else each record
-    // owns its entry text.
+    // (further columns are not read). A row whose headword is past its limit is left out, an
+    // entry text past its limit cut there with a mark (readBounded()). Throws lookup::Error,
+    // without the table's prefix, when the file cannot be read, lacks the volume or a field,
+    // or a field is of a kind that is not text. Given `entryTexts`, the entry texts are gathered
+    // there, one after another in large blocks, and each record's entryText refers to its part
+    // (valid while the blocks live), which spares the reading of a volume an allocation a record;
+    // else each record owns its entry text.
     std::vector<Record> readVolume(const QString& volume, TextBlocks* entryTexts = nullptr);
 
     // What findKeyed() made of a text.
@@ -81,6 +82,11 @@ public:
     void letGo();
 
 private:
+    // The volume's rows read in pieces (store/BoundedRows.h), for a volume that holds a value
+    // past the limits: an entry text past its limit cut there with a mark that says so, a row
+    // whose headword is past its limit left out, each told once on standard error.
+    void readBounded(const QString& volume, const QString& headwordColumn,
+                     const QString& entryColumn, std::vector<Record>& records);
     store::KeyIndex* keyIndex(const QString& volume);
 
     struct Close {

@@ -377,9 +377,14 @@ std::vector<std::string> IndexFile::headwords() {
                               " WHERE " + column + " IS NOT NULL");
         if (st.rc() != SQLITE_OK)
             continue;
-        while (sqlite3_step(st.get()) == SQLITE_ROW)
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            // A headword past its limit is left out of its volume, and so out of the index.
+            const int bytes = sqlite3_column_bytes(st.get(), 0);
+            if (bytes > store_sql::kMaxHeadwordBytes)
+                continue;
             words.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
-                               std::size_t(sqlite3_column_bytes(st.get(), 0)));
+                               std::size_t(bytes));
+        }
     }
     return words;
 }

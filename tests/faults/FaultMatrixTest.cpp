@@ -260,22 +260,20 @@ const std::vector<Case>& cases() {
         {"EmptyVolume",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"бак", "", true, "b"}}},
-        // A headword of up to 1 KiB and an entry text of up to 1 MiB are read; a longer one
-        // fails its volume, which is told by name, before SQLite reads it whole.
+        // A headword of up to 1 KiB and an entry text of up to 1 MiB are read whole. A longer
+        // headword is left out of its volume and a longer text cut at the limit, each told on
+        // standard error: the volume opens with its other rows, before SQLite reads the long
+        // value whole.
         {"HeadwordAtTheLimit",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
                   "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(255)), '00', 'бв'), 'long')"}),
          {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}}},
         {"LongHeadword",
-         volumeB(
-             {"CREATE TABLE b(ogl TEXT, baza TEXT)",
-              "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')"}),
-         {{nullptr, "", true, "a"},
-          {"бабв",
-           "ADOTable1: Volume \"b\" holds a headword longer than 1024 bytes, more than a "
-           "dictionary may hold\\.",
-           false, "b"},
-          {"ад", "", true, "a"}}},
+         volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+                  "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(4999)), '00', 'бв'), 'long')",
+                  "INSERT INTO b VALUES('бак', 'x')"}),
+         {{nullptr, "", true, "a"}, {"бабв", "", true, "b"}, {"бак", "", true, "b"}},
+         "бак"},
         {"EntryAtTheLimit",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
                   "INSERT INTO b VALUES('бак', replace(hex(zeroblob(524288)), '00', 'ю'))"}),
@@ -283,26 +281,19 @@ const std::vector<Case>& cases() {
          "бак"},
         {"HugeEntry",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)",
-                  "INSERT INTO b VALUES('бак', replace(hex(zeroblob(10000000)), '00', 'ю'))"}),
-         {{nullptr, "", true, "a"},
-          {"бак",
-           "ADOTable1: Volume \"b\" holds a text longer than 1 MiB, more than a dictionary "
-           "may hold\\.",
-           false, "b"},
-          {"ад", "", true, "a"}},
-         "ад"},
+                  "INSERT INTO b VALUES('бак', replace(hex(zeroblob(10000000)), '00', 'ю'))",
+                  "INSERT INTO b VALUES('бал', 'x')"}),
+         {{nullptr, "", true, "a"}, {"бак", "", true, "b"}, {"бал", "", true, "b"}},
+         "бал"},
         {"HugeEntryInTheFirstVolume",
          [](SqliteFixture& db) {
              db.exec({"CREATE TABLE a(ogl TEXT, baza TEXT)",
-                      "INSERT INTO a VALUES('ад', replace(hex(zeroblob(10000000)), '00', 'ю'))"});
+                      "INSERT INTO a VALUES('ад', replace(hex(zeroblob(10000000)), '00', 'ю'))",
+                      "INSERT INTO a VALUES('аз', 'x')"});
              db.volume("b", {"бак"});
              return db.path();
          },
-         {{nullptr,
-           "ADOTable1: Volume \"a\" holds a text longer than 1 MiB, more than a dictionary "
-           "may hold\\.",
-           false, "a"},
-          {"ба", "", true, "b"}},
+         {{nullptr, "", true, "a"}, {"аз", "", true, "a"}, {"ба", "", true, "b"}},
          "бак"},
         // An entry text computed at every reading, of any length, from a file of a few pages.
         {"HugeEntryComputed",
@@ -719,6 +710,45 @@ TEST(Permissions, WalFileInAFolderTheUserCannotWrite) {
     QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7700));
 }
 
+// A text past the limit shows up to it, cut at the end of a character, with a mark that says
+// so; a headword past its limit is left out, named in its warning by its beginning. Each is told
+// once on standard error, however often its volume is read.
+TEST(LongValues, ATextPastTheLimitIsCutWithAMarkAndToldOnce) {
+    SqliteFixture db;
+    db.volume("a", {"абрикос"});
+    db.exec({"CREATE TABLE b(ogl TEXT, baza TEXT)",
+             // A byte before the two-byte letters: the limit falls inside one of them.
+             "INSERT INTO b VALUES('бак', 'x' || replace(hex(zeroblob(1000000)), '00', 'ю'))",
+             "INSERT INTO b VALUES('ба' || replace(hex(zeroblob(999)), '00', 'в'), 'y')",
+             "INSERT INTO b VALUES('бал', 'z')"});
+    testing::internal::CaptureStderr();
+    for (int run = 0; run < 2; ++run) {
+        DictionaryTable table;
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+        lookup::TextSearchBox box(table);
+        ASSERT_EQ(attempt([&] { table.setActive(true); }), QString());
+        ASSERT_EQ(attempt([&] { box.setText(QStringLiteral("бак")); }), QString());
+        const lookup::Record* r = table.currentRecord();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->headword, QStringLiteral("бак"));
+        const QString text = lookup::entryTextOf(*r);
+        const QString mark = QStringLiteral("… [text cut]");
+        ASSERT_TRUE(text.endsWith(mark));
+        // 1 MiB less the half letter: "x" and 524,287 letters of two bytes.
+        EXPECT_EQ(text.size() - mark.size(), 1 + 524287);
+        EXPECT_EQ(text.left(3), QStringLiteral("xюю"));
+        EXPECT_EQ(table.recordCount(), 2); // бак, бал
+        ASSERT_EQ(attempt([&] { box.setText(QStringLiteral("ад")); }), QString());
+    }
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(err.count(QStringLiteral("the entry of \"бак\" is cut there")), 1)
+        << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("it is left out: \"ба") + QString(58, u'в') +
+                        QStringLiteral("…\"")),
+              1)
+        << err.toStdString();
+}
+
 // Files of this program's own format, with a key column and its index, whose keys or index
 // say otherwise than their rows, or whose volume is past the limits: `lookup` (its quick path
 // and the full tool) and `type` answer each word as the window's table does, which reads the
@@ -776,28 +806,26 @@ const std::vector<KeyedCase>& keyedCases() {
          {"ад"},
          "ад",
          "ад — первый"},
+        // Past the limits: the volume is read whole, as the table reads it, its long text cut
+        // and its long headword left out, and every program answers from it.
         {"HugeEntryInTheFirstVolume",
          {"INSERT INTO a(ogl, baza, key) SELECT 'ая', replace(hex(zeroblob(10000000)), '00', "
           "'ю'), NULL"},
          {"аб", "ба"},
          nullptr,
-         nullptr,
-         "Volume \"a\" holds a text longer than 1 MiB, more than a dictionary may hold\\."},
+         nullptr},
         {"HugeEntryAfterTheFoundRow",
          {"INSERT INTO b(ogl, baza, key) SELECT 'бю', replace(hex(zeroblob(10000000)), '00', "
           "'ю'), NULL"},
          {"бак"},
-         nullptr,
-         nullptr,
-         "Volume \"b\" holds a text longer than 1 MiB, more than a dictionary may hold\\."},
+         "бак",
+         "бак …"},
         {"HeadwordPastTheLimit",
          {"INSERT INTO b(ogl, baza, key) SELECT 'бю' || replace(hex(zeroblob(600)), '00', 'ю'), "
           "'x', NULL"},
          {"бал"},
-         nullptr,
-         nullptr,
-         "Volume \"b\" holds a headword longer than 1024 bytes, more than a dictionary may "
-         "hold\\."},
+         "бал",
+         "бал …"},
     };
     return all;
 }

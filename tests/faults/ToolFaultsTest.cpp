@@ -637,19 +637,34 @@ const std::vector<ToolCase>& cases() {
          "",
          "аб\n  аб …\n",
          unchanged("spelling.sqlite")},
-        // Texts past the limits, or computed at every reading, fail the run at once, with the
-        // volume named, before they are read.
+        // A text past the limit is cut there, and said so once on standard error; the volume's
+        // other headwords are found as ever. A text computed at every reading fails the run at
+        // once, with the volume named, before it is read.
         {"LookupInAVolumeWithAHugeEntry",
          TARVEL_QUERY,
-         {"lookup", "--db", "%D/spelling.sqlite", "абв"},
-         keyedSpelling({"INSERT INTO a(ogl, baza, key) SELECT 'ая', "
+         {"lookup", "--db", "%D/spelling.sqlite", "абвгдейка", "-", "абвгдейка"},
+         keyedSpelling({"INSERT INTO a(ogl, baza, key) SELECT 'ад', "
                         "replace(hex(zeroblob(10000000)), '00', 'ю'), NULL"}),
+         "абвгдейка\n",
+         nullptr,
+         0,
+         "^warning: volume \"a\" holds a text longer than 1 MiB, more than a dictionary may "
+         "hold; the entry of \"ад\" is cut there\n$",
+         "абвгдейка\n  абвгдейка\n\nабвгдейка\n  абвгдейка\n\nабвгдейка\n  абвгдейка\n",
+         unchanged("spelling.sqlite")},
+        // A headword past its limit is left out of its volume, named in the warning by its
+        // beginning, its control characters escaped.
+        {"LookupInAVolumeWithAHugeHeadword",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "абвгдейка"},
+         keyedSpelling({"INSERT INTO a(ogl, baza, key) SELECT 'аб' || char(27) || "
+                        "replace(hex(zeroblob(2000)), '00', 'в'), 'x', NULL"}),
          {},
          nullptr,
-         2,
-         "^tarvel-query: ADOTable1: Volume \"a\" holds a text longer than 1 MiB, more than a "
-         "dictionary may hold\\.\n$",
-         "",
+         0,
+         "^warning: volume \"a\" holds a headword longer than 1024 bytes, more than a "
+         "dictionary may hold; it is left out: \"аб\\\\x1Bв{57}…\"\n$",
+         "абвгдейка\n  абвгдейка\n",
          unchanged("spelling.sqlite")},
         {"LookupInAVolumeWithAComputedEntry",
          TARVEL_QUERY,

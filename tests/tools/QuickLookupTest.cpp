@@ -264,17 +264,19 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
          "ад",
          true,
          "ад\n  ад — первый\n"},
+        // Past the limits the full tool answers from the volume read as the window reads it,
+        // the long text cut, the long headword left out.
         {"an entry text past the limit",
          {"INSERT INTO a(ogl, baza, key) SELECT 'ая', replace(hex(zeroblob(600000)), '00', 'ю'), "
           "NULL"},
          "ад",
          false,
-         ""},
+         "ад\n  ад — первый\n"},
         {"a headword past the limit",
          {"UPDATE a SET ogl = 'ая' || replace(hex(zeroblob(600)), '00', 'я') WHERE ogl = 'аист'"},
          "ад",
          false,
-         ""},
+         "ад\n  ад — первый\n"},
         {"an entry computed at every reading",
          {"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS (printf('%.*c', 300000000, "
           "'x')) VIRTUAL",
