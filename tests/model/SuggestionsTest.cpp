@@ -10,12 +10,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <thread>
+
+#include <cstdio>
 
 namespace {
 
@@ -98,6 +102,70 @@ TEST(Suggestions, AFileThatCannotBeReadFailsWithTheErrorBoxsMessage) {
             QStringLiteral("The dictionary \"%1\" is damaged: ").arg(damaged.path())))
             << e.message().toStdString();
     }
+}
+
+// A damaged word index of the file is answered around where the caller asks for it: told once
+// however often the indexes are loaded, a damaged headword index built from the volumes (so a
+// miss is still a miss), a damaged form index left out (and then nothing is a miss).
+TEST(Suggestions, ADamagedIndexIsToldOnceAndAnsweredAround) {
+    const struct {
+        const char* name;
+        const char* sql;
+        bool missTold;
+    } cases[] = {
+        {"headword index", "UPDATE headword_index SET data = x'54464931'", true},
+        {"form index", "UPDATE form_index SET data = x'54464931'", false},
+    };
+    const SpellingFixture fixture;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqliteFixture dir;
+        const QString file = dir.dir() + QStringLiteral("/damaged.sqlite");
+        ASSERT_TRUE(QFile::copy(fixture.path(), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        // Without the caller's asking, the failure is thrown as before.
+        EXPECT_THROW(model::loadSuggester(file), lookup::Error);
+
+        QStringList told;
+        model::FileWords words =
+            model::fileWords(file, {}, [&told](const QString& message) { told << message; });
+        for (int load = 0; load < 2; ++load) {
+            const lexicon::Suggester s = words.load();
+            EXPECT_EQ(s.formsLost(), !c.missTold);
+            EXPECT_FALSE(model::suggest(s, QStringLiteral("корова")).miss);
+            EXPECT_EQ(model::suggest(s, QStringLiteral("корова")).via,
+                      lexicon::Resolution::Via::Headword);
+            EXPECT_EQ(model::suggest(s, QStringLiteral("ххх")).miss, c.missTold);
+        }
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(
+            told.front().startsWith(QStringLiteral("The dictionary \"%1\" is damaged: ").arg(file)))
+            << told.front().toStdString();
+    }
+}
+
+// The indexes of a file are current until another file is renamed over it, or it is rewritten.
+TEST(Suggestions, TheIndexesOfAFileReplacedSinceAreNotCurrent) {
+    const SpellingFixture fixture;
+    SqliteFixture dir;
+    const QString file = dir.dir() + QStringLiteral("/spelling.sqlite");
+    ASSERT_TRUE(QFile::copy(fixture.path(), file));
+    model::FileWords words = model::fileWords(file, {}, [](const QString&) {});
+    EXPECT_TRUE(words.loadedIsCurrent()); // nothing loaded yet: nothing to be stale
+    words.load();
+    EXPECT_TRUE(words.loadedIsCurrent());
+    const QString next = dir.dir() + QStringLiteral("/next.sqlite");
+    ASSERT_TRUE(QFile::copy(fixture.path(), next));
+    ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()),
+              0);
+    EXPECT_FALSE(words.loadedIsCurrent());
+    words.load();
+    EXPECT_TRUE(words.loadedIsCurrent());
 }
 
 TEST(SuggestionService, AnswersOnlyTheNewestRequest) {
