@@ -362,6 +362,40 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     EXPECT_GT(answered, runs * 4 / 5) << answered << " of " << runs;
 }
 
+// Running text says its words again and again, and a word said again is answered from what the
+// run kept of it: the same bytes as its first time, among other words and after them, with the
+// forms of one headword sharing its entry.
+TEST(QuickLookup, AnswersAWordSaidAgainAsItsFirstTime) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    // A form of two headwords, one read first as another's form (было), forms of one headword
+    // (дом, дома), a stressed entry, a miss, a word spelt with a stress mark.
+    const std::string words = "дома\nдом\nбыло\nберег\nзззз\nДома\nбе́рег\nмне\nбыло\n"
+                              "дома\nзззз\nмне\nдом\nберег\n";
+    const std::vector<std::vector<std::string>> flags = {
+        {}, {"--plain"}, {"--json"}, {"--plain", "--json"}, {"--prefix"}};
+    for (const std::vector<std::string>& f : flags) {
+        std::vector<std::string> args{"--db", shipped};
+        args.insert(args.end(), f.begin(), f.end());
+        std::string name;
+        for (const std::string& a : f)
+            name += a + " ";
+        for (const std::vector<std::string>& operands :
+             {std::vector<std::string>{"-"}, {"мне", "-", "дома", "-"}}) {
+            std::vector<std::string> run = args;
+            run.insert(run.end(), operands.begin(), operands.end());
+            const std::optional<Quick> answer = quickRun(run, words);
+            ASSERT_TRUE(answer.has_value()) << name;
+            EXPECT_FALSE(answer->handedOver) << name;
+            const Full expected = full(run, words);
+            EXPECT_EQ(answer->out, expected.out) << name << operands.size();
+            EXPECT_EQ(answer->err, expected.err) << name << operands.size();
+            EXPECT_EQ(answer->status, expected.status) << name << operands.size();
+        }
+    }
+}
+
 // The headwords no volume can hold (в-третьих, г-жа, о'кей), which the window's list never
 // shows: a look-up of the whole word finds each, the quick look-up as the full tool.
 TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
