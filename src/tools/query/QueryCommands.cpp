@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QueryCommands.h"
 
+#include "InputLine.h"
 #include "Json.h"
 #include "LookupRecord.h"
 #include "PointLookup.h"
@@ -500,8 +501,17 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             for (;;) {
                 if (mayWait(in))
                     point.pause();
-                if (!written(out) || !std::getline(in, line))
+                if (!written(out))
                     break;
+                std::uint64_t bytes = 0;
+                const input_line::Read read = input_line::next(in, line, bytes);
+                if (read == input_line::Read::End)
+                    break;
+                if (read == input_line::Read::TooLong) {
+                    status = 1;
+                    err << "tarvel-query: " << input_line::passedOver(line, bytes) << '\n';
+                    continue;
+                }
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 lookUpOne(QString::fromStdString(line));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuickLookup.h"
 
+#include "InputLine.h"
 #include "LookupRecord.h"
 #include "catalogue/Catalogue.h"
 #include "Json.h"
@@ -350,6 +351,12 @@ public:
         return write(word, std::move(kept), true, separated);
     }
 
+    // A line of standard input too long for a word, `start` its start: told, and a miss.
+    void passOver(std::string_view start, std::uint64_t bytes) {
+        at_.status = 1;
+        tell(input_line::passedOver(start, bytes));
+    }
+
 private:
     // The lines of a headword and its entry in a text record (lookup_record::block()).
     struct Block {
@@ -498,50 +505,87 @@ private:
     std::string record_;
 };
 
-// The words of standard input, a line each, read in large pieces.
+// The words of standard input, a line each, read in large pieces; a line over
+// input_line::kMaxBytes is read to its end without being kept.
 class Lines {
 public:
     explicit Lines(Io& io) : io_(io) {}
 
-    // The next line without its end (nor a carriage return before it); nothing at the end of
-    // the input. `waits` runs before a read that may wait.
-    template <typename Waits> std::optional<std::string_view> next(Waits&& waits) {
+    struct Line {
+        std::string_view text; // without its end (nor a carriage return before it)
+        // For a line passed over, its length; `text` is then its start (input_line::startOf()).
+        std::uint64_t tooLong = 0;
+    };
+
+    // The next line; nothing at the end of the input. `waits` runs before a read that may wait.
+    template <typename Waits> std::optional<Line> next(Waits&& waits) {
         for (;;) {
             const std::size_t end = buffer_.find('\n', at_);
+            const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+            if (stop - at_ > input_line::kMaxBytes)
+                return passOver(end, waits);
             if (end != std::string::npos || (eof_ && at_ < buffer_.size())) {
-                const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
                 std::string_view line(buffer_.data() + at_, stop - at_);
                 start_ = at_;
                 at_ = end == std::string::npos ? buffer_.size() : end + 1;
                 if (!line.empty() && line.back() == '\r')
                     line.remove_suffix(1);
-                return line;
+                return Line{line};
             }
             if (eof_)
                 return std::nullopt;
-            // The lines read are gone: the buffer holds only the one begun.
-            buffer_.erase(0, at_);
-            at_ = start_ = 0;
-            // Words that wait there must not keep the file read.
-            if (io_.mayWait())
-                waits();
-            char piece[65536];
-            const long n = io_.read(piece, sizeof piece);
-            if (n <= 0)
+            if (!readMore(waits))
                 eof_ = true;
-            else
-                buffer_.append(piece, std::size_t(n));
         }
     }
     // What is read and not yet answered: the line last given (with its end) and what follows.
     std::string unanswered() const { return buffer_.substr(start_); }
 
 private:
+    // Drops the buffer's lines read; then reads a piece more. False at the end of the input.
+    template <typename Waits> bool readMore(Waits&& waits) {
+        buffer_.erase(0, at_);
+        at_ = start_ = 0;
+        // Words that wait there must not keep the file read.
+        if (io_.mayWait())
+            waits();
+        char piece[65536];
+        const long n = io_.read(piece, sizeof piece);
+        if (n <= 0)
+            return false;
+        buffer_.append(piece, std::size_t(n));
+        return true;
+    }
+
+    // The line from at_ on, longer than a word, its end at `end` (npos: not read yet): its start
+    // kept for the message, the rest dropped as it is read.
+    template <typename Waits> Line passOver(std::size_t end, Waits&& waits) {
+        start_ = at_;
+        quoted_ = input_line::startOf(std::string_view(buffer_).substr(at_));
+        std::uint64_t bytes = 0;
+        while (end == std::string::npos) {
+            bytes += buffer_.size() - at_;
+            at_ = buffer_.size();
+            if (eof_ || !readMore(waits)) {
+                eof_ = true;
+                break;
+            }
+            end = buffer_.find('\n');
+        }
+        if (end != std::string::npos) {
+            bytes += end - at_;
+            at_ = end + 1;
+        }
+        start_ = at_;
+        return Line{quoted_, bytes};
+    }
+
     Io& io_;
     std::string buffer_;
     std::size_t at_ = 0;    // the next line's start
     std::size_t start_ = 0; // the start of the line last given
     bool eof_ = false;
+    std::string quoted_; // the start of the line last passed over
 };
 
 // The status of a run once its output is written out: output that could not be written is a
@@ -614,19 +658,23 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
             }
             at.inInput = true;
             for (;;) {
-                const std::optional<std::string_view> line = input.next([&] {
+                const std::optional<Lines::Line> line = input.next([&] {
                     dictionary->pause();
                     waited = true;
                 });
                 if (!line)
                     break;
+                if (line->tooLong) {
+                    run.passOver(line->text, line->tooLong);
+                    continue;
+                }
                 if (waited || ++sinceLook >= kWordsBetweenLooks) {
                     if (!dictionary->unchanged())
                         throw HandOver{};
                     waited = false;
                     sinceLook = 0;
                 }
-                if (!run.word(*line))
+                if (!run.word(line->text))
                     break;
             }
             at.inInput = false;

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "InputLine.h"
+
+#include "text/Messages.h"
+
+namespace input_line {
+
+namespace {
+
+constexpr std::size_t kQuotedBytes = 40;
+
+} // namespace
+
+std::string_view startOf(std::string_view line) {
+    if (line.size() <= kQuotedBytes)
+        return line;
+    std::size_t end = kQuotedBytes;
+    // Back to the first byte of the character cut (a UTF-8 continuation byte is 10xxxxxx);
+    // bytes that are no UTF-8 are shown escaped, whole or not.
+    while (end > kQuotedBytes - 3 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
+std::string passedOver(std::string_view start, std::uint64_t bytes) {
+    return messages::arg(messages::translate("tarvel-query",
+                                             "a line of %1 bytes is passed over: no word is that "
+                                             "long (\"%2…\")"),
+                         {std::to_string(bytes), messages::quotedText(start)});
+}
+
+Read next(std::istream& in, std::string& line, std::uint64_t& bytes) {
+    line.clear();
+    bytes = 0;
+    std::streambuf* source = in.rdbuf();
+    if (!source || !in.good()) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return Read::End;
+    }
+    bool any = false;
+    for (;;) {
+        const std::streambuf::int_type c = source->sbumpc();
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            in.setstate(std::ios::eofbit);
+            if (!any) {
+                in.setstate(std::ios::failbit);
+                return Read::End;
+            }
+            break;
+        }
+        any = true;
+        const char ch = std::streambuf::traits_type::to_char_type(c);
+        if (ch == '\n')
+            break;
+        ++bytes;
+        if (line.size() < kMaxBytes + 1)
+            line += ch;
+    }
+    if (bytes <= kMaxBytes)
+        return Read::Line;
+    line.resize(startOf(line).size());
+    return Read::TooLong;
+}
+
+} // namespace input_line
