@@ -439,6 +439,61 @@ namespace {
 
 // `suggest` without Qt prints what the full tool prints, text and JSON, a word without any
 // suggestion and a word longer than the window looks at among them.
+// The routing of texts without Qt gives the full tool's lines, and leaves to it, from that line
+// on, what it does not read itself: no UTF-8, a NUL, a byte order mark.
+TEST(QuickRoute, RoutesAsTheFullTool) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        bool handedOver;
+    } cases[] = {
+        {"words of every letter, capitals, a hyphen and signs",
+         {},
+         "а\nаб\nАН\nпо-моему\nпри\nпро\nпр-\nёж\nЁж\nзё\nq\n1\n-\n \n#\nа#\n",
+         false},
+        {"empty lines, CR LF, no line break at the end", {}, "\n\r\nпол\r\n\nпом", false},
+        {"marks: a stress mark, a decomposed ё, a character past the code page",
+         {},
+         "пе\xcc\x81л\nе\xcc\x88ж\nа\xf0\x9f\x98\x80б\n\xf0\x9f\x98\x80аб\n",
+         false},
+        {"a line over the limit, routed by its head",
+         {},
+         "пол" + std::string(100000, 'x') + "\nпом\n",
+         false},
+        {"bytes of the code page with --cp1251", {"--cp1251"}, "\xef\xee\x2d\xec\n\xc0\n", false},
+        {"no UTF-8 amid the lines", {}, "пол\n\xff\xfe\xd0\xb0\nпом\n\xd0\n", true},
+        {"a NUL", {}, "пол\nа" + std::string(1, '\0') + "б\nпом\n", true},
+        {"a byte order mark", {}, "\xef\xbb\xbfпом\nпол\n", true},
+    };
+    for (const auto& c : cases) {
+        TestIo io(c.input);
+        bool handedOver = false;
+        const std::optional<int> status = quick::route(c.args, io, [&](const std::string& pending) {
+            handedOver = true;
+            std::istringstream in(pending + io.rest());
+            std::ostringstream out, err;
+            const int resumed = query::route(listOf(c.args), in, out, err);
+            io.out_ += out.str();
+            io.err_ += err.str();
+            return resumed;
+        });
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_EQ(handedOver, c.handedOver) << c.name;
+        std::istringstream in(c.input);
+        std::ostringstream out, err;
+        const int expected = query::route(listOf(c.args), in, out, err);
+        EXPECT_EQ(io.out_, out.str()) << c.name;
+        EXPECT_EQ(io.err_, err.str()) << c.name;
+        EXPECT_EQ(*status, expected) << c.name;
+    }
+    // Help and usage errors are the full tool's.
+    TestIo io("пол\n");
+    EXPECT_FALSE(quick::route({"--bogus"}, io, [](const std::string&) { return 0; }));
+    EXPECT_FALSE(quick::route({"--help"}, io, [](const std::string&) { return 0; }));
+    EXPECT_EQ(io.rest(), "пол\n");
+}
+
 TEST(QuickSuggest, AnswersAsTheFullTool) {
     const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
     if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))

@@ -9,17 +9,25 @@ namespace {
 
 constexpr std::size_t kQuotedBytes = 40;
 
+// The first `most` bytes of `line`, back to the first byte of a character cut there (a UTF-8
+// continuation byte is 10xxxxxx); bytes that are no UTF-8 are cut where they are.
+std::string_view cut(std::string_view line, std::size_t most) {
+    if (line.size() <= most)
+        return line;
+    std::size_t end = most;
+    while (end > most - 3 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
 } // namespace
 
 std::string_view startOf(std::string_view line) {
-    if (line.size() <= kQuotedBytes)
-        return line;
-    std::size_t end = kQuotedBytes;
-    // Back to the first byte of the character cut (a UTF-8 continuation byte is 10xxxxxx);
-    // bytes that are no UTF-8 are shown escaped, whole or not.
-    while (end > kQuotedBytes - 3 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return line.substr(0, end);
+    return cut(line, kQuotedBytes);
+}
+
+std::string_view headOf(std::string_view line) {
+    return cut(line, kMaxBytes);
 }
 
 std::string passedOver(std::string_view start, std::uint64_t bytes) {
@@ -58,7 +66,7 @@ Read next(std::istream& in, std::string& line, std::uint64_t& bytes) {
     }
     if (bytes <= kMaxBytes)
         return Read::Line;
-    line.resize(startOf(line).size());
+    line.resize(headOf(line).size());
     return Read::TooLong;
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-// The lines of standard input that `tarvel-query lookup -` reads as words, within a bound: a
-// line far longer than any word (a file that is no word list, a stream without line breaks)
-// is passed over with a message quoting its start, never held whole. The quick look-up and the
-// full tool read by the same rule.
+// The lines of standard input that `tarvel-query lookup -` reads as words and `route` as texts,
+// within a bound: a line far longer than any word (a file that is no word list, a stream
+// without line breaks) is never held whole. `lookup` passes it over with a message quoting its
+// start; `route`, which reads no more than a text's first characters, routes its head. The
+// quick look-up and the full tool read by the same rule.
 namespace input_line {
 
 // The most bytes of a line read as a word, its line break not counted: sixty-four times the
@@ -21,13 +22,16 @@ inline constexpr std::size_t kMaxBytes = 64 * 1024;
 // The start of a line passed over that its message quotes: a few dozen bytes, cut where a
 // character begins.
 std::string_view startOf(std::string_view line);
+// The head of a line over kMaxBytes that is kept: at most kMaxBytes, cut where a character
+// begins.
+std::string_view headOf(std::string_view line);
 
 // The message for a line of `bytes` bytes passed over, `start` its first bytes (startOf()), in
 // the user's language, without the program's name.
 std::string passedOver(std::string_view start, std::uint64_t bytes);
 
 // The next line of `in` without its line break: Line, End at the end of the input, or TooLong
-// for a line over kMaxBytes, read to its end and dropped, `line` then holding its start and
+// for a line over kMaxBytes, read to its end, `line` then holding its head (headOf()) and
 // `bytes` its length.
 enum class Read { Line, TooLong, End };
 Read next(std::istream& in, std::string& line, std::uint64_t& bytes);

@@ -256,9 +256,12 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
         }
     }
     std::string line;
-    while (std::getline(in, line) && written(out)) {
+    std::uint64_t length = 0;
+    for (input_line::Read read;
+         (read = input_line::next(in, line, length)) != input_line::Read::End && written(out);) {
         // A line from a file written on Windows ends in CR LF; the CR is not part of the text.
-        if (!line.empty() && line.back() == '\r')
+        // Of a line over the limit, the head is routed (input_line::headOf()).
+        if (read == input_line::Read::Line && !line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty()) {
             out << '\n';
@@ -509,7 +512,8 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
                     break;
                 if (read == input_line::Read::TooLong) {
                     status = 1;
-                    err << "tarvel-query: " << input_line::passedOver(line, bytes) << '\n';
+                    err << "tarvel-query: "
+                        << input_line::passedOver(input_line::startOf(line), bytes) << '\n';
                     continue;
                 }
                 if (!line.empty() && line.back() == '\r')

@@ -351,10 +351,10 @@ public:
         return write(word, std::move(kept), true, separated);
     }
 
-    // A line of standard input too long for a word, `start` its start: told, and a miss.
-    void passOver(std::string_view start, std::uint64_t bytes) {
+    // A line of standard input too long for a word, `head` its head: told, and a miss.
+    void passOver(std::string_view head, std::uint64_t bytes) {
         at_.status = 1;
-        tell(input_line::passedOver(start, bytes));
+        tell(input_line::passedOver(input_line::startOf(head), bytes));
     }
 
 private:
@@ -513,7 +513,8 @@ public:
 
     struct Line {
         std::string_view text; // without its end (nor a carriage return before it)
-        // For a line passed over, its length; `text` is then its start (input_line::startOf()).
+        // For a line over input_line::kMaxBytes, its length; `text` is then its head
+        // (input_line::headOf()).
         std::uint64_t tooLong = 0;
     };
 
@@ -561,7 +562,7 @@ private:
     // kept for the message, the rest dropped as it is read.
     template <typename Waits> Line passOver(std::size_t end, Waits&& waits) {
         start_ = at_;
-        quoted_ = input_line::startOf(std::string_view(buffer_).substr(at_));
+        head_ = input_line::headOf(std::string_view(buffer_).substr(at_));
         std::uint64_t bytes = 0;
         while (end == std::string::npos) {
             bytes += buffer_.size() - at_;
@@ -577,7 +578,7 @@ private:
             at_ = end + 1;
         }
         start_ = at_;
-        return Line{quoted_, bytes};
+        return Line{head_, bytes};
     }
 
     Io& io_;
@@ -585,7 +586,7 @@ private:
     std::size_t at_ = 0;    // the next line's start
     std::size_t start_ = 0; // the start of the line last given
     bool eof_ = false;
-    std::string quoted_; // the start of the line last passed over
+    std::string head_; // the head of the line last passed over
 };
 
 // The status of a run once its output is written out: output that could not be written is a
@@ -695,6 +696,51 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
         return handOver(at);
     }
     return finished(io, at.status);
+}
+
+std::optional<int> route(const std::vector<std::string>& args, Io& io,
+                         const std::function<int(const std::string& pending)>& handOver) {
+    bool raw = false;
+    for (const std::string& a : args) {
+        if (a != "--cp1251")
+            return std::nullopt;
+        raw = true;
+    }
+    Lines input(io);
+    for (;;) {
+        const std::optional<Lines::Line> line = input.next([] {});
+        if (!line)
+            break;
+        if (line->text.empty()) {
+            if (!io.out("\n"))
+                break;
+            continue;
+        }
+        // A text is routed as the search box routes it: composed, without stress marks, in the
+        // code page, a character outside it one '?'; with --cp1251 the bytes as they are.
+        std::string bytes;
+        if (raw) {
+            bytes = cp1251::lowercase(line->text);
+        } else {
+            const std::optional<std::u16string> units = utf8::toUtf16(line->text);
+            if (!units ||
+                units->find_first_of(std::u16string_view(u"\0\uFEFF", 2)) != std::u16string::npos) {
+                // Its reading of such text, replacements and all, is the full tool's.
+                std::string pending(line->text);
+                pending += '\n';
+                if (!line->tooLong)
+                    pending.clear();
+                return handOver(pending + input.unanswered());
+            }
+            bytes = routedBytes(utf8::fromUtf16(normalization::asSpelt(*units)));
+        }
+        const std::optional<std::string_view> volume = ChooseVolume(bytes);
+        std::string answer(volume ? *volume : std::string_view("-"));
+        answer += '\n';
+        if (!io.out(answer))
+            break;
+    }
+    return finished(io, 0);
 }
 
 std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io) {
