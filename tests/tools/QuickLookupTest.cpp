@@ -275,6 +275,12 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
          "ад",
          false,
          ""},
+        // Rows numbered as if the index held a billion: never made room for, never read.
+        {"a row of the headword index far past the others",
+         {"INSERT INTO headword_index(rowid, data) VALUES (1000000000, zeroblob(10))"},
+         "ад",
+         false,
+         ""},
         {"an entry computed at every reading",
          {"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS (printf('%.*c', 300000000, "
           "'x')) VIRTUAL",
