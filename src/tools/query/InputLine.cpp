@@ -40,9 +40,12 @@ std::string passedOver(std::string_view start, std::uint64_t bytes) {
 Read next(std::istream& in, std::string& line, std::uint64_t& bytes) {
     line.clear();
     bytes = 0;
+    // As std::getline(): what is written to the stream tied to `in` (std::cout to std::cin) is
+    // written out before a read that may wait.
+    const std::istream::sentry ready(in, true);
     std::streambuf* source = in.rdbuf();
-    if (!source || !in.good()) {
-        in.setstate(std::ios::eofbit | std::ios::failbit);
+    if (!ready || !source) {
+        in.setstate(std::ios::failbit);
         return Read::End;
     }
     bool any = false;
