@@ -2,6 +2,10 @@
 // The quick look-up answers exactly as the full tool would, or leaves the answer to it.
 #include "QueryCommands.h"
 #include "QuickLookup.h"
+#include "InputLine.h"
+#include "lookup/Cp1251.h"
+#include "lookup/SearchFlow.h"
+#include "store/ChooseVolume.h"
 #include "SqliteFixture.h"
 #include "StoreWriter.h"
 #include "lookup/DatabaseLocator.h"
@@ -445,58 +449,68 @@ namespace {
 
 // `suggest` without Qt prints what the full tool prints, text and JSON, a word without any
 // suggestion and a word longer than the window looks at among them.
-// The routing of texts without Qt gives the full tool's lines, and leaves to it, from that line
-// on, what it does not read itself: no UTF-8, a NUL, a byte order mark.
-TEST(QuickRoute, RoutesAsTheFullTool) {
+// What the window's search flow routes a line of `route`'s input to (the Qt reading of its
+// bytes), as `route` prints it.
+std::string windowRoute(std::string line, bool raw) {
+    if (line.size() > input_line::kMaxBytes)
+        line = std::string(input_line::headOf(line));
+    else if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        return "\n";
+    if (raw) {
+        cp1251::lowercaseInPlace(line);
+        const std::optional<std::string_view> volume = ChooseVolume(line);
+        return std::string(volume ? *volume : "-") + '\n';
+    }
+    const lookup::search_flow::Route r =
+        lookup::search_flow::route(lookup::search_flow::composed(QString::fromUtf8(line)));
+    return (r.looks && !r.volume.isEmpty() ? r.volume.toStdString() : std::string("-")) + '\n';
+}
+
+// The routing of texts without Qt, the program's and the full tool's, is the window's, for any
+// bytes: text that is not UTF-8 is read as the Qt programs read it.
+TEST(QuickRoute, RoutesAsTheWindow) {
     const struct {
         const char* name;
         std::vector<std::string> args;
         std::string input;
-        bool handedOver;
     } cases[] = {
         {"words of every letter, capitals, a hyphen and signs",
          {},
-         "а\nаб\nАН\nпо-моему\nпри\nпро\nпр-\nёж\nЁж\nзё\nq\n1\n-\n \n#\nа#\n",
-         false},
-        {"empty lines, CR LF, no line break at the end", {}, "\n\r\nпол\r\n\nпом", false},
+         "а\nаб\nАН\nпо-моему\nпри\nпро\nпр-\nёж\nЁж\nзё\nq\n1\n-\n \n#\nа#\n"},
+        {"empty lines, CR LF, no line break at the end", {}, "\n\r\nпол\r\n\nпом"},
         {"marks: a stress mark, a decomposed ё, a character past the code page",
          {},
-         "пе\xcc\x81л\nе\xcc\x88ж\nа\xf0\x9f\x98\x80б\n\xf0\x9f\x98\x80аб\n",
-         false},
+         "пе\xcc\x81л\nе\xcc\x88ж\nа\xf0\x9f\x98\x80б\n\xf0\x9f\x98\x80аб\n"},
         {"a line over the limit, routed by its head",
          {},
-         "пол" + std::string(100000, 'x') + "\nпом\n",
-         false},
-        {"bytes of the code page with --cp1251", {"--cp1251"}, "\xef\xee\x2d\xec\n\xc0\n", false},
-        {"no UTF-8 amid the lines", {}, "пол\n\xff\xfe\xd0\xb0\nпом\n\xd0\n", true},
-        {"a NUL", {}, "пол\nа" + std::string(1, '\0') + "б\nпом\n", true},
-        {"a byte order mark", {}, "\xef\xbb\xbfпом\nпол\n", true},
+         "пол" + std::string(100000, 'x') + "\nпом\n"},
+        {"bytes of the code page with --cp1251", {"--cp1251"}, "\xef\xee\x2d\xec\n\xc0\n"},
+        {"no UTF-8", {}, "пол\n\xff\xfe\xd0\xb0\n\xd0\xbf\xd0\nп\xd0\xbf\n\xd0\n"},
+        {"a NUL", {}, "пол\nа" + std::string(1, '\0') + "б\nп" + std::string(1, '\0') + "\n"},
+        {"byte order marks", {}, "\xef\xbb\xbfпом\n\xef\xbb\xbf\nп\xef\xbb\xbfо\n"},
     };
     for (const auto& c : cases) {
+        std::string expected;
+        std::istringstream lines(c.input);
+        for (std::string line; std::getline(lines, line);)
+            expected += windowRoute(line, !c.args.empty());
         TestIo io(c.input);
-        bool handedOver = false;
-        const std::optional<int> status = quick::route(c.args, io, [&](const std::string& pending) {
-            handedOver = true;
-            std::istringstream in(pending + io.rest());
-            std::ostringstream out, err;
-            const int resumed = query::route(listOf(c.args), in, out, err);
-            io.out_ += out.str();
-            io.err_ += err.str();
-            return resumed;
-        });
+        const std::optional<int> status = quick::route(c.args, io);
         ASSERT_TRUE(status.has_value()) << c.name;
-        EXPECT_EQ(handedOver, c.handedOver) << c.name;
+        EXPECT_EQ(io.out_, expected) << c.name;
+        EXPECT_EQ(io.err_, "") << c.name;
+        EXPECT_EQ(*status, 0) << c.name;
         std::istringstream in(c.input);
         std::ostringstream out, err;
-        const int expected = query::route(listOf(c.args), in, out, err);
-        EXPECT_EQ(io.out_, out.str()) << c.name;
-        EXPECT_EQ(io.err_, err.str()) << c.name;
-        EXPECT_EQ(*status, expected) << c.name;
+        EXPECT_EQ(query::route(listOf(c.args), in, out, err), 0) << c.name;
+        EXPECT_EQ(out.str(), expected) << c.name;
     }
     // Help and usage errors are the full tool's.
     TestIo io("пол\n");
-    EXPECT_FALSE(quick::route({"--bogus"}, io, [](const std::string&) { return 0; }));
-    EXPECT_FALSE(quick::route({"--help"}, io, [](const std::string&) { return 0; }));
+    EXPECT_FALSE(quick::route({"--bogus"}, io));
+    EXPECT_FALSE(quick::route({"--help"}, io));
     EXPECT_EQ(io.rest(), "пол\n");
 }
 

@@ -110,12 +110,6 @@ int run(const QString& command, const QStringList& args, int& argc, char** argv,
     // An Access dictionary opens through an imported copy, as in the window.
     const LazyAccessImporter importer(argc, argv);
     try {
-        if (command == QStringLiteral("route") && standing) {
-            // The lines the quick routing read and did not route come first.
-            query::InputAfter rest(std::string(standing->pending, standing->pending_size));
-            std::istream in(&rest);
-            return query::route(args, in, std::cout, std::cerr);
-        }
         if (command == QStringLiteral("route"))
             return query::route(args, std::cin, std::cout, std::cerr);
         if (command == QStringLiteral("type"))

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Where a run of `tarvel-query lookup` or `route` that the program began without Qt stands
-// (quick::Standing), in types that cross between the program and the loadable part, which share
-// no C++ library. A run of `route` stands only in its input, with the lines still to route.
+// Where a run of `tarvel-query lookup` that the quick look-up began stands (quick::Standing), in
+// types that cross between the program and the loadable part, which share no C++ library.
 struct tarvel_query_standing {
     unsigned long operand;
     int in_input;

@@ -65,14 +65,6 @@ int resumeInFullTool(int argc, char** argv, const quick::Standing& at) {
                                          at.volume.c_str()};
     return entry(argc, argv, &standing);
 }
-
-// The run of `route` goes on in the full tool from the line the quick routing could not route.
-int routeInFullTool(int argc, char** argv, const std::string& pending) {
-    quick::Standing at;
-    at.inInput = true;
-    at.pending = pending;
-    return resumeInFullTool(argc, argv, at);
-}
 #endif
 
 } // namespace
@@ -88,9 +80,8 @@ int main(int argc, char** argv) {
                     [&](const quick::Standing& at) { return resumeInFullTool(argc, argv, at); }))
                 return *status;
     if (argc >= 2 && std::strcmp(argv[1], "route") == 0)
-        if (const std::optional<int> status = quick::route(
-                {argv + 2, argv + argc}, quick::Io::standard(),
-                [&](const std::string& pending) { return routeInFullTool(argc, argv, pending); }))
+        if (const std::optional<int> status =
+                quick::route({argv + 2, argv + argc}, quick::Io::standard()))
             return *status;
     if (argc >= 2 && std::strcmp(argv[1], "suggest") == 0)
         if (const std::optional<quick::Environment> env = quick::Environment::current())

@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "LookupRecord.h"
 #include "PointLookup.h"
+#include "Routing.h"
 #include "store/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -263,16 +264,9 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
         // Of a line over the limit, the head is routed (input_line::headOf()).
         if (read == input_line::Read::Line && !line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty()) {
-            out << '\n';
-            continue;
-        }
-        // A text is routed as the search box routes it: composed, without stress marks.
-        std::string bytes =
-            raw ? line : cp1251::encode(lookup::search_flow::composed(QString::fromUtf8(line)));
-        cp1251::lowercaseInPlace(bytes);
-        const auto volume = ChooseVolume(bytes);
-        out << (volume ? *volume : std::string_view("-")) << '\n';
+        if (!line.empty())
+            out << routing::volumeOf(line, raw);
+        out << '\n';
     }
     return finish(out, err, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "InputLine.h"
 #include "LookupRecord.h"
+#include "Routing.h"
 #include "catalogue/Catalogue.h"
 #include "Json.h"
 #include "engine/Dictionary.h"
@@ -698,8 +699,7 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
     return finished(io, at.status);
 }
 
-std::optional<int> route(const std::vector<std::string>& args, Io& io,
-                         const std::function<int(const std::string& pending)>& handOver) {
+std::optional<int> route(const std::vector<std::string>& args, Io& io) {
     bool raw = false;
     for (const std::string& a : args) {
         if (a != "--cp1251")
@@ -711,31 +711,9 @@ std::optional<int> route(const std::vector<std::string>& args, Io& io,
         const std::optional<Lines::Line> line = input.next([] {});
         if (!line)
             break;
-        if (line->text.empty()) {
-            if (!io.out("\n"))
-                break;
-            continue;
-        }
-        // A text is routed as the search box routes it: composed, without stress marks, in the
-        // code page, a character outside it one '?'; with --cp1251 the bytes as they are.
-        std::string bytes;
-        if (raw) {
-            bytes = cp1251::lowercase(line->text);
-        } else {
-            const std::optional<std::u16string> units = utf8::toUtf16(line->text);
-            if (!units ||
-                units->find_first_of(std::u16string_view(u"\0\uFEFF", 2)) != std::u16string::npos) {
-                // Its reading of such text, replacements and all, is the full tool's.
-                std::string pending(line->text);
-                pending += '\n';
-                if (!line->tooLong)
-                    pending.clear();
-                return handOver(pending + input.unanswered());
-            }
-            bytes = routedBytes(utf8::fromUtf16(normalization::asSpelt(*units)));
-        }
-        const std::optional<std::string_view> volume = ChooseVolume(bytes);
-        std::string answer(volume ? *volume : std::string_view("-"));
+        std::string answer;
+        if (!line->text.empty())
+            answer = routing::volumeOf(line->text, raw);
         answer += '\n';
         if (!io.out(answer))
             break;

@@ -65,13 +65,10 @@ public:
 std::optional<int> lookup(const std::vector<std::string>& args, const Environment& env, Io& io,
                           const std::function<int(const Standing&)>& handOver);
 
-// Runs `tarvel-query route ARGS...` over standard input as the full tool does, writing as it
-// goes, and gives its exit status; nothing, having read nothing, when the full tool must run it
-// (help, a usage error). A line it cannot route exactly as the full tool would (not UTF-8, a
-// NUL, a byte order mark) goes to `handOver` with the input that follows, which routes the rest
-// and gives the status.
-std::optional<int> route(const std::vector<std::string>& args, Io& io,
-                         const std::function<int(const std::string& pending)>& handOver);
+// Runs `tarvel-query route ARGS...` over standard input (routing::volumeOf() a line), writing as
+// it goes, and gives its exit status; nothing, having read nothing, when the full tool must run
+// it (help, a usage error).
+std::optional<int> route(const std::vector<std::string>& args, Io& io);
 
 // Runs `tarvel-query suggest ARGS...` as the full tool does, writing as it goes, and gives its
 // exit status; nothing, having written nothing, when the full tool must run it.
