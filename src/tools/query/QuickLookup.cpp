@@ -506,8 +506,8 @@ private:
     std::string record_;
 };
 
-// The words of standard input, a line each, read in large pieces; a line over
-// input_line::kMaxBytes is read to its end without being kept.
+// The lines of standard input (the words of `lookup -`, the texts of `route`), read in large
+// pieces; of a line over input_line::kMaxBytes only the head is kept.
 class Lines {
 public:
     explicit Lines(Io& io) : io_(io) {}
@@ -559,8 +559,8 @@ private:
         return true;
     }
 
-    // The line from at_ on, longer than a word, its end at `end` (npos: not read yet): its start
-    // kept for the message, the rest dropped as it is read.
+    // The line from at_ on, over the limit, its end at `end` (npos: not read yet): its head
+    // kept, the rest dropped as it is read.
     template <typename Waits> Line passOver(std::size_t end, Waits&& waits) {
         start_ = at_;
         head_ = input_line::headOf(std::string_view(buffer_).substr(at_));
