@@ -434,6 +434,10 @@ The manual page tarvel-dict(1) says more.
         <translation>неизвестная команда %1</translation>
     </message>
     <message>
+        <source>a line of %1 bytes is passed over: no word is that long (&quot;%2…&quot;)</source>
+        <translation>строка в %1 байт пропущена: таких длинных слов не бывает («%2…»)</translation>
+    </message>
+    <message>
         <source>no headword begins with &quot;%1&quot;</source>
         <translation>ни одно заглавное слово не начинается с «%1»</translation>
     </message>

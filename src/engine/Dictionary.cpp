@@ -146,8 +146,9 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string& path) {
         throw Unsupported("the file cannot be opened");
     store_sql::limitValues(raw);
     // A run over running text looks up thousands of headwords all over the file: a page cache
-    // of a few MiB keeps the pages of the indexes and of the common entries read once.
-    sqlite3_exec(raw, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    // of 2 MiB keeps the upper pages of the volumes' b-trees read once. The word indexes keep
+    // their own rows (store/StoredIndex.h), and a run its answers, within its memory goal.
+    sqlite3_exec(raw, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
     s.read();
     try {
         // What a first opening of the window checks: volume "a" is there, keyed, readable.

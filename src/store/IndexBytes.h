@@ -73,8 +73,8 @@ protected:
     void setMemory(std::string_view bytes) { memory_ = bytes; }
     // Subclasses whose bytes lie in memory in rows of kIndexPart bytes (the last of them may be
     // shorter), each somewhere of its own (the pages of a mapped file), say where: `rows[i]`
-    // holds the bytes from i * kIndexPart on. A read within one row is a read in place; one
-    // across rows goes to read().
+    // holds the bytes from i * kIndexPart on, or is null for a row not in memory (yet). A read
+    // within one row in memory is a read in place; any other goes to read().
     void setRows(const char* const* rows, std::uint64_t size) {
         rows_ = rows;
         rowsSize_ = size;
@@ -87,7 +87,8 @@ private:
         if (rows_ == nullptr || at > rowsSize_ || n > rowsSize_ - at ||
             at % kIndexPart + n > kIndexPart)
             return nullptr;
-        return rows_[at / kIndexPart] + at % kIndexPart;
+        const char* row = rows_[at / kIndexPart];
+        return row != nullptr ? row + at % kIndexPart : nullptr;
     }
     void fetch(std::uint64_t at, std::size_t n, void* out) const {
         if (memory_.data() != nullptr && at <= memory_.size() && n <= memory_.size() - at) {

@@ -13,6 +13,20 @@ namespace {
 
 constexpr const char* kUnreadable = "its index cannot be read";
 
+// The bytes of the file, from its header: what the rows of any table in it can hold at most.
+std::int64_t fileBytes(sqlite3* db) {
+    std::int64_t bytes = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT page_count * page_size FROM pragma_page_count(), "
+                           "pragma_page_size()",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        bytes = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return bytes;
+}
+
 } // namespace
 
 std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
@@ -24,6 +38,11 @@ std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
     // Read in place a row at a time: rows no longer than the pages they are kept in.
     if (!rows || rows->part > sqlite3_int64(kIndexPart))
         return nullptr;
+    // Rows that claim more bytes than the file holds are not all there (a gap in the row
+    // numbers): the index cannot be read whole, and its rows are not made room for.
+    const std::int64_t most = fileBytes(db);
+    if (most < 0 || rows->rows > most / rows->part)
+        throw Damaged{kUnreadable};
     auto bytes = std::shared_ptr<StoredIndexBytes>(new StoredIndexBytes());
     bytes->db_ = db;
     bytes->partSize_ = std::uint64_t(rows->part);
@@ -33,6 +52,11 @@ std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
         "SELECT data FROM " + store_sql::quoteIdentifier(table) + " WHERE rowid = ?1";
     if (sqlite3_prepare_v2(db, select.c_str(), -1, &bytes->select_, nullptr) != SQLITE_OK)
         throw Damaged{kUnreadable};
+    bytes->read_.resize(bytes->parts_);
+    bytes->rows_.assign(bytes->parts_, nullptr);
+    // Rows of the layout the in-place reads know are read there once they are read at all.
+    if (bytes->partSize_ == kIndexPart)
+        bytes->setRows(bytes->rows_.data(), bytes->size_);
     return bytes;
 }
 
@@ -40,10 +64,7 @@ StoredIndexBytes::~StoredIndexBytes() {
     sqlite3_finalize(select_);
 }
 
-const std::string& StoredIndexBytes::part(std::uint64_t i) const {
-    const auto known = read_.find(i);
-    if (known != read_.end())
-        return known->second;
+std::string StoredIndexBytes::readPart(std::uint64_t i) const {
     sqlite3_bind_int64(select_, 1, sqlite3_int64(i + 1));
     const int rc = sqlite3_step(select_);
     std::string data;
@@ -56,7 +77,15 @@ const std::string& StoredIndexBytes::part(std::uint64_t i) const {
     const std::uint64_t expected = i + 1 < parts_ ? partSize_ : size_ - partSize_ * (parts_ - 1);
     if (!blob || data.size() != expected)
         throw Damaged{kUnreadable};
-    return read_.emplace(i, std::move(data)).first->second;
+    return data;
+}
+
+const char* StoredIndexBytes::part(std::uint64_t i) const {
+    if (const char* kept = rows_[i])
+        return kept;
+    read_[i] = readPart(i);
+    rows_[i] = read_[i].data();
+    return rows_[i];
 }
 
 void StoredIndexBytes::read(std::uint64_t at, std::size_t n, void* out) const {
@@ -64,10 +93,11 @@ void StoredIndexBytes::read(std::uint64_t at, std::size_t n, void* out) const {
         throw Damaged{"an index is cut short"};
     auto* to = static_cast<char*>(out);
     while (n > 0) {
-        const std::string& p = part(at / partSize_);
+        const std::uint64_t i = at / partSize_;
         const std::uint64_t offset = at % partSize_;
-        const std::size_t take = std::min<std::size_t>(n, p.size() - offset);
-        std::memcpy(to, p.data() + offset, take);
+        const std::uint64_t partEnd = i + 1 < parts_ ? partSize_ : size_ - partSize_ * i;
+        const std::size_t take = std::min<std::size_t>(n, partEnd - offset);
+        std::memcpy(to, part(i) + offset, take);
         to += take;
         at += take;
         n -= take;
@@ -78,7 +108,7 @@ std::string StoredIndexBytes::all() const {
     std::string whole;
     whole.reserve(size_);
     for (std::uint64_t i = 0; i < parts_; ++i)
-        whole += part(i);
+        whole += rows_[i] ? std::string_view(read_[i]) : std::string_view(readPart(i));
     return whole;
 }
 

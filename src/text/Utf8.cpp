@@ -66,6 +66,35 @@ std::optional<std::u16string> toUtf16(std::string_view bytes) {
     return out;
 }
 
+std::u16string toUtf16Replacing(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        at = 3;
+    while (at < bytes.size()) {
+        // The longest sequence is four bytes: the first character of the next four, if they
+        // begin with a well-formed one.
+        const std::string_view next = bytes.substr(at, 4);
+        std::size_t length = 0;
+        char32_t first = 0;
+        for (std::size_t n = 1; n <= next.size() && length == 0; ++n)
+            eachCharacter(next.substr(0, n), [&](char32_t c) {
+                first = c;
+                length = n;
+                return true;
+            });
+        if (length == 0) {
+            out += char16_t(0xFFFD);
+            ++at;
+            continue;
+        }
+        appendUtf16(out, first);
+        at += length;
+    }
+    return out;
+}
+
 std::string fromUtf16(std::u16string_view units) {
     std::string out;
     out.reserve(units.size() * 2);

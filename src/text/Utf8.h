@@ -76,6 +76,10 @@ std::string encode(std::u32string_view text);
 bool appendUtf16(std::u16string& out, char32_t c);
 // The UTF-16 code units of UTF-8 text; nothing when it is not valid UTF-8.
 std::optional<std::u16string> toUtf16(std::string_view bytes);
+// The UTF-16 code units of any bytes, read as the Qt programs read text from outside
+// (QString::fromUtf8()): each byte that does not begin a well-formed sequence by the rule of
+// decode() is one U+FFFD, and a byte order mark at the start is dropped.
+std::u16string toUtf16Replacing(std::string_view bytes);
 // UTF-16 code units as UTF-8, an unpaired surrogate as U+FFFD.
 std::string fromUtf16(std::u16string_view units);
 

@@ -624,6 +624,28 @@ const std::vector<ToolCase>& cases() {
          "tarvel-query: no headword begins with \"зз\\\\x1B\\[2J\"\n$",
          ""},
 
+        // A line of standard input far longer than any word is passed over as it is read, the
+        // message quoting only its start, escaped; the next line is looked up. By the quick
+        // look-up (a file of this program's) and by the full tool (a file without keys) alike.
+        {"AnOverlongLineIsPassedOver",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "-"},
+         keyedSpelling({}),
+         "кот\n\x1b" + QByteArray("я").repeated(100000) + "\nкот\n",
+         nullptr,
+         1,
+         "^tarvel-query: a line of 200001 bytes is passed over: no word is that long "
+         "\\(\"\\\\x1Bя{19}…\"\\)\n$"},
+        {"AnOverlongLineIsPassedOverByTheFullTool",
+         TARVEL_QUERY,
+         {"lookup", "--db", "%D/spelling.sqlite", "-"},
+         {},
+         "ад\n" + QByteArray("я").repeated(40000) + "\r\nад\n",
+         nullptr,
+         1,
+         "^tarvel-query: a line of 80001 bytes is passed over: no word is that long "
+         "\\(\"я{20}…\"\\)\n$"},
+
         // A dictionary file that lies: a row whose key is not its headword's is found as the
         // window finds it, not through the index.
         {"LookupPastAKeyThatLies",

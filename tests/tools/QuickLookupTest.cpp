@@ -2,6 +2,10 @@
 // The quick look-up answers exactly as the full tool would, or leaves the answer to it.
 #include "QueryCommands.h"
 #include "QuickLookup.h"
+#include "InputLine.h"
+#include "lookup/Cp1251.h"
+#include "lookup/SearchFlow.h"
+#include "store/ChooseVolume.h"
 #include "SqliteFixture.h"
 #include "StoreWriter.h"
 #include "lookup/DatabaseLocator.h"
@@ -277,6 +281,12 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
          "ад",
          false,
          "ад\n  ад — первый\n"},
+        // Rows numbered as if the index held a billion: never made room for, never read.
+        {"a row of the headword index far past the others",
+         {"INSERT INTO headword_index(rowid, data) VALUES (1000000000, zeroblob(10))"},
+         "ад",
+         false,
+         ""},
         {"an entry computed at every reading",
          {"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS (printf('%.*c', 300000000, "
           "'x')) VIRTUAL",
@@ -364,6 +374,40 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     EXPECT_GT(answered, runs * 4 / 5) << answered << " of " << runs;
 }
 
+// Running text says its words again and again, and a word said again is answered from what the
+// run kept of it: the same bytes as its first time, among other words and after them, with the
+// forms of one headword sharing its entry.
+TEST(QuickLookup, AnswersAWordSaidAgainAsItsFirstTime) {
+    const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
+    if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))
+        GTEST_SKIP() << "this build makes no default dictionary";
+    // A form of two headwords, one read first as another's form (было), forms of one headword
+    // (дом, дома), a stressed entry, a miss, a word spelt with a stress mark.
+    const std::string words = "дома\nдом\nбыло\nберег\nзззз\nДома\nбе́рег\nмне\nбыло\n"
+                              "дома\nзззз\nмне\nдом\nберег\n";
+    const std::vector<std::vector<std::string>> flags = {
+        {}, {"--plain"}, {"--json"}, {"--plain", "--json"}, {"--prefix"}};
+    for (const std::vector<std::string>& f : flags) {
+        std::vector<std::string> args{"--db", shipped};
+        args.insert(args.end(), f.begin(), f.end());
+        std::string name;
+        for (const std::string& a : f)
+            name += a + " ";
+        for (const std::vector<std::string>& operands :
+             {std::vector<std::string>{"-"}, {"мне", "-", "дома", "-"}}) {
+            std::vector<std::string> run = args;
+            run.insert(run.end(), operands.begin(), operands.end());
+            const std::optional<Quick> answer = quickRun(run, words);
+            ASSERT_TRUE(answer.has_value()) << name;
+            EXPECT_FALSE(answer->handedOver) << name;
+            const Full expected = full(run, words);
+            EXPECT_EQ(answer->out, expected.out) << name << operands.size();
+            EXPECT_EQ(answer->err, expected.err) << name << operands.size();
+            EXPECT_EQ(answer->status, expected.status) << name << operands.size();
+        }
+    }
+}
+
 // The headwords no volume can hold (в-третьих, г-жа, о'кей), which the window's list never
 // shows: a look-up of the whole word finds each, the quick look-up as the full tool.
 TEST(QuickLookup, ReachesTheHeadwordsNoVolumeHolds) {
@@ -407,6 +451,71 @@ namespace {
 
 // `suggest` without Qt prints what the full tool prints, text and JSON, a word without any
 // suggestion and a word longer than the window looks at among them.
+// What the window's search flow routes a line of `route`'s input to (the Qt reading of its
+// bytes), as `route` prints it.
+std::string windowRoute(std::string line, bool raw) {
+    if (line.size() > input_line::kMaxBytes)
+        line = std::string(input_line::headOf(line));
+    else if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        return "\n";
+    if (raw) {
+        cp1251::lowercaseInPlace(line);
+        const std::optional<std::string_view> volume = ChooseVolume(line);
+        return std::string(volume ? *volume : "-") + '\n';
+    }
+    const lookup::search_flow::Route r =
+        lookup::search_flow::route(lookup::search_flow::composed(QString::fromUtf8(line)));
+    return (r.looks && !r.volume.isEmpty() ? r.volume.toStdString() : std::string("-")) + '\n';
+}
+
+// The routing of texts without Qt, the program's and the full tool's, is the window's, for any
+// bytes: text that is not UTF-8 is read as the Qt programs read it.
+TEST(QuickRoute, RoutesAsTheWindow) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {"words of every letter, capitals, a hyphen and signs",
+         {},
+         "а\nаб\nАН\nпо-моему\nпри\nпро\nпр-\nёж\nЁж\nзё\nq\n1\n-\n \n#\nа#\n"},
+        {"empty lines, CR LF, no line break at the end", {}, "\n\r\nпол\r\n\nпом"},
+        {"marks: a stress mark, a decomposed ё, a character past the code page",
+         {},
+         "пе\xcc\x81л\nе\xcc\x88ж\nа\xf0\x9f\x98\x80б\n\xf0\x9f\x98\x80аб\n"},
+        {"a line over the limit, routed by its head",
+         {},
+         "пол" + std::string(100000, 'x') + "\nпом\n"},
+        {"bytes of the code page with --cp1251", {"--cp1251"}, "\xef\xee\x2d\xec\n\xc0\n"},
+        {"no UTF-8", {}, "пол\n\xff\xfe\xd0\xb0\n\xd0\xbf\xd0\nп\xd0\xbf\n\xd0\n"},
+        {"a NUL", {}, "пол\nа" + std::string(1, '\0') + "б\nп" + std::string(1, '\0') + "\n"},
+        {"byte order marks", {}, "\xef\xbb\xbfпом\n\xef\xbb\xbf\nп\xef\xbb\xbfо\n"},
+    };
+    for (const auto& c : cases) {
+        std::string expected;
+        std::istringstream lines(c.input);
+        for (std::string line; std::getline(lines, line);)
+            expected += windowRoute(line, !c.args.empty());
+        TestIo io(c.input);
+        const std::optional<int> status = quick::route(c.args, io);
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_EQ(io.out_, expected) << c.name;
+        EXPECT_EQ(io.err_, "") << c.name;
+        EXPECT_EQ(*status, 0) << c.name;
+        std::istringstream in(c.input);
+        std::ostringstream out, err;
+        EXPECT_EQ(query::route(listOf(c.args), in, out, err), 0) << c.name;
+        EXPECT_EQ(out.str(), expected) << c.name;
+    }
+    // Help and usage errors are the full tool's.
+    TestIo io("пол\n");
+    EXPECT_FALSE(quick::route({"--bogus"}, io));
+    EXPECT_FALSE(quick::route({"--help"}, io));
+    EXPECT_EQ(io.rest(), "пол\n");
+}
+
 TEST(QuickSuggest, AnswersAsTheFullTool) {
     const std::string shipped = TARVEL_DEFAULT_DICTIONARY;
     if (shipped.empty() || !QFile::exists(QString::fromStdString(shipped)))

@@ -71,18 +71,25 @@ std::string text(const Answer& a, bool first,
             out += '\n';
         if (a.via == Via::Form && h.form)
             out += formLine(a.word, h.headword, h.labels) + '\n';
-        out += h.headword;
-        out += '\n';
-        if (!h.entry)
-            continue;
-        out += "  ";
-        for (const char c : *h.entry) {
-            out += c;
-            if (c == '\n')
-                out += "  ";
-        }
-        out += '\n';
+        out += block(h.headword, h.entry);
     }
+    return out;
+}
+
+std::string block(const std::string& headword, const std::optional<std::string>& entry) {
+    std::string out = headword;
+    out += '\n';
+    if (!entry)
+        return out;
+    out.reserve(out.size() + entry->size() + entry->size() / 16 + 3);
+    out += "  ";
+    std::size_t from = 0;
+    for (std::size_t end; (end = entry->find('\n', from)) != std::string::npos; from = end + 1) {
+        out.append(*entry, from, end + 1 - from);
+        out += "  ";
+    }
+    out.append(*entry, from);
+    out += '\n';
     return out;
 }
 

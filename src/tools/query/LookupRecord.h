@@ -41,6 +41,10 @@ std::string joinLabels(const std::vector<std::string>& labels);
 // (for a form), readings (the other headwords, each with its labels).
 std::string json(const Answer& a);
 
+// The lines of a hit in a text record: the headword, then its entry text (when there is one)
+// indented by two blanks.
+std::string block(const std::string& headword, const std::optional<std::string>& entry);
+
 // The text record: for each hit, for a form first the line `formLine(word, headword, labels)`
 // gives ("мне is a form of я: ..."), then the headword and its entry text indented by two
 // blanks; hits after the first, and every record but the first of a run (`first` false), after

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tarvel-query. A look-up of words that begin headwords is answered without Qt (QuickLookup.h);
-// everything else by the full tool, which on POSIX systems is a loadable part of its own, so
-// that a short run does not pay for loading Qt before it knows it needs it.
+// tarvel-query. A look-up of words, their suggestions and the routing of texts are answered
+// without Qt (QuickLookup.h); everything else by the full tool, which on POSIX systems is a
+// loadable part of its own, so that a short run does not pay for loading Qt before it knows it
+// needs it.
 #include "FullTool.h"
 
 #ifndef _WIN32
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
                     {argv + 2, argv + argc}, *env, quick::Io::standard(),
                     [&](const quick::Standing& at) { return resumeInFullTool(argc, argv, at); }))
                 return *status;
+    if (argc >= 2 && std::strcmp(argv[1], "route") == 0)
+        if (const std::optional<int> status =
+                quick::route({argv + 2, argv + argc}, quick::Io::standard()))
+            return *status;
     if (argc >= 2 && std::strcmp(argv[1], "suggest") == 0)
         if (const std::optional<quick::Environment> env = quick::Environment::current())
             if (const std::optional<int> status =

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QueryCommands.h"
 
+#include "InputLine.h"
 #include "Json.h"
 #include "LookupRecord.h"
 #include "PointLookup.h"
+#include "Routing.h"
 #include "store/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -267,20 +269,16 @@ int route(const QStringList& args, std::istream& in, std::ostream& out, std::ost
         }
     }
     std::string line;
-    while (std::getline(in, line) && written(out)) {
+    std::uint64_t length = 0;
+    for (input_line::Read read;
+         (read = input_line::next(in, line, length)) != input_line::Read::End && written(out);) {
         // A line from a file written on Windows ends in CR LF; the CR is not part of the text.
-        if (!line.empty() && line.back() == '\r')
+        // Of a line over the limit, the head is routed (input_line::headOf()).
+        if (read == input_line::Read::Line && !line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty()) {
-            out << '\n';
-            continue;
-        }
-        // A text is routed as the search box routes it: composed, without stress marks.
-        std::string bytes =
-            raw ? line : cp1251::encode(lookup::search_flow::composed(QString::fromUtf8(line)));
-        cp1251::lowercaseInPlace(bytes);
-        const auto volume = ChooseVolume(bytes);
-        out << (volume ? *volume : std::string_view("-")) << '\n';
+        if (!line.empty())
+            out << routing::volumeOf(line, raw);
+        out << '\n';
     }
     return finish(out, err, 0);
 }
@@ -524,8 +522,18 @@ int lookup(const QStringList& args, std::istream& in, std::ostream& out, std::os
             for (;;) {
                 if (mayWait(in))
                     point.pause();
-                if (!written(out) || !std::getline(in, line))
+                if (!written(out))
                     break;
+                std::uint64_t bytes = 0;
+                const input_line::Read read = input_line::next(in, line, bytes);
+                if (read == input_line::Read::End)
+                    break;
+                if (read == input_line::Read::TooLong) {
+                    status = 1;
+                    err << "tarvel-query: "
+                        << input_line::passedOver(input_line::startOf(line), bytes) << '\n';
+                    continue;
+                }
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 lookUpOne(QString::fromStdString(line));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuickLookup.h"
 
+#include "InputLine.h"
 #include "LookupRecord.h"
+#include "Routing.h"
 #include "catalogue/Catalogue.h"
 #include "Json.h"
 #include "engine/Dictionary.h"
@@ -138,6 +140,21 @@ Options parse(const std::vector<std::string>& args) {
 // The text as the search box reads it (normalization::asSpelt()); nothing for text the full
 // tool would read otherwise: ill-formed UTF-8, which it replaces, a NUL or a byte order mark.
 std::optional<std::string> composedPlain(std::string_view utf8) {
+    // Russian letters and ASCII other than NUL, nearly every word of a text, are spelt as they
+    // stand (normalization::isComposedQuick()).
+    bool plain = true;
+    for (std::size_t i = 0; plain && i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c != 0 && c < 0x80)
+            continue;
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        // U+0400..U+043F, U+0440..U+045F
+        plain = (c == 0xD0 && next >= 0x80 && next <= 0xBF) ||
+                (c == 0xD1 && next >= 0x80 && next <= 0x9F);
+        ++i;
+    }
+    if (plain)
+        return std::string(utf8);
     const std::optional<std::u16string> text = utf8::toUtf16(utf8);
     if (!text || text->find_first_of(std::u16string_view(u"\0\uFEFF", 2)) != std::u16string::npos)
         return std::nullopt;
@@ -166,12 +183,17 @@ public:
     StandardIo() {
         // The full tool writes each record as it is made. Where its messages land in the same
         // file (2>&1, a terminal), so do these, between the same records; elsewhere the output
-        // is written in large pieces.
+        // is written in large pieces, and so is output that nobody reads (the null device, where
+        // no order of the two can be seen).
         struct stat out {
-        }, err{};
-        eachRecord_ = ::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
-                      (out.st_dev == err.st_dev && out.st_ino == err.st_ino) ||
-                      ::isatty(STDOUT_FILENO);
+        }, err{}, null{};
+        const bool discarded = ::fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode) &&
+                               ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+                               out.st_rdev == null.st_rdev;
+        eachRecord_ =
+            !discarded &&
+            (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0 ||
+             (out.st_dev == err.st_dev && out.st_ino == err.st_ino) || ::isatty(STDOUT_FILENO));
     }
     bool out(std::string_view text) override {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
@@ -220,13 +242,17 @@ public:
         // Running text says the same words again and again: a word found as a headword or a form
         // is answered alike wherever the flow stands, by the same record.
         if (const auto known = answered_.find(word); known != answered_.end()) {
-            note(word);
+            if (known->second.volume)
+                at_.volume = *known->second.volume;
             const bool separated = !o_.json && !at_.first;
             at_.first = false;
-            return (!separated || io_.out("\n")) && io_.out(known->second);
+            return (!separated || io_.out("\n")) && io_.out(assemble(known->second));
         }
         lookup_record::Answer answer;
         answer.word = word;
+        // The record of a headword or a form in text, in parts that share their headwords'
+        // lines with the other forms of them.
+        Kept kept;
         if (!word.empty()) {
             const lexicon::Resolution what = d_.resolve(word);
             using Via = lexicon::Resolution::Via;
@@ -235,23 +261,37 @@ public:
             const bool headwordFirst =
                 what.via == Via::Headword && (what.readings.empty() || what.readings.front().spelt);
             if (headwordFirst) {
-                const engine::Entry e = entryOf(what.headwords.front());
+                if (o_.json) {
+                    const engine::Entry e = entryOf(what.headwords.front());
+                    answer.hits.push_back({e.headword, e.text, {}});
+                } else {
+                    kept.parts.push_back({{}, blockOf(what.headwords.front())});
+                }
                 answer.via = lookup_record::Via::Headword;
-                answer.hits.push_back({e.headword, e.text, {}});
                 for (const lexicon::FormOf& f : what.readings)
                     if (f.headword != what.headwords.front())
                         answer.readings.push_back(
                             {f.headword, std::nullopt, lookup_record::joinLabels(f.labels)});
-                note(word);
+                kept.volume = note(word);
             } else if (what.via == Via::Headword || what.via == Via::Form) {
                 for (const lexicon::FormOf& f : what.readings) {
-                    const engine::Entry e = entryOf(f.headword);
-                    answer.hits.push_back(
-                        {e.headword, e.text, lookup_record::joinLabels(f.labels), !f.spelt});
+                    if (o_.json) {
+                        const engine::Entry e = entryOf(f.headword);
+                        answer.hits.push_back(
+                            {e.headword, e.text, lookup_record::joinLabels(f.labels), !f.spelt});
+                        continue;
+                    }
+                    std::shared_ptr<const Block> b = blockOf(f.headword);
+                    std::string lead = kept.parts.empty() ? "" : "\n";
+                    if (!f.spelt)
+                        lead +=
+                            plain(formLine(word, b->headword, lookup_record::joinLabels(f.labels)) +
+                                  '\n');
+                    kept.parts.push_back({std::move(lead), std::move(b)});
                 }
-                if (!answer.hits.empty())
+                if (!answer.hits.empty() || !kept.parts.empty())
                     answer.via = lookup_record::Via::Form;
-                note(word);
+                kept.volume = note(word);
             }
 
             // What a borrowed form index would make of it is the full tool's.
@@ -282,8 +322,10 @@ public:
             at_.status = 1;
         const bool headwordOrForm =
             answer.via == lookup_record::Via::Headword || answer.via == lookup_record::Via::Form;
-        if (o_.json)
-            return write(lookup_record::json(answer), headwordOrForm ? &word : nullptr, false);
+        if (o_.json) {
+            kept.parts.push_back({plain(lookup_record::json(answer)), nullptr});
+            return write(word, std::move(kept), headwordOrForm, false);
+        }
         if (!found) {
             if (answer.via == lookup_record::Via::Prefix)
                 tell(messages::arg(
@@ -299,20 +341,58 @@ public:
                     {messages::quotedText(word)}));
             return true;
         }
-        if (answer.via == lookup_record::Via::Prefix)
-            answer.via = lookup_record::Via::Headword; // printed as the list shows it
         const bool separated = !at_.first;
         at_.first = false;
-        const auto formLine = [](const std::string& word, const std::string& headword,
-                                 const std::string& labels) {
-            return messages::arg(messages::translate("tarvel-query", "%1 is a form of %2: %3"),
-                                 {word, headword, labels});
-        };
-        return write(lookup_record::text(answer, true, formLine), headwordOrForm ? &word : nullptr,
-                     separated);
+        if (answer.via == lookup_record::Via::Prefix) {
+            // Printed as the list shows it, and not kept: where the flow stands says what it is.
+            answer.via = lookup_record::Via::Headword;
+            const std::string record = plain(lookup_record::text(answer, true, formLine));
+            return (!separated || io_.out("\n")) && io_.out(record);
+        }
+        return write(word, std::move(kept), true, separated);
+    }
+
+    // A line of standard input too long for a word, `head` its head: told, and a miss.
+    void passOver(std::string_view head, std::uint64_t bytes) {
+        at_.status = 1;
+        tell(input_line::passedOver(input_line::startOf(head), bytes));
     }
 
 private:
+    // The lines of a headword and its entry in a text record (lookup_record::block()).
+    struct Block {
+        std::string headword;
+        std::string lines;
+    };
+    // A record as it is kept: each part its own text, then the lines of a headword, if any.
+    struct Part {
+        std::string text;
+        std::shared_ptr<const Block> block;
+    };
+    struct Kept {
+        std::vector<Part> parts;
+        std::optional<std::string_view> volume; // where the word leaves the flow (note())
+        std::size_t size = 0;                   // the bytes it takes, counted in kept_
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    static std::string formLine(const std::string& word, const std::string& headword,
+                                const std::string& labels) {
+        return messages::arg(messages::translate("tarvel-query", "%1 is a form of %2: %3"),
+                             {word, headword, labels});
+    }
+
+    // The entries without their stress marks, as the full tool drops them. Each part of a
+    // record begins a line, so that the parts lose the marks the whole would.
+    std::string plain(std::string text) const {
+        return o_.plain ? stress_marks::withoutMarks(text) : text;
+    }
+
     // Entry texts the full tool would read otherwise (not UTF-8) are its own.
     static void checkText(const std::optional<std::string>& text) {
         if (text && !utf8::valid(*text))
@@ -329,86 +409,185 @@ private:
         return std::move(*e);
     }
 
+    // The lines of the headword `headword` in a text record, read once for all its forms.
+    std::shared_ptr<const Block> blockOf(const std::string& headword) {
+        if (const auto known = blocks_.find(headword); known != blocks_.end())
+            return known->second;
+        engine::Entry e = entryOf(headword);
+        auto b = std::make_shared<const Block>(
+            Block{e.headword, plain(lookup_record::block(e.headword, e.text))});
+        kept_ += sizeOf(headword, *b);
+        blocks_.emplace(headword, b);
+        return b;
+    }
+
+    static std::size_t sizeOf(const std::string& headword, const Block& b) {
+        return headword.size() + b.headword.size() + b.lines.size() + kOverhead;
+    }
+
     // The flow reads the word without a look-up of its own: it stands in the volume the word
-    // routes to, if any.
-    void note(const std::string& word) {
+    // routes to, if any, which is what comes back.
+    std::optional<std::string_view> note(const std::string& word) {
         const std::string bytes = routedBytes(word);
         if (bytes.empty())
-            return;
-        if (const std::optional<std::string_view> routed = ChooseVolume(bytes))
+            return std::nullopt;
+        const std::optional<std::string_view> routed = ChooseVolume(bytes);
+        if (routed)
             at_.volume = std::string(*routed);
+        return routed;
+    }
+
+    // The bytes of a kept record, made in one piece as the full tool writes a record.
+    const std::string& assemble(const Kept& kept) {
+        if (kept.parts.size() == 1 && !kept.parts.front().block)
+            return kept.parts.front().text;
+        record_.clear();
+        for (const Part& p : kept.parts) {
+            record_ += p.text;
+            if (p.block)
+                record_ += p.block->lines;
+        }
+        return record_;
     }
 
     // Writes a record, after an empty line when `separated`; one of a headword or a form
-    // (`word`) is kept for the word's next time.
-    bool write(const std::string& record, const std::string* word, bool separated) {
-        // The entries without their stress marks, as the full tool drops them.
-        std::string out = o_.plain ? stress_marks::withoutMarks(record) : record;
-        const bool written = (!separated || io_.out("\n")) && io_.out(out);
-        if (word) {
-            if (answered_.size() >= kAnswersKept)
-                answered_.clear();
-            answered_.emplace(*word, std::move(out));
+    // (`keep`) is kept for the word's next time.
+    bool write(const std::string& word, Kept kept, bool keep, bool separated) {
+        const bool written = (!separated || io_.out("\n")) && io_.out(assemble(kept));
+        if (keep) {
+            kept.size = word.size() + kOverhead;
+            for (const Part& p : kept.parts)
+                kept.size += p.text.size() + sizeof(Part);
+            kept_ += kept.size;
+            answered_.emplace(word, std::move(kept));
+            if (kept_ > kKeptBytes)
+                makeRoom();
         }
         return written;
     }
 
+    // Past the budget, a quarter of it goes: words taken as they come in the table, which is
+    // as good as at random, then the lines of the headwords no word kept needs. A text's common
+    // words are soon kept again, and a text of more words than the budget holds keeps hitting
+    // the most of them it can (where forgetting all at once would hit none of a text read
+    // again).
+    void makeRoom() {
+        const std::size_t goal = kKeptBytes / 4 * 3;
+        for (auto w = answered_.begin(); w != answered_.end() && kept_ > goal;) {
+            kept_ -= w->second.size;
+            w = answered_.erase(w);
+        }
+        for (auto b = blocks_.begin(); b != blocks_.end();) {
+            if (b->second.use_count() > 1) {
+                ++b;
+                continue;
+            }
+            kept_ -= sizeOf(b->first, *b->second);
+            b = blocks_.erase(b);
+        }
+    }
+
     void tell(const std::string& message) { io_.err("tarvel-query: " + message + "\n"); }
 
-    // Enough for the words of a book; their entries take a few MiB.
-    static constexpr std::size_t kAnswersKept = 8192;
+    // The bytes kept for the words' next times: enough for the words of a book and their
+    // entries, which the whole run holds within its memory goal. A kept word or headword costs
+    // its bytes and about kOverhead more.
+    static constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+    static constexpr std::size_t kOverhead = 96;
 
     const Options& o_;
     engine::Dictionary& d_;
     Standing& at_;
     Io& io_;
-    std::unordered_map<std::string, std::string> answered_;
+    std::unordered_map<std::string, Kept, TextHash, std::equal_to<>> answered_;
+    std::unordered_map<std::string, std::shared_ptr<const Block>, TextHash, std::equal_to<>>
+        blocks_;
+    std::size_t kept_ = 0;
+    std::string record_;
 };
 
-// The words of standard input, a line each, read in large pieces.
+// The lines of standard input (the words of `lookup -`, the texts of `route`), read in large
+// pieces; of a line over input_line::kMaxBytes only the head is kept.
 class Lines {
 public:
     explicit Lines(Io& io) : io_(io) {}
 
-    // The next line without its end (nor a carriage return before it); nothing at the end of
-    // the input. `waits` runs before a read that may wait.
-    template <typename Waits> std::optional<std::string_view> next(Waits&& waits) {
+    struct Line {
+        std::string_view text; // without its end (nor a carriage return before it)
+        // For a line over input_line::kMaxBytes, its length; `text` is then its head
+        // (input_line::headOf()).
+        std::uint64_t tooLong = 0;
+    };
+
+    // The next line; nothing at the end of the input. `waits` runs before a read that may wait.
+    template <typename Waits> std::optional<Line> next(Waits&& waits) {
         for (;;) {
             const std::size_t end = buffer_.find('\n', at_);
+            const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+            if (stop - at_ > input_line::kMaxBytes)
+                return passOver(end, waits);
             if (end != std::string::npos || (eof_ && at_ < buffer_.size())) {
-                const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
                 std::string_view line(buffer_.data() + at_, stop - at_);
                 start_ = at_;
                 at_ = end == std::string::npos ? buffer_.size() : end + 1;
                 if (!line.empty() && line.back() == '\r')
                     line.remove_suffix(1);
-                return line;
+                return Line{line};
             }
             if (eof_)
                 return std::nullopt;
-            // The lines read are gone: the buffer holds only the one begun.
-            buffer_.erase(0, at_);
-            at_ = start_ = 0;
-            // Words that wait there must not keep the file read.
-            if (io_.mayWait())
-                waits();
-            char piece[65536];
-            const long n = io_.read(piece, sizeof piece);
-            if (n <= 0)
+            if (!readMore(waits))
                 eof_ = true;
-            else
-                buffer_.append(piece, std::size_t(n));
         }
     }
     // What is read and not yet answered: the line last given (with its end) and what follows.
     std::string unanswered() const { return buffer_.substr(start_); }
 
 private:
+    // Drops the buffer's lines read; then reads a piece more. False at the end of the input.
+    template <typename Waits> bool readMore(Waits&& waits) {
+        buffer_.erase(0, at_);
+        at_ = start_ = 0;
+        // Words that wait there must not keep the file read.
+        if (io_.mayWait())
+            waits();
+        char piece[65536];
+        const long n = io_.read(piece, sizeof piece);
+        if (n <= 0)
+            return false;
+        buffer_.append(piece, std::size_t(n));
+        return true;
+    }
+
+    // The line from at_ on, over the limit, its end at `end` (npos: not read yet): its head
+    // kept, the rest dropped as it is read.
+    template <typename Waits> Line passOver(std::size_t end, Waits&& waits) {
+        start_ = at_;
+        head_ = input_line::headOf(std::string_view(buffer_).substr(at_));
+        std::uint64_t bytes = 0;
+        while (end == std::string::npos) {
+            bytes += buffer_.size() - at_;
+            at_ = buffer_.size();
+            if (eof_ || !readMore(waits)) {
+                eof_ = true;
+                break;
+            }
+            end = buffer_.find('\n');
+        }
+        if (end != std::string::npos) {
+            bytes += end - at_;
+            at_ = end + 1;
+        }
+        start_ = at_;
+        return Line{head_, bytes};
+    }
+
     Io& io_;
     std::string buffer_;
     std::size_t at_ = 0;    // the next line's start
     std::size_t start_ = 0; // the start of the line last given
     bool eof_ = false;
+    std::string head_; // the head of the line last passed over
 };
 
 // The status of a run once its output is written out: output that could not be written is a
@@ -481,19 +660,23 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
             }
             at.inInput = true;
             for (;;) {
-                const std::optional<std::string_view> line = input.next([&] {
+                const std::optional<Lines::Line> line = input.next([&] {
                     dictionary->pause();
                     waited = true;
                 });
                 if (!line)
                     break;
+                if (line->tooLong) {
+                    run.passOver(line->text, line->tooLong);
+                    continue;
+                }
                 if (waited || ++sinceLook >= kWordsBetweenLooks) {
                     if (!dictionary->unchanged())
                         throw HandOver{};
                     waited = false;
                     sinceLook = 0;
                 }
-                if (!run.word(*line))
+                if (!run.word(line->text))
                     break;
             }
             at.inInput = false;
@@ -514,6 +697,28 @@ std::optional<int> lookup(const std::vector<std::string>& args, const Environmen
         return handOver(at);
     }
     return finished(io, at.status);
+}
+
+std::optional<int> route(const std::vector<std::string>& args, Io& io) {
+    bool raw = false;
+    for (const std::string& a : args) {
+        if (a != "--cp1251")
+            return std::nullopt;
+        raw = true;
+    }
+    Lines input(io);
+    for (;;) {
+        const std::optional<Lines::Line> line = input.next([] {});
+        if (!line)
+            break;
+        std::string answer;
+        if (!line->text.empty())
+            answer = routing::volumeOf(line->text, raw);
+        answer += '\n';
+        if (!io.out(answer))
+            break;
+    }
+    return finished(io, 0);
 }
 
 std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io) {

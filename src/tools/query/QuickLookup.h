@@ -65,6 +65,11 @@ public:
 std::optional<int> lookup(const std::vector<std::string>& args, const Environment& env, Io& io,
                           const std::function<int(const Standing&)>& handOver);
 
+// Runs `tarvel-query route ARGS...` over standard input (routing::volumeOf() a line), writing as
+// it goes, and gives its exit status; nothing, having read nothing, when the full tool must run
+// it (help, a usage error).
+std::optional<int> route(const std::vector<std::string>& args, Io& io);
+
 // Runs `tarvel-query suggest ARGS...` as the full tool does, writing as it goes, and gives its
 // exit status; nothing, having written nothing, when the full tool must run it.
 std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io);
