@@ -281,12 +281,13 @@ TEST(QuickLookup, TrustsNoKeyOrIndexItHasNotChecked) {
          "ад",
          false,
          "ад\n  ад — первый\n"},
-        // Rows numbered as if the index held a billion: never made room for, never read.
+        // Rows numbered as if the index held a billion: never made room for, never read; the
+        // full tool builds the index anew from the volumes, as for any damaged one.
         {"a row of the headword index far past the others",
          {"INSERT INTO headword_index(rowid, data) VALUES (1000000000, zeroblob(10))"},
          "ад",
          false,
-         ""},
+         "ад\n  ад — первый\n"},
         {"an entry computed at every reading",
          {"ALTER TABLE a ADD COLUMN text TEXT GENERATED ALWAYS AS (printf('%.*c', 300000000, "
           "'x')) VIRTUAL",
