@@ -132,8 +132,8 @@ struct Place {
 };
 
 // Where a form with tag `t` goes in a lexeme whose lemma has tag `lemma`; `byGender`: the
-// lexeme's singular rows go by gender.
-Place place(const Tag& lemma, const Tag& t, bool byGender) {
+// lexeme's singular rows go by gender; `declined`: a verb's participles show all their forms.
+Place place(const Tag& lemma, const Tag& t, bool byGender, bool declined) {
     const QString& lp = lemma.pos();
     const QString& p = t.pos();
     const bool verb = lp == u"INFN" || lp == u"VERB";
@@ -153,10 +153,13 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
                 return {Other, -1};
             return {t.has("futr") ? Future : Present, person + (t.has("plur") ? 3 : 0)};
         }
+        // A participle declines as an adjective: declined, its full form comes first, then
+        // each other form it has, once, in the order of the cases, so that a text read as one
+        // (данные, убитого) finds it in the verb's entry with its stress.
         if (p == u"PRTF") {
             const int g = t.has("actv") ? (t.has("pres") ? ActivePresent : ActivePast)
                                         : (t.has("pres") ? PassivePresent : PassivePast);
-            return {g, -1, isLemmaForm(t)};
+            return {g, -1, declined || isLemmaForm(t)};
         }
         // The short passive participles (сказан, сказано, даны) on a line of their own, by
         // gender as the short forms of an adjective are: a text read as one finds its stress.
@@ -167,8 +170,9 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
         return {Other, -1};
     }
     if (lp == u"ADJF" || lp == u"PRTF") {
+        // The superlatives as the participles: every form once (лучших, высшей).
         if ((p == u"ADJF" || p == u"PRTF") && t.has("Supr") && !lemma.has("Supr"))
-            return {Superlative, -1, isLemmaForm(t)};
+            return {Superlative, -1};
         if (p == u"ADJF" || p == u"PRTF") {
             const int c = caseSlot(t);
             const int g = genderSlot(t);
@@ -296,7 +300,7 @@ QString EntryLayout::headword(const std::vector<Form>& forms) const {
     return spellings(forms.front(), forms.front()).join(QStringLiteral(", "));
 }
 
-QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
+QStringList EntryLayout::lines(const std::vector<Form>& forms, bool participlesDeclined) const {
     if (forms.empty())
         return {};
     const Tag& lemma = tag(forms.front().tag);
@@ -313,7 +317,7 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
         cells[g].resize(size_t(slotCount(int(g))));
     for (size_t i = 0; i < forms.size(); ++i) {
         const Tag& t = tag(forms[i].tag);
-        const Place at = place(lemma, t, genders);
+        const Place at = place(lemma, t, genders, participlesDeclined);
         if (!at.shown || leftOut(lemma, t, forms[i]))
             continue;
         const bool inSlot = at.slot >= 0 && at.slot < slotCount(at.group);

@@ -199,6 +199,16 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
     }
     joinAspects();
     orderHomonyms(frequency);
+    declined_.resize(lexemes_.size());
+    for (uint32_t i = 0; i < lexemes_.size(); ++i) {
+        const Lexeme& x = lexemes_[i];
+        if (layout_.tag(paradigms.tag(x.paradigm, 0)).pos() != u"INFN")
+            continue;
+        const std::string lemma = prefixes[paradigms.prefix(x.paradigm, 0)] + x.stem +
+                                  endings[paradigms.ending(x.paradigm, 0)];
+        declined_[i] =
+            frequency.lemma(listSpelling(cp1251::decode(lemma).toStdString()), "verb") > 0;
+    }
     // е-spellings of headwords with ё: a twin where the data has that spelling too, else a
     // row of its own that points to the ё-words.
     const size_t dataRecords = records_.size();
@@ -300,8 +310,8 @@ void OpenCorporaBuilder::orderHomonyms(const FrequencyTable& frequencies) {
 
 QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     std::vector<EntryLayout::Form> all = forms(lexeme);
-    if (const auto other = aspect_.find(lexeme); other != aspect_.end()) {
-        const std::vector<EntryLayout::Form> more = forms(other.value());
+    if (const auto twin = aspect_.find(lexeme); twin != aspect_.end()) {
+        const std::vector<EntryLayout::Form> more = forms(twin.value());
         all.insert(all.end(), more.begin(), more.end());
     }
     // The forms of a proper noun or an abbreviation take the capitals of its headword.
@@ -309,7 +319,9 @@ QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     for (EntryLayout::Form& f : all)
         f.text = withCapitalsOf(f.text, headword);
     QStringList lines{layout_.headword(all) + QStringLiteral(" — ") + layout_.lexemeLabels(all)};
-    lines << layout_.lines(all);
+    const auto other = aspect_.find(lexeme);
+    lines << layout_.lines(all, declined_[lexeme] ||
+                                    (other != aspect_.end() && declined_[other.value()]));
     return lines.join(u'\n');
 }
 

@@ -99,6 +99,10 @@ private:
     std::vector<Record> records_;
     QSet<quint32> wrongForms_;         // paradigm << 16 | form number
     QHash<uint32_t, uint32_t> aspect_; // a verb's lexeme -> that of its other aspect, shown in it
+    // The verbs in common use (those the lemma list counts), whose entries decline their
+    // participles in full; the others name each participle's full form only, which keeps the
+    // file within its size (every participle declined would add some 30 MB).
+    std::vector<bool> declined_;
     QByteArray index_;
     long long forms_ = 0;
     long long indexForms_ = 0;
