@@ -210,17 +210,26 @@ Place place(const Tag& lemma, const Tag& t, bool byGender, bool declined) {
     return {Other, -1};
 }
 
-// Abbreviations ("кн." of книга), misspellings and colloquial or slang variants of a form: the
-// data lists them beside the form itself, where they would crowd out the standard forms.
+// Abbreviations ("кн." of книга), misspellings, distortions and slang variants of a form: the
+// data lists them beside the form itself, where they would crowd out the standard forms. A
+// colloquial variant is a word in use (движется beside двигается, обо beside о): it stays,
+// after the forms of its slot that are not colloquial.
 bool isAside(const Tag& lemma, const Tag& t) {
-    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Infr", "Slng"})
+    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Slng"})
         if (t.has(mark) && !lemma.has(mark))
             return true;
     return false;
 }
 
-bool leftOut(const Tag& lemma, const Tag& t, const EntryLayout::Form& f) {
-    return f.wrong || isAside(lemma, t);
+bool isColloquial(const Tag& lemma, const Tag& t) {
+    return t.has("Infr") && !lemma.has("Infr");
+}
+
+// `lemma`: the lexeme's first form. A colloquial use of the lemma undeclined (СПИД for СПИДа)
+// says nothing a reader needs in every slot.
+bool leftOut(const Tag& lemma, const Tag& t, const EntryLayout::Form& f,
+             const EntryLayout::Form& first) {
+    return f.wrong || isAside(lemma, t) || (isColloquial(lemma, t) && f.text == first.text);
 }
 
 // An archaic form of a lexeme that is not archaic as a whole (суть of быть, любови of любовь):
@@ -258,7 +267,8 @@ bool EntryLayout::byGender(const std::vector<Form>& forms) const {
     unsigned genders = 0;
     for (const Form& f : forms) {
         const Tag& t = tag(f.tag);
-        if (t.pos() == u"NOUN" && t.has("sing") && !t.has("Patr") && !leftOut(lemma, t, f))
+        if (t.pos() == u"NOUN" && t.has("sing") && !t.has("Patr") &&
+            !leftOut(lemma, t, f, forms.front()))
             genders |=
                 (t.has("masc") ? 1u : 0u) | (t.has("femn") ? 2u : 0u) | (t.has("neut") ? 4u : 0u);
     }
@@ -274,7 +284,7 @@ QString EntryLayout::lexemeLabels(const std::vector<Form>& forms) const {
         const Tag& t = tag(f.tag);
         perfective = perfective || t.has("perf");
         imperfective = imperfective || t.has("impf");
-        if (t.pos() != lemma.pos() || t.has("Patr") || leftOut(lemma, t, f))
+        if (t.pos() != lemma.pos() || t.has("Patr") || leftOut(lemma, t, f, forms.front()))
             continue;
         shown.singularRow = shown.singularRow || t.has("sing");
         shown.pluralRow = shown.pluralRow || t.has("plur");
@@ -306,7 +316,8 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms, bool participlesD
     const Tag& lemma = tag(forms.front().tag);
     bool allLemma = true;
     for (const Form& f : forms)
-        allLemma = allLemma && (f.text == forms.front().text || leftOut(lemma, tag(f.tag), f));
+        allLemma = allLemma &&
+                   (f.text == forms.front().text || leftOut(lemma, tag(f.tag), f, forms.front()));
     if (allLemma)
         return {};
 
@@ -315,10 +326,16 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms, bool participlesD
     std::array<QStringList, GroupCount> lists;
     for (size_t g = 0; g < GroupCount; ++g)
         cells[g].resize(size_t(slotCount(int(g))));
-    for (size_t i = 0; i < forms.size(); ++i) {
+    // The colloquial variants after the others, whatever the data's order.
+    std::vector<size_t> order(forms.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&](size_t i) { return !isColloquial(lemma, tag(forms[i].tag)); });
+    for (const size_t i : order) {
         const Tag& t = tag(forms[i].tag);
         const Place at = place(lemma, t, genders, participlesDeclined);
-        if (!at.shown || leftOut(lemma, t, forms[i]))
+        if (!at.shown || leftOut(lemma, t, forms[i], forms.front()))
             continue;
         const bool inSlot = at.slot >= 0 && at.slot < slotCount(at.group);
         const size_t list = isArchaic(lemma, t)
