@@ -48,7 +48,7 @@ protected:
     }
 
     // A build of the whole data into a temporary folder, with the frequency lists and the word
-    // list of capitals that the default dictionary is built with.
+    // list of capitals and of short forms that the default dictionary is built with.
     static QString build(const QTemporaryDir& dir) {
         const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
         std::ostringstream progress;
@@ -58,7 +58,8 @@ protected:
                 {QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
                  QStringLiteral("--second-stress"), QStringLiteral(TARVEL_SECOND_STRESS_TABLE),
                  QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
-                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
+                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
+                 QStringLiteral("--short-forms"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
                 progress, errors),
             0)
             << errors.str();
@@ -288,6 +289,15 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
          {"наст.: двигаюсь (движусь), двигаешься (движешься), двигается (движется), "
           "двигаемся (движемся), двигаетесь (движетесь), двигаются (движутся)"}},
         {"о", {"о — предл.", "о — межд."}, {"др. формы: об, обо"}},
+        // A relative adjective has no short forms nor comparatives the word list does not
+        // attest; a qualitative one keeps its own.
+        {"зарубежный", {"зарубежный — прил., кач."}, {}, "кратк."},
+        {"рыночный", {"рыночный — прил., кач."}, {}, "сравн."},
+        {"пленный", {"пленный — прил., кач.", "пленный — сущ. м. р., одуш."}, {}, "пленнее"},
+        {"новый",
+         {"новый — прил., кач."},
+         {"кратк.: нов, нова, ново, новы", "сравн.: новее, новей, поновее, поновей"}},
+        {"должный", {"должный — прил."}, {"кратк.: должен, должна, должно, должны"}, "сравн."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headword);

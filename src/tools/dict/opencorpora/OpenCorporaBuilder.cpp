@@ -75,8 +75,10 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
 OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                                        const QString& corpusFile, CapitalSpellings capitals,
                                        const stress::StressTable* stress,
-                                       const stress::SecondTable* second)
-    : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
+                                       const stress::SecondTable* second,
+                                       const QSet<QString>* accepted)
+    : package_(package), layout_(package.tags()), capitals_(std::move(capitals)),
+      accepted_(accepted) {
     if (stress) {
         stress_ = std::make_unique<stress::FormStress>(*stress, package.tags(), second);
         layout_.setStress(stress_.get());
@@ -235,6 +237,19 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
 
 OpenCorporaBuilder::~OpenCorporaBuilder() = default;
 
+bool OpenCorporaBuilder::unattested(const QString& lemma, const QString& form,
+                                    const Tag& tag) const {
+    if (!accepted_ || (tag.pos() != u"ADJS" && tag.pos() != u"COMP"))
+        return false;
+    if (!accepted_->contains(withoutYo(lemma)))
+        return false;
+    const QString plain = withoutYo(form);
+    if (accepted_->contains(plain))
+        return false;
+    // A comparative with по- (поновее) stands or falls with the comparative itself.
+    return !(tag.has("Cmp2") && plain.startsWith(u"по") && accepted_->contains(plain.mid(2)));
+}
+
 std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const {
     const Lexeme& x = lexemes_[lexeme];
     const ParadigmTable& paradigms = package_.paradigms();
@@ -243,11 +258,18 @@ std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const 
     std::vector<EntryLayout::Form> forms;
     const size_t n = paradigms.forms(x.paradigm);
     forms.reserve(n);
-    for (size_t f = 0; f < n; ++f)
-        forms.push_back({cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
-                                        endings[paradigms.ending(x.paradigm, f)]),
-                         paradigms.tag(x.paradigm, f),
-                         wrongForms_.contains(quint32(x.paradigm) << 16 | quint32(f))});
+    // The short forms and comparatives the data gives every adjective of a paradigm, relative
+    // ones too (зарубежен, позарубежнее): an adjective keeps those the word list attests.
+    const bool adjective = accepted_ && layout_.tag(paradigms.tag(x.paradigm, 0)).pos() == u"ADJF";
+    for (size_t f = 0; f < n; ++f) {
+        QString text = cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
+                                      endings[paradigms.ending(x.paradigm, f)]);
+        const uint16_t tag = paradigms.tag(x.paradigm, f);
+        const bool wrong =
+            wrongForms_.contains(quint32(x.paradigm) << 16 | quint32(f)) ||
+            (adjective && f > 0 && unattested(forms.front().text, text, layout_.tag(tag)));
+        forms.push_back({std::move(text), tag, wrong});
+    }
     return forms;
 }
 
