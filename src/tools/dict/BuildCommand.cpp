@@ -140,22 +140,28 @@ QString affixFileOf(const QString& dic) {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".aff"));
 }
 
-// Every word the hunspell pair accepts, lowercase, with е for ё, as the builder asks.
-QSet<QString> acceptedWords(const HunspellDictionary& list, const AffixFile& affixes) {
+// What the hunspell pair attests of the short forms and comparatives of adjectives: the words
+// its rules make of each adjective (a word with the class of adjectives), and every word of the
+// list as it stands.
+ShortFormList shortFormList(const HunspellDictionary& list, const AffixFile& affixes) {
     const WordForms forms(affixes);
-    QSet<QString> words;
+    ShortFormList out;
     std::vector<std::u32string> made;
     for (const Stem& stem : list.stems()) {
+        const QString word = ShortFormList::plain(utf8::toQString(stem.word));
+        out.words.insert(word);
+        const bool adjective = std::any_of(stem.flags.begin(), stem.flags.end(), [&](char flag) {
+            return kindOfFlag(static_cast<unsigned char>(flag), stem.flags) == FormKind::Adjective;
+        });
+        if (!adjective)
+            continue;
         made.clear();
-        made.push_back(stem.word);
         forms.expand(stem.word, stem.flags, made);
-        for (const std::u32string& w : made) {
-            QString word = utf8::toQString(w).toLower();
-            word.replace(u'ё', u'е');
-            words.insert(word);
-        }
+        QSet<QString>& own = out.madeOf[word];
+        for (const std::u32string& w : made)
+            own.insert(ShortFormList::plain(utf8::toQString(w)));
     }
-    return words;
+    return out;
 }
 
 // What no typed text reaches is left out of the file, and said so.
@@ -331,12 +337,12 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             capitals = CapitalSpellings(words);
             out << ": " << capitals.size() << " words spelt with capitals inside\n";
         }
-        std::optional<QSet<QString>> accepted;
+        std::optional<ShortFormList> shortForms;
         if (!a.shortForms.isEmpty()) {
             out << "reading " << a.shortForms.toStdString() << std::flush;
             const AffixFile affixes = AffixFile::read(affixFileOf(a.shortForms));
-            accepted = acceptedWords(HunspellDictionary::read(a.shortForms), affixes);
-            out << ": " << accepted->size() << " words attest short forms and comparatives\n";
+            shortForms = shortFormList(HunspellDictionary::read(a.shortForms), affixes);
+            out << ": " << shortForms->madeOf.size() << " adjectives\n";
         }
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
@@ -357,7 +363,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << "reading lexemes and building the form index" << std::flush;
         OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
                                    std::move(capitals), stresses ? &*stresses : nullptr,
-                                   second ? &*second : nullptr, accepted ? &*accepted : nullptr);
+                                   second ? &*second : nullptr,
+                                   shortForms ? &*shortForms : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;

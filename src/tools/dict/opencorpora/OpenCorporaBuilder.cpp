@@ -76,9 +76,9 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
                                        const QString& corpusFile, CapitalSpellings capitals,
                                        const stress::StressTable* stress,
                                        const stress::SecondTable* second,
-                                       const QSet<QString>* accepted)
+                                       const ShortFormList* shortForms)
     : package_(package), layout_(package.tags()), capitals_(std::move(capitals)),
-      accepted_(accepted) {
+      shortForms_(shortForms) {
     if (stress) {
         stress_ = std::make_unique<stress::FormStress>(*stress, package.tags(), second);
         layout_.setStress(stress_.get());
@@ -237,17 +237,28 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
 
 OpenCorporaBuilder::~OpenCorporaBuilder() = default;
 
-bool OpenCorporaBuilder::unattested(const QString& lemma, const QString& form,
-                                    const Tag& tag) const {
-    if (!accepted_ || (tag.pos() != u"ADJS" && tag.pos() != u"COMP"))
+namespace {
+
+bool isShortOrComparative(const Tag& t) {
+    return t.pos() == u"ADJS" || t.pos() == u"COMP";
+}
+
+} // namespace
+
+bool OpenCorporaBuilder::unattested(const std::vector<EntryLayout::Form>& forms) const {
+    const QString& lemma = forms.front().text;
+    if (!shortForms_->knows(lemma))
         return false;
-    if (!accepted_->contains(withoutYo(lemma)))
-        return false;
-    const QString plain = withoutYo(form);
-    if (accepted_->contains(plain))
-        return false;
-    // A comparative with по- (поновее) stands or falls with the comparative itself.
-    return !(tag.has("Cmp2") && plain.startsWith(u"по") && accepted_->contains(plain.mid(2)));
+    for (const EntryLayout::Form& f : forms) {
+        const Tag& t = layout_.tag(f.tag);
+        if (!isShortOrComparative(t))
+            continue;
+        // A comparative with по- (поновее) is the comparative's (новее).
+        if (shortForms_->attests(lemma, f.text) || (t.has("Cmp2") && f.text.startsWith(u"по") &&
+                                                    shortForms_->attests(lemma, f.text.mid(2))))
+            return false;
+    }
+    return true;
 }
 
 std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const {
@@ -258,18 +269,18 @@ std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const 
     std::vector<EntryLayout::Form> forms;
     const size_t n = paradigms.forms(x.paradigm);
     forms.reserve(n);
-    // The short forms and comparatives the data gives every adjective of a paradigm, relative
-    // ones too (зарубежен, позарубежнее): an adjective keeps those the word list attests.
-    const bool adjective = accepted_ && layout_.tag(paradigms.tag(x.paradigm, 0)).pos() == u"ADJF";
-    for (size_t f = 0; f < n; ++f) {
-        QString text = cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
-                                      endings[paradigms.ending(x.paradigm, f)]);
-        const uint16_t tag = paradigms.tag(x.paradigm, f);
-        const bool wrong =
-            wrongForms_.contains(quint32(x.paradigm) << 16 | quint32(f)) ||
-            (adjective && f > 0 && unattested(forms.front().text, text, layout_.tag(tag)));
-        forms.push_back({std::move(text), tag, wrong});
-    }
+    for (size_t f = 0; f < n; ++f)
+        forms.push_back({cp1251::decode(prefixes[paradigms.prefix(x.paradigm, f)] + x.stem +
+                                        endings[paradigms.ending(x.paradigm, f)]),
+                         paradigms.tag(x.paradigm, f),
+                         wrongForms_.contains(quint32(x.paradigm) << 16 | quint32(f))});
+    // The data gives short forms and comparatives to every adjective of a paradigm, relative
+    // ones too (зарубежен, позарубежнее): those of an adjective the list knows without any of
+    // them are the data's alone.
+    if (shortForms_ && layout_.tag(forms.front().tag).pos() == u"ADJF" && unattested(forms))
+        for (EntryLayout::Form& f : forms)
+            if (isShortOrComparative(layout_.tag(f.tag)))
+                f.wrong = true;
     return forms;
 }
 

@@ -3,6 +3,7 @@
 
 #include "CapitalSpellings.h"
 #include "EntryLayout.h"
+#include "ShortFormList.h"
 #include "store/ChooseVolume.h"
 
 #include <QHash>
@@ -53,14 +54,14 @@ public:
     // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
     // gives them. With a stress table, which must outlive the builder, the entries mark the
     // stress of their headwords and forms; `second`, as long-lived, gives the stress of forms
-    // the table lacks. `accepted`, where given (as long-lived), is a word list that attests
-    // the short forms and comparatives of adjectives: an adjective it knows shows those that
-    // it has (зарубежный has none), lowercase with е for ё; one it does not know, all.
+    // the table lacks. `shortForms`, where given (as long-lived), attests the short forms and
+    // comparatives of adjectives: an adjective it knows, of which it attests none, shows none
+    // (зарубежный: no зарубежен, позарубежнее); any other, all the data gives.
     OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                        const QString& corpusFile = QString(), CapitalSpellings capitals = {},
                        const stress::StressTable* stress = nullptr,
                        const stress::SecondTable* second = nullptr,
-                       const QSet<QString>* accepted = nullptr);
+                       const ShortFormList* shortForms = nullptr);
     ~OpenCorporaBuilder();
 
     // The entry text of a headword, as write() stores it; empty when it is none.
@@ -89,9 +90,9 @@ private:
     // `capitals_` writes them (ДНК, ГОСТ), or, for those of names it does not know, in capitals.
     QString spell(const QString& lemma, const Tag& tag) const;
     std::vector<EntryLayout::Form> forms(uint32_t lexeme) const;
-    // Whether `form`, of a lexeme whose lemma is `lemma`, is a short form or comparative of an
-    // adjective that the accepted word list knows without it.
-    bool unattested(const QString& lemma, const QString& form, const Tag& tag) const;
+    // Whether the short forms and comparatives among `forms` (an adjective's, its lemma first)
+    // are the data's alone: the list knows the adjective and attests none of them.
+    bool unattested(const std::vector<EntryLayout::Form>& forms) const;
     QString lexemeBlock(uint32_t lexeme) const;
     QString recordText(uint32_t record) const;
     void orderHomonyms(const FrequencyTable& frequencies);
@@ -109,7 +110,7 @@ private:
     // participles in full; the others name each participle's full form only, which keeps the
     // file within its size (every participle declined would add some 30 MB).
     std::vector<bool> declined_;
-    const QSet<QString>* accepted_ = nullptr;
+    const ShortFormList* shortForms_ = nullptr;
     QByteArray index_;
     long long forms_ = 0;
     long long indexForms_ = 0;
