@@ -187,9 +187,10 @@ Place place(const Tag& lemma, const Tag& t, bool byGender, bool declined) {
         return {Other, -1};
     }
     if (lp == u"NOUN" || lp == u"NPRO" || lp == u"NUMR") {
-        // A name's patronymics and a numeral's ordinal come with it: their first form only.
+        // A name's patronymics come with it, each form once (Ива́нович, Ива́новича, ...), so
+        // that a text finds Ивановичу in Иван's entry; a numeral's ordinal, its first form only.
         if (t.has("Patr") && !lemma.has("Patr"))
-            return {Patronymic, -1, t.has("sing") && t.has("nomn")};
+            return {Patronymic, -1};
         if (p == u"ADJF" && lp == u"NUMR")
             return {Ordinal, -1, isLemmaForm(t)};
         const int c = caseSlot(t);
