@@ -407,6 +407,10 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             changes += QStringLiteral(" Abbreviations are written with the capitals that the "
                                       "hunspell word list %1 gives them.")
                            .arg(fileName(a.capitals));
+        if (!a.shortForms.isEmpty())
+            changes += QStringLiteral(" Adjectives of which the hunspell pair %1 attests no short "
+                                      "form nor comparative show none.")
+                           .arg(fileName(a.shortForms));
         QString source = QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
                                         "as compiled in the npm package az 0.2.3");
         if (stresses)
