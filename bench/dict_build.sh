@@ -25,7 +25,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2 3; do
   /usr/bin/time -f '%e %M %U %S' -o "$work/time.$run" "$dict" build --stress "$stress" \
-    --second-stress "$second" --frequency "$frequency" --capitals "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
+    --second-stress "$second" --frequency "$frequency" --capitals "$capitals" \
+    --short-forms "$capitals" "$dicts" "$work/spelling.sqlite" >/dev/null 2>&1
 done
 # The largest volume by rows, with the bytes of its headwords and entry texts; the volumes are
 # the tables with a headword column, not the indexes and the notes beside them, nor the table of

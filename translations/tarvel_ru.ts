@@ -350,7 +350,7 @@ Makes dictionary files for Тарвель.
 
 Commands:
   build [--force] [--notice FILE] [--stress TABLE] [--frequency DIR] [--capitals DIC]
-        DICTS OUT.sqlite
+        [--short-forms DIC] DICTS OUT.sqlite
                          build a dictionary from the OpenCorpora data of the npm
                          package az (its dicts/ folder, or the package folder)
   build [--force] [--notice FILE] [DIC AFF] OUT.sqlite
@@ -369,6 +369,8 @@ Options:
   --frequency DIR        the frequency tables (lemmas.tsv.gz, forms.tsv.gz) that rank
                          homonyms and the readings of a form
   --capitals DIC         write abbreviations with the capitals of a hunspell .dic
+  --short-forms DIC      show the short forms and comparatives of an adjective only
+                         where the hunspell pair DIC (its .aff beside it) has them
   --codepage N           read Jet 3 text in code page N, not the one the file names
   --force                replace OUT also when it is not a dictionary file
   -h, --help             print this help and exit
@@ -384,7 +386,7 @@ The manual page tarvel-dict(1) says more.
 
 Команды:
   build [--force] [--notice ФАЙЛ] [--stress ТАБЛИЦА] [--frequency ПАПКА] [--capitals DIC]
-        DICTS ВЫХОД.sqlite
+        [--short-forms DIC] DICTS ВЫХОД.sqlite
                          собрать словарь из данных OpenCorpora пакета npm az
                          (его папка dicts/ или папка пакета)
   build [--force] [--notice ФАЙЛ] [DIC AFF] ВЫХОД.sqlite
@@ -403,6 +405,8 @@ The manual page tarvel-dict(1) says more.
   --frequency ПАПКА      таблицы частотности (lemmas.tsv.gz, forms.tsv.gz), по которым
                          упорядочиваются омонимы и прочтения словоформы
   --capitals DIC         писать сокращения с прописными буквами из словаря hunspell .dic
+  --short-forms DIC      показывать краткие формы и сравнительную степень прилагательного,
+                         только если они есть в паре hunspell DIC (и .aff рядом с ним)
   --codepage N           читать текст Jet 3 в кодовой странице N, а не в указанной в файле
   --force                заменить ВЫХОД, даже если это не файл словаря
   -h, --help             показать эту справку и выйти

@@ -19,6 +19,15 @@ constexpr std::size_t kMaxKey = 100;
 
 // The label every reading of an abbreviation carries (tools/dict: labels::form).
 constexpr std::string_view kAbbreviation = "сокр.";
+// The labels of a form the data lists as a distortion or a misspelling of the lemma's (хуже
+// under худой): a reading only when no standard one is there (хуже of плохой).
+constexpr std::array<std::string_view, 2> kFaulty = {"искаж.", "ошибочн."};
+
+bool isFaulty(std::string_view labels) {
+    return std::any_of(kFaulty.begin(), kFaulty.end(), [&](std::string_view l) {
+        return labels.find(l) != std::string_view::npos;
+    });
+}
 
 template <typename Visit>
 void walk(const index_layout::Dawg& dawg, std::string_view key, std::size_t at, std::uint32_t index,
@@ -173,6 +182,7 @@ struct Resolver::Gathered {
     struct Line {
         RawReading headword; // a reading of it: its lemma and spelling name it
         bool abbreviation = true;
+        bool faulty = true; // every reading a distortion or a misspelling
         double likelihood = 0;
         double lemmaFrequency = 0;
     };
@@ -270,6 +280,8 @@ Resolver::Gathered Resolver::gather(std::string_view key, int value, SearchBudge
         Gathered::Line& line = g.lines[at];
         if (line.abbreviation && r.labels.find(kAbbreviation) == std::string_view::npos)
             line.abbreviation = false;
+        if (line.faulty && !isFaulty(r.labels))
+            line.faulty = false;
         if (std::none_of(g.labels.begin(), g.labels.end(),
                          [&](const Gathered::Label& l) { return l.line == at && l.id == r.label; }))
             g.labels.push_back({at, r.label, r.labels});
@@ -367,6 +379,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
         const Gathered* from; // the first spelling that has it
         std::size_t line;
         bool abbreviation;
+        bool faulty;
         double likelihood;
         double lemmaFrequency;
     };
@@ -384,7 +397,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
                    !lines[kept].from->lines[lines[kept].line].headword.sameHeadword(f.headword))
                 ++kept;
             if (kept == lines.size()) {
-                lines.push_back({&g, i, f.abbreviation, f.likelihood, f.lemmaFrequency});
+                lines.push_back({&g, i, f.abbreviation, f.faulty, f.likelihood, f.lemmaFrequency});
                 for (const Gathered::Label& l : g.labels)
                     if (l.line == i)
                         labels.emplace_back(kept, l.text);
@@ -394,6 +407,7 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
             k.likelihood += f.likelihood;
             k.lemmaFrequency = std::max(k.lemmaFrequency, f.lemmaFrequency);
             k.abbreviation = k.abbreviation && f.abbreviation;
+            k.faulty = k.faulty && f.faulty;
             for (const Gathered::Label& l : g.labels)
                 if (l.line == i && std::find(labels.begin(), labels.end(),
                                              std::pair(kept, l.text)) == labels.end())
@@ -430,6 +444,8 @@ Resolution Resolver::resolve(std::string_view text, SearchBudget* given) const {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (lines[a].abbreviation != lines[b].abbreviation)
             return lines[b].abbreviation;
+        if (lines[a].faulty != lines[b].faulty)
+            return lines[b].faulty;
         if (caseRank[a] != caseRank[b])
             return caseRank[a] < caseRank[b];
         if (lines[a].likelihood != lines[b].likelihood)

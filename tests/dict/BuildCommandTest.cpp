@@ -288,9 +288,12 @@ TEST_F(BuildTest, BadArgumentsShowTheUsage) {
     for (const QStringList& args :
          {QStringList{}, QStringList{"a.dic", "out.sqlite"}, QStringList{"--quick", "o.sqlite"},
           QStringList{"o.sqlite", "--notice"}, QStringList{"o.sqlite", "--capitals"},
-          // The frequency lists and the word list of capitals go with the OpenCorpora data.
+          QStringList{"o.sqlite", "--short-forms"},
+          // The frequency lists and the word lists of capitals and of short forms go with the
+          // OpenCorpora data.
           QStringList{"--frequency", ".", "o.sqlite"},
-          QStringList{"--capitals", "a.dic", "o.sqlite"}}) {
+          QStringList{"--capitals", "a.dic", "o.sqlite"},
+          QStringList{"--short-forms", "a.dic", "o.sqlite"}}) {
         EXPECT_EQ(build(args), 2) << args.join(u' ').toStdString();
         EXPECT_NE(errors.find("usage: tarvel-dict build"), std::string::npos) << errors;
     }

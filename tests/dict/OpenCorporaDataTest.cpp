@@ -48,7 +48,7 @@ protected:
     }
 
     // A build of the whole data into a temporary folder, with the frequency lists and the word
-    // list of capitals that the default dictionary is built with.
+    // list of capitals and of short forms that the default dictionary is built with.
     static QString build(const QTemporaryDir& dir) {
         const QString out = dir.filePath(QStringLiteral("spelling.sqlite"));
         std::ostringstream progress;
@@ -58,7 +58,8 @@ protected:
                 {QStringLiteral("--stress"), QStringLiteral(TARVEL_STRESS_TABLE),
                  QStringLiteral("--second-stress"), QStringLiteral(TARVEL_SECOND_STRESS_TABLE),
                  QStringLiteral("--frequency"), QStringLiteral(TARVEL_FREQUENCY_DIR),
-                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
+                 QStringLiteral("--capitals"), QStringLiteral(TARVEL_CAPITALS_DIC),
+                 QStringLiteral("--short-forms"), QStringLiteral(TARVEL_CAPITALS_DIC), kDicts, out},
                 progress, errors),
             0)
             << errors.str();
@@ -119,7 +120,11 @@ TEST_F(OpenCorporaDataTest, CommonIrregularWordsHoldTheirFullParadigms) {
         {"идти",
          "идти — гл. несов. вид, неперех.",
          {"наст.: иду, идёшь, идёт, идём, идёте, идут", "прош.: шёл, шла, шло, шли",
-          "прич. действ. наст.: идущий", "прич. действ. прош.: шедший"}},
+          // A common verb's participles are declined, so that a text finds идущих here.
+          "прич. действ. наст.: идущий, идущего, идущему, идущим, идущем, идущая, идущей, идущую, "
+          "идущею, идущее, идущие, идущих, идущими",
+          "прич. действ. прош.: шедший, шедшего, шедшему, шедшим, шедшем, шедшая, шедшей, шедшую, "
+          "шедшею, шедшее, шедшие, шедших, шедшими"}},
         {"этот",
          "этот — мест. прил.",
          {"м.: этот, этого, этому, этот (этого), этим, этом",
@@ -268,10 +273,37 @@ TEST_F(OpenCorporaDataTest, EntriesFollowTheirRules) {
          {"жениться — гл. сов. и несов. вид, неперех."},
          {"наст. и буд.: женюсь, женишься, женится, женимся, женитесь, женятся"},
          "\nбуд.:"},
-        {"хороший", {"хороший — прил., кач."}, {"превосх.: лучший, наилучший"}, "наихорош"},
+        {"хороший",
+         {"хороший — прил., кач."},
+         {"превосх.: лучший, лучшего, лучшему, лучшим, лучшем, лучшая, лучшей, лучшую, лучшею, "
+          "лучшее, лучшие, лучших, лучшими, наилучший, наилучшего, наилучшему, наилучшим, "
+          "наилучшем, наилучшая, наилучшей, наилучшую, наилучшею, наилучшее, наилучшие, наилучших, "
+          "наилучшими"},
+         "наихорош"},
         {"быть",
          {"быть — гл. несов. вид, неперех."},
          {"наст.: —, —, есть, —, —, есть", "устар.: суть"}},
+        // Colloquial variants stay, after the forms of their slot that are not.
+        {"двигаться",
+         {"двигаться — гл. несов. вид, неперех."},
+         {"наст.: двигаюсь (движусь), двигаешься (движешься), двигается (движется), "
+          "двигаемся (движемся), двигаетесь (движетесь), двигаются (движутся)"}},
+        {"о", {"о — предл.", "о — межд."}, {"др. формы: об, обо"}},
+        // A relative adjective has no short forms nor comparatives the word list does not
+        // attest; a qualitative one keeps its own.
+        {"зарубежный", {"зарубежный — прил., кач."}, {}, "кратк."},
+        {"рыночный", {"рыночный — прил., кач."}, {}, "сравн."},
+        {"пленный", {"пленный — прил., кач.", "пленный — сущ. м. р., одуш."}, {}, "пленнее"},
+        {"новый",
+         {"новый — прил., кач."},
+         {"кратк.: нов, нова, ново, новы", "сравн.: новее, новей, поновее, поновей"}},
+        {"должный", {"должный — прил."}, {"кратк.: должен, должна, должно, должны"}},
+        // A name's patronymics with all their forms, so that Ильича is found in Илья's entry.
+        {"Илья",
+         {"Илья — сущ. м. р., одуш., только ед., имя"},
+         {"отч.: Ильич, Ильича, Ильичу, Ильичом, Ильиче, Ильичи, Ильичей, Ильичам, Ильичами, "
+          "Ильичах, Ильинична, Ильиничны, Ильиничне, Ильиничну, Ильиничной, Ильиничен, "
+          "Ильиничнам, Ильиничнами, Ильиничнах, Ильичем"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headword);
@@ -326,6 +358,22 @@ TEST_F(OpenCorporaDataTest, StressIsCorrectedByClass) {
         {"instrumental in -ою: as its twin in -ой", "ты", {"тобо́ю"}},
         {"instrumental in -ою: as its twin in -ой", "себя", {"собо́ю"}},
         {"instrumental in -ою: as its twin in -ой", "книга", {"кни́гою"}},
+        {"plural of a noun in -анин: its nominative's stress",
+         "гражданин",
+         {"гра́ждане", "гра́ждан", "гра́жданам", "гра́жданами", "гра́жданах"},
+         "граждана́"},
+        {"plural of a noun in -анин: its nominative's stress",
+         "крестьянин",
+         {"крестья́нам"},
+         "крестьяна́"},
+        {"plural of a noun in -анин: the singular as it is", "гражданин", {"граждани́ном"}},
+        {"imperfective in -ирать: the а of -ира-",
+         "озираться",
+         {"озира́ться", "озира́юсь", "озира́лся", "озира́ясь"},
+         "ози́"},
+        {"imperfective in -ирать: the а of -ира-", "собирать", {"собира́ть", "собира́ю"}},
+        {"set right by hand", "должный", {"до́лжен", "должна́", "должно́", "должны́"}, "до́лжна,"},
+        {"set right by hand", "зеркало", {"зерка́л", "зе́ркало", "зеркала́"}, "зе́ркал,"},
         {"a form the first table lacks: the second table's", "полчаса", {"полчаса́"}},
         {"a form the first table lacks: the second table's", "полгода", {"полго́да"}},
         {"a form with ё: no mark besides", "соваться", {"суёшься", "суётся"}, "су́ё"},
@@ -367,7 +415,11 @@ TEST_F(OpenCorporaDataTest, OrdinalsAreHeadwordsOfTheirOwn) {
           "ж.: первая, первой, первой, первую, первой, первой",
           "ср.: первое, первого, первому, первое, первым, первом",
           "мн.: первые, первых, первым, первые (первых), первыми, первых",
-          "превосх.: первейший, наипервейший"},
+          "превосх.: первейший, первейшего, первейшему, первейшим, первейшем, первейшая, "
+          "первейшей, первейшую, первейшею, первейшее, первейшие, первейших, первейшими, "
+          "наипервейший, наипервейшего, наипервейшему, наипервейшим, наипервейшем, наипервейшая, "
+          "наипервейшей, наипервейшую, наипервейшею, наипервейшее, наипервейшие, наипервейших, "
+          "наипервейшими"},
          "один"},
         {"второй", {"м.: второй, второго, второму, второй (второго), вторым, втором"}, "два"},
         {"третий", {"ж.: третья, третьей, третьей, третью, третьей (третьею), третьей"}, "три"},

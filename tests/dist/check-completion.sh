@@ -33,7 +33,7 @@ cases=(
     "tarvel-query lookup --db files/s|files/sub dir"
     "tarvel-dict |--help --version build import"
     "tarvel-dict i|import"
-    "tarvel-dict build --|--capitals --force --frequency --help --notice --second-stress --stress"
+    "tarvel-dict build --|--capitals --force --frequency --help --notice --second-stress --short-forms --stress"
     "tarvel-dict build --frequency files/s|files/sub dir"
     "tarvel-dict import --|--codepage --force --help"
     "tarvel-dict import --codepage 125|1250 1251 1252 1253 1254 1255 1256 1257 1258"

@@ -336,6 +336,7 @@ TEST(ResolverOnTheShippedDictionary, NamesFirstTheReadingMeant) {
         {"первый", "первый", nullptr}, // an ordinal is its own headword, not один's form
         {"первому", "первый", nullptr},
         {"третьего", "третий", nullptr},
+        {"хуже", "плохой", "худой"}, // not the distortion the data lists under худой
     };
     for (const auto& c : cases) {
         const Resolution r = resolver.resolve(c.text);

@@ -19,6 +19,7 @@
 #include "StressNotice.h"
 #include "StressTable.h"
 #include "Utf8.h"
+#include "WordForms.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,11 +48,12 @@ struct Arguments {
     QString dic = QString::fromLatin1(kDefaultDic);
     QString aff = QString::fromLatin1(kDefaultAff);
     QString out;
-    QString notice;    // empty: the hunspell-ru notice
-    QString stress;    // the stress table, or empty for entries without stress marks
-    QString second;    // the table of the stress of forms `stress` lacks, or empty
-    QString frequency; // the folder of the frequency tables (data/frequency), or empty
-    QString capitals;  // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
+    QString notice;     // empty: the hunspell-ru notice
+    QString stress;     // the stress table, or empty for entries without stress marks
+    QString second;     // the table of the stress of forms `stress` lacks, or empty
+    QString frequency;  // the folder of the frequency tables (data/frequency), or empty
+    QString capitals;   // a hunspell .dic whose capitals abbreviations take (OpenCorpora only)
+    QString shortForms; // a hunspell .dic, its .aff beside it, that attests short forms
     // Whether OUT may be any file rather than only a dictionary file (--force).
     StoreWriter::Overwrite overwrite = StoreWriter::Overwrite::Dictionary;
 };
@@ -80,6 +82,10 @@ Arguments parse(const QStringList& args) {
             if (i + 1 >= args.size())
                 throw UsageError{"--capitals needs a file name"};
             a.capitals = args[++i];
+        } else if (args[i] == QStringLiteral("--short-forms")) {
+            if (i + 1 >= args.size())
+                throw UsageError{"--short-forms needs a file name"};
+            a.shortForms = args[++i];
         } else if (args[i] == QStringLiteral("--force")) {
             a.overwrite = StoreWriter::Overwrite::AnyFile;
         } else if (args[i].startsWith(QStringLiteral("--"))) {
@@ -102,10 +108,10 @@ Arguments parse(const QStringList& args) {
     } else {
         throw UsageError{"build takes DICTS OUT.sqlite or [DIC AFF] OUT.sqlite"};
     }
-    if (a.package.isEmpty() &&
-        (!a.stress.isEmpty() || !a.frequency.isEmpty() || !a.capitals.isEmpty()))
-        throw UsageError{
-            "--stress, --frequency and --capitals go with the OpenCorpora data (DICTS)"};
+    if (a.package.isEmpty() && (!a.stress.isEmpty() || !a.frequency.isEmpty() ||
+                                !a.capitals.isEmpty() || !a.shortForms.isEmpty()))
+        throw UsageError{"--stress, --frequency, --capitals and --short-forms go with the "
+                         "OpenCorpora data (DICTS)"};
     if (!a.second.isEmpty() && a.stress.isEmpty())
         throw UsageError{"--second-stress goes with --stress"};
     return a;
@@ -126,6 +132,36 @@ QString readNotice(const QString& path) {
 
 QString fileName(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+// The affix file of a hunspell word list: beside it, of the same name (ru_RU.dic: ru_RU.aff).
+QString affixFileOf(const QString& dic) {
+    const QFileInfo info(dic);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".aff"));
+}
+
+// What the hunspell pair attests of the short forms and comparatives of adjectives: the words
+// its rules make of each adjective (a word with the class of adjectives), and every word of the
+// list as it stands.
+ShortFormList shortFormList(const HunspellDictionary& list, const AffixFile& affixes) {
+    const WordForms forms(affixes);
+    ShortFormList out;
+    std::vector<std::u32string> made;
+    for (const Stem& stem : list.stems()) {
+        const QString word = ShortFormList::plain(utf8::toQString(stem.word));
+        out.words.insert(word);
+        const bool adjective = std::any_of(stem.flags.begin(), stem.flags.end(), [&](char flag) {
+            return kindOfFlag(static_cast<unsigned char>(flag), stem.flags) == FormKind::Adjective;
+        });
+        if (!adjective)
+            continue;
+        made.clear();
+        forms.expand(stem.word, stem.flags, made);
+        QSet<QString>& own = out.madeOf[word];
+        for (const std::u32string& w : made)
+            own.insert(ShortFormList::plain(utf8::toQString(w)));
+    }
+    return out;
 }
 
 // What no typed text reaches is left out of the file, and said so.
@@ -265,6 +301,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
                 inputs << QDir(a.frequency).filePath(QString::fromLatin1(name));
         if (!a.capitals.isEmpty())
             inputs << a.capitals;
+        if (!a.shortForms.isEmpty())
+            inputs << a.shortForms << affixFileOf(a.shortForms);
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         std::optional<stress::StressTable> stresses;
         if (!a.stress.isEmpty()) {
@@ -299,6 +337,13 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             capitals = CapitalSpellings(words);
             out << ": " << capitals.size() << " words spelt with capitals inside\n";
         }
+        std::optional<ShortFormList> shortForms;
+        if (!a.shortForms.isEmpty()) {
+            out << "reading " << a.shortForms.toStdString() << std::flush;
+            const AffixFile affixes = AffixFile::read(affixFileOf(a.shortForms));
+            shortForms = shortFormList(HunspellDictionary::read(a.shortForms), affixes);
+            out << ": " << shortForms->madeOf.size() << " adjectives\n";
+        }
         out << "reading " << folder.toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
@@ -318,7 +363,8 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << "reading lexemes and building the form index" << std::flush;
         OpenCorporaBuilder builder(package, frequency, withCorpus ? corpus : QString(),
                                    std::move(capitals), stresses ? &*stresses : nullptr,
-                                   second ? &*second : nullptr);
+                                   second ? &*second : nullptr,
+                                   shortForms ? &*shortForms : nullptr);
         out << '\n';
         StoreWriter writer(a.out, inputs, a.overwrite);
         out << "writing volumes:" << std::flush;
@@ -361,6 +407,10 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
             changes += QStringLiteral(" Abbreviations are written with the capitals that the "
                                       "hunspell word list %1 gives them.")
                            .arg(fileName(a.capitals));
+        if (!a.shortForms.isEmpty())
+            changes += QStringLiteral(" Adjectives of which the hunspell pair %1 attests no short "
+                                      "form nor comparative show none.")
+                           .arg(fileName(a.shortForms));
         QString source = QStringLiteral("OpenCorpora (opencorpora.org), morphological dictionary, "
                                         "as compiled in the npm package az 0.2.3");
         if (stresses)

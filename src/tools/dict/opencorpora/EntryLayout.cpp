@@ -132,8 +132,8 @@ struct Place {
 };
 
 // Where a form with tag `t` goes in a lexeme whose lemma has tag `lemma`; `byGender`: the
-// lexeme's singular rows go by gender.
-Place place(const Tag& lemma, const Tag& t, bool byGender) {
+// lexeme's singular rows go by gender; `declined`: a verb's participles show all their forms.
+Place place(const Tag& lemma, const Tag& t, bool byGender, bool declined) {
     const QString& lp = lemma.pos();
     const QString& p = t.pos();
     const bool verb = lp == u"INFN" || lp == u"VERB";
@@ -153,10 +153,13 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
                 return {Other, -1};
             return {t.has("futr") ? Future : Present, person + (t.has("plur") ? 3 : 0)};
         }
+        // A participle declines as an adjective: declined, its full form comes first, then
+        // each other form it has, once, in the order of the cases, so that a text read as one
+        // (данные, убитого) finds it in the verb's entry with its stress.
         if (p == u"PRTF") {
             const int g = t.has("actv") ? (t.has("pres") ? ActivePresent : ActivePast)
                                         : (t.has("pres") ? PassivePresent : PassivePast);
-            return {g, -1, isLemmaForm(t)};
+            return {g, -1, declined || isLemmaForm(t)};
         }
         // The short passive participles (сказан, сказано, даны) on a line of their own, by
         // gender as the short forms of an adjective are: a text read as one finds its stress.
@@ -167,8 +170,9 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
         return {Other, -1};
     }
     if (lp == u"ADJF" || lp == u"PRTF") {
+        // The superlatives as the participles: every form once (лучших, высшей).
         if ((p == u"ADJF" || p == u"PRTF") && t.has("Supr") && !lemma.has("Supr"))
-            return {Superlative, -1, isLemmaForm(t)};
+            return {Superlative, -1};
         if (p == u"ADJF" || p == u"PRTF") {
             const int c = caseSlot(t);
             const int g = genderSlot(t);
@@ -183,9 +187,10 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
         return {Other, -1};
     }
     if (lp == u"NOUN" || lp == u"NPRO" || lp == u"NUMR") {
-        // A name's patronymics and a numeral's ordinal come with it: their first form only.
+        // A name's patronymics come with it, each form once (Ива́нович, Ива́новича, ...), so
+        // that a text finds Ивановичу in Иван's entry; a numeral's ordinal, its first form only.
         if (t.has("Patr") && !lemma.has("Patr"))
-            return {Patronymic, -1, t.has("sing") && t.has("nomn")};
+            return {Patronymic, -1};
         if (p == u"ADJF" && lp == u"NUMR")
             return {Ordinal, -1, isLemmaForm(t)};
         const int c = caseSlot(t);
@@ -206,17 +211,26 @@ Place place(const Tag& lemma, const Tag& t, bool byGender) {
     return {Other, -1};
 }
 
-// Abbreviations ("кн." of книга), misspellings and colloquial or slang variants of a form: the
-// data lists them beside the form itself, where they would crowd out the standard forms.
+// Abbreviations ("кн." of книга), misspellings, distortions and slang variants of a form: the
+// data lists them beside the form itself, where they would crowd out the standard forms. A
+// colloquial variant is a word in use (движется beside двигается, обо beside о): it stays,
+// after the forms of its slot that are not colloquial.
 bool isAside(const Tag& lemma, const Tag& t) {
-    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Infr", "Slng"})
+    for (const std::string_view mark : {"Abbr", "Erro", "Dist", "Slng"})
         if (t.has(mark) && !lemma.has(mark))
             return true;
     return false;
 }
 
-bool leftOut(const Tag& lemma, const Tag& t, const EntryLayout::Form& f) {
-    return f.wrong || isAside(lemma, t);
+bool isColloquial(const Tag& lemma, const Tag& t) {
+    return t.has("Infr") && !lemma.has("Infr");
+}
+
+// `lemma`: the lexeme's first form. A colloquial use of the lemma undeclined (СПИД for СПИДа)
+// says nothing a reader needs in every slot.
+bool leftOut(const Tag& lemma, const Tag& t, const EntryLayout::Form& f,
+             const EntryLayout::Form& first) {
+    return f.wrong || isAside(lemma, t) || (isColloquial(lemma, t) && f.text == first.text);
 }
 
 // An archaic form of a lexeme that is not archaic as a whole (суть of быть, любови of любовь):
@@ -254,7 +268,8 @@ bool EntryLayout::byGender(const std::vector<Form>& forms) const {
     unsigned genders = 0;
     for (const Form& f : forms) {
         const Tag& t = tag(f.tag);
-        if (t.pos() == u"NOUN" && t.has("sing") && !t.has("Patr") && !leftOut(lemma, t, f))
+        if (t.pos() == u"NOUN" && t.has("sing") && !t.has("Patr") &&
+            !leftOut(lemma, t, f, forms.front()))
             genders |=
                 (t.has("masc") ? 1u : 0u) | (t.has("femn") ? 2u : 0u) | (t.has("neut") ? 4u : 0u);
     }
@@ -270,7 +285,7 @@ QString EntryLayout::lexemeLabels(const std::vector<Form>& forms) const {
         const Tag& t = tag(f.tag);
         perfective = perfective || t.has("perf");
         imperfective = imperfective || t.has("impf");
-        if (t.pos() != lemma.pos() || t.has("Patr") || leftOut(lemma, t, f))
+        if (t.pos() != lemma.pos() || t.has("Patr") || leftOut(lemma, t, f, forms.front()))
             continue;
         shown.singularRow = shown.singularRow || t.has("sing");
         shown.pluralRow = shown.pluralRow || t.has("plur");
@@ -296,13 +311,14 @@ QString EntryLayout::headword(const std::vector<Form>& forms) const {
     return spellings(forms.front(), forms.front()).join(QStringLiteral(", "));
 }
 
-QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
+QStringList EntryLayout::lines(const std::vector<Form>& forms, bool participlesDeclined) const {
     if (forms.empty())
         return {};
     const Tag& lemma = tag(forms.front().tag);
     bool allLemma = true;
     for (const Form& f : forms)
-        allLemma = allLemma && (f.text == forms.front().text || leftOut(lemma, tag(f.tag), f));
+        allLemma = allLemma &&
+                   (f.text == forms.front().text || leftOut(lemma, tag(f.tag), f, forms.front()));
     if (allLemma)
         return {};
 
@@ -311,10 +327,16 @@ QStringList EntryLayout::lines(const std::vector<Form>& forms) const {
     std::array<QStringList, GroupCount> lists;
     for (size_t g = 0; g < GroupCount; ++g)
         cells[g].resize(size_t(slotCount(int(g))));
-    for (size_t i = 0; i < forms.size(); ++i) {
+    // The colloquial variants after the others, whatever the data's order.
+    std::vector<size_t> order(forms.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&](size_t i) { return !isColloquial(lemma, tag(forms[i].tag)); });
+    for (const size_t i : order) {
         const Tag& t = tag(forms[i].tag);
-        const Place at = place(lemma, t, genders);
-        if (!at.shown || leftOut(lemma, t, forms[i]))
+        const Place at = place(lemma, t, genders, participlesDeclined);
+        if (!at.shown || leftOut(lemma, t, forms[i], forms.front()))
             continue;
         const bool inSlot = at.slot >= 0 && at.slot < slotCount(at.group);
         const size_t list = isArchaic(lemma, t)

@@ -20,7 +20,8 @@ namespace dict {
 //   adjective:      "м.:", "ж.:", "ср.:", "мн.:" in case order; "кратк.:" м., ж., ср., мн.;
 //                   "сравн.:"; "превосх.:"
 //   verb:           "наст.:" or "буд.:" 1-2-3 ед., 1-2-3 мн.; "прош.:" м., ж., ср., мн.;
-//                   "повел.:" ед., мн.; "прич. действ. наст.:" ... (full form only); "деепр.:"
+//                   "повел.:" ед., мн.; "прич. действ. наст.:" ... (full form, or declined);
+//                   "кратк. прич. страд. прош.:" м., ж., ср., мн.; "деепр.:"
 //   surname:        "м.:", "ж.:" and "мн.:" in case order
 // Brackets have one meaning: the other variants of a slot, after its first form ("книгой
 // (книгою)"). An empty slot shows "—"; a group whose slots all hold one form says so in its
@@ -44,8 +45,10 @@ public:
     // Marks the stress of the forms from now on; null leaves them as the data spells them.
     void setStress(const stress::FormStress* stress) { stress_ = stress; }
 
-    // The lines of the lexeme whose forms (its lemma first) these are.
-    QStringList lines(const std::vector<Form>& forms) const;
+    // The lines of the lexeme whose forms (its lemma first) these are. A verb's participles
+    // show their full form only, or, `participlesDeclined`, every form once after it
+    // ("сле́дующий, сле́дующего, сле́дующему, ..."). Superlatives show every form.
+    QStringList lines(const std::vector<Form>& forms, bool participlesDeclined = false) const;
     // The headword on the lexeme's first line: its lemma, the first of the forms, with its
     // stress ("тво́рог, творо́г" where it has two).
     QString headword(const std::vector<Form>& forms) const;

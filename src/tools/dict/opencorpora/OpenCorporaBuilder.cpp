@@ -75,8 +75,10 @@ QString OpenCorporaBuilder::spell(const QString& lemma, const Tag& tag) const {
 OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                                        const QString& corpusFile, CapitalSpellings capitals,
                                        const stress::StressTable* stress,
-                                       const stress::SecondTable* second)
-    : package_(package), layout_(package.tags()), capitals_(std::move(capitals)) {
+                                       const stress::SecondTable* second,
+                                       const ShortFormList* shortForms)
+    : package_(package), layout_(package.tags()), capitals_(std::move(capitals)),
+      shortForms_(shortForms) {
     if (stress) {
         stress_ = std::make_unique<stress::FormStress>(*stress, package.tags(), second);
         layout_.setStress(stress_.get());
@@ -199,6 +201,16 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
     }
     joinAspects();
     orderHomonyms(frequency);
+    declined_.resize(lexemes_.size());
+    for (uint32_t i = 0; i < lexemes_.size(); ++i) {
+        const Lexeme& x = lexemes_[i];
+        if (layout_.tag(paradigms.tag(x.paradigm, 0)).pos() != u"INFN")
+            continue;
+        const std::string lemma = prefixes[paradigms.prefix(x.paradigm, 0)] + x.stem +
+                                  endings[paradigms.ending(x.paradigm, 0)];
+        declined_[i] =
+            frequency.lemma(listSpelling(cp1251::decode(lemma).toStdString()), "verb") > 0;
+    }
     // е-spellings of headwords with ё: a twin where the data has that spelling too, else a
     // row of its own that points to the ё-words.
     const size_t dataRecords = records_.size();
@@ -225,6 +237,30 @@ OpenCorporaBuilder::OpenCorporaBuilder(const AzPackage& package, const Frequency
 
 OpenCorporaBuilder::~OpenCorporaBuilder() = default;
 
+namespace {
+
+bool isShortOrComparative(const Tag& t) {
+    return t.pos() == u"ADJS" || t.pos() == u"COMP";
+}
+
+} // namespace
+
+bool OpenCorporaBuilder::unattested(const std::vector<EntryLayout::Form>& forms) const {
+    const QString& lemma = forms.front().text;
+    if (!shortForms_->knows(lemma))
+        return false;
+    for (const EntryLayout::Form& f : forms) {
+        const Tag& t = layout_.tag(f.tag);
+        if (!isShortOrComparative(t))
+            continue;
+        // A comparative with по- (поновее) is the comparative's (новее).
+        if (shortForms_->attests(lemma, f.text) || (t.has("Cmp2") && f.text.startsWith(u"по") &&
+                                                    shortForms_->attests(lemma, f.text.mid(2))))
+            return false;
+    }
+    return true;
+}
+
 std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const {
     const Lexeme& x = lexemes_[lexeme];
     const ParadigmTable& paradigms = package_.paradigms();
@@ -238,6 +274,13 @@ std::vector<EntryLayout::Form> OpenCorporaBuilder::forms(uint32_t lexeme) const 
                                         endings[paradigms.ending(x.paradigm, f)]),
                          paradigms.tag(x.paradigm, f),
                          wrongForms_.contains(quint32(x.paradigm) << 16 | quint32(f))});
+    // The data gives short forms and comparatives to every adjective of a paradigm, relative
+    // ones too (зарубежен, позарубежнее): those of an adjective the list knows without any of
+    // them are the data's alone.
+    if (shortForms_ && layout_.tag(forms.front().tag).pos() == u"ADJF" && unattested(forms))
+        for (EntryLayout::Form& f : forms)
+            if (isShortOrComparative(layout_.tag(f.tag)))
+                f.wrong = true;
     return forms;
 }
 
@@ -300,8 +343,8 @@ void OpenCorporaBuilder::orderHomonyms(const FrequencyTable& frequencies) {
 
 QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     std::vector<EntryLayout::Form> all = forms(lexeme);
-    if (const auto other = aspect_.find(lexeme); other != aspect_.end()) {
-        const std::vector<EntryLayout::Form> more = forms(other.value());
+    if (const auto twin = aspect_.find(lexeme); twin != aspect_.end()) {
+        const std::vector<EntryLayout::Form> more = forms(twin.value());
         all.insert(all.end(), more.begin(), more.end());
     }
     // The forms of a proper noun or an abbreviation take the capitals of its headword.
@@ -309,7 +352,9 @@ QString OpenCorporaBuilder::lexemeBlock(uint32_t lexeme) const {
     for (EntryLayout::Form& f : all)
         f.text = withCapitalsOf(f.text, headword);
     QStringList lines{layout_.headword(all) + QStringLiteral(" — ") + layout_.lexemeLabels(all)};
-    lines << layout_.lines(all);
+    const auto other = aspect_.find(lexeme);
+    lines << layout_.lines(all, declined_[lexeme] ||
+                                    (other != aspect_.end() && declined_[other.value()]));
     return lines.join(u'\n');
 }
 

@@ -3,6 +3,7 @@
 
 #include "CapitalSpellings.h"
 #include "EntryLayout.h"
+#include "ShortFormList.h"
 #include "store/ChooseVolume.h"
 
 #include <QHash>
@@ -53,11 +54,14 @@ public:
     // empty table keeps the data's order), and abbreviations take the capitals that `capitals`
     // gives them. With a stress table, which must outlive the builder, the entries mark the
     // stress of their headwords and forms; `second`, as long-lived, gives the stress of forms
-    // the table lacks.
+    // the table lacks. `shortForms`, where given (as long-lived), attests the short forms and
+    // comparatives of adjectives: an adjective it knows, of which it attests none, shows none
+    // (зарубежный: no зарубежен, позарубежнее); any other, all the data gives.
     OpenCorporaBuilder(const AzPackage& package, const FrequencyTable& frequency,
                        const QString& corpusFile = QString(), CapitalSpellings capitals = {},
                        const stress::StressTable* stress = nullptr,
-                       const stress::SecondTable* second = nullptr);
+                       const stress::SecondTable* second = nullptr,
+                       const ShortFormList* shortForms = nullptr);
     ~OpenCorporaBuilder();
 
     // The entry text of a headword, as write() stores it; empty when it is none.
@@ -86,6 +90,9 @@ private:
     // `capitals_` writes them (ДНК, ГОСТ), or, for those of names it does not know, in capitals.
     QString spell(const QString& lemma, const Tag& tag) const;
     std::vector<EntryLayout::Form> forms(uint32_t lexeme) const;
+    // Whether the short forms and comparatives among `forms` (an adjective's, its lemma first)
+    // are the data's alone: the list knows the adjective and attests none of them.
+    bool unattested(const std::vector<EntryLayout::Form>& forms) const;
     QString lexemeBlock(uint32_t lexeme) const;
     QString recordText(uint32_t record) const;
     void orderHomonyms(const FrequencyTable& frequencies);
@@ -99,6 +106,11 @@ private:
     std::vector<Record> records_;
     QSet<quint32> wrongForms_;         // paradigm << 16 | form number
     QHash<uint32_t, uint32_t> aspect_; // a verb's lexeme -> that of its other aspect, shown in it
+    // The verbs in common use (those the lemma list counts), whose entries decline their
+    // participles in full; the others name each participle's full form only, which keeps the
+    // file within its size (every participle declined would add some 30 MB).
+    std::vector<bool> declined_;
+    const ShortFormList* shortForms_ = nullptr;
     QByteArray index_;
     long long forms_ = 0;
     long long indexForms_ = 0;

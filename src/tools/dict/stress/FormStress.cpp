@@ -41,6 +41,21 @@ bool hasYo(const QString& text) {
     return text.contains(u'ё') || text.contains(u'Ё');
 }
 
+// Forms the table has wrong that no rule covers, each set right by hand: the lemma, the form
+// and the number of its stressed vowel. The short forms of должный stress the ending but in
+// the masculine (до́лжен, должна́, должно́, должны́); зеркало's genitive plural is зерка́л.
+struct ByHand {
+    QStringView lemma;
+    QStringView form;
+    int vowel;
+};
+const ByHand kByHand[] = {
+    {u"должный", u"должна", 2},
+    {u"должный", u"должно", 2},
+    {u"должный", u"должны", 2},
+    {u"зеркало", u"зеркал", 2},
+};
+
 } // namespace
 
 FormStress::FormStress(const StressTable& table, const QStringList& tags, const SecondTable* second)
@@ -77,6 +92,10 @@ QStringList FormStress::corrected(const QString& text, int tag, const QString& l
     const QStringList& g = grammemes_[size_t(tag)];
     const QString small = text.toLower();
 
+    for (const ByHand& h : kByHand)
+        if (small == h.form && lemma.toLower() == h.lemma)
+            return {marked(text, h.vowel)};
+
     // A perfective verb made with вы- stresses вы- in every form (вы́шел, вы́пьем, вы́дала,
     // вы́биться), where the table has forms with the stress of the verb without it.
     if (isVerbForm(g) && hasGrammeme(g, u"perf") && small.startsWith(u"вы") &&
@@ -97,6 +116,33 @@ QStringList FormStress::corrected(const QString& text, int tag, const QString& l
     if (hasGrammeme(g, u"NUMR") && lemma.toLower().endsWith(u"еро")) {
         const qsizetype at = small.lastIndexOf(u"еры");
         if (at >= 0 && (small.endsWith(u"ых") || small.endsWith(u"ым") || small.endsWith(u"ыми")))
+            return {marked(text, vowelCount(text.left(at + 3)))};
+    }
+
+    // The plural of a noun in -анин, -янин (граждане, крестьяне) keeps the stress of its
+    // nominative in every case: гра́жданам, крестья́нами, where the table has граждана́м.
+    const QString lemmaSmall = lemma.toLower();
+    if (hasGrammeme(g, u"NOUN") && hasGrammeme(g, u"plur") &&
+        (lemmaSmall.endsWith(u"анин") || lemmaSmall.endsWith(u"янин"))) {
+        const QString stem = lemmaSmall.chopped(2);
+        const QString ending = small.mid(stem.size());
+        if (small.startsWith(stem) && (ending == u"ам" || ending == u"ами" || ending == u"ах")) {
+            const QStringList nominative =
+                table_.spellings(text.left(stem.size()) + u'е', tags_[size_t(tag)], lemma);
+            if (nominative.size() == 1) {
+                const int at = markedVowel(nominative.front());
+                if (at > 0 && at <= vowelCount(stem))
+                    return {marked(text, at)};
+            }
+        }
+    }
+
+    // An imperfective verb in -ирать (собира́ть, презира́ть, озира́ться) stresses the а of
+    // -ира- in every form: озира́юсь, озира́лся, where the table has ози́раться.
+    if (isVerbForm(g) && hasGrammeme(g, u"impf") &&
+        (lemmaSmall.endsWith(u"ирать") || lemmaSmall.endsWith(u"ираться"))) {
+        const qsizetype at = small.lastIndexOf(u"ира");
+        if (at >= 0)
             return {marked(text, vowelCount(text.left(at + 3)))};
     }
 

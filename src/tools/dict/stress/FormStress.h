@@ -30,6 +30,9 @@ public:
     //   - the oblique forms of a collective numeral in -еро: on the ending (четверы́х);
     //   - a comparative with по- (Cmp2): the comparative's own stress (пода́льше);
     //   - an instrumental in -ою: its twin in -ой's stress (мно́ю, тобо́ю);
+    //   - the plural of a noun in -анин, -янин: its nominative's stress (гра́жданам);
+    //   - an imperfective verb in -ирать: on the а of -ира- (озира́ться);
+    //   - a few forms set right by hand (должна́, зерка́л);
     // and, for a form the table knows no stress for, the second table's (полчаса́). A form
     // with ё is returned as it is: ё is its stress.
     QStringList spellings(const QString& text, int tag, const QString& lemma) const;
