@@ -262,6 +262,14 @@ Put a dictionary file into one of them</source>
         <source>Volume &quot;%1&quot; holds a headword longer than %2 bytes, more than a dictionary may hold</source>
         <translation>В томе «%1» есть заглавное слово длиннее %2 байт, больше, чем может содержать словарь</translation>
     </message>
+    <message>
+        <source>Column &apos;%1&apos; of the table &quot;about&quot; in &quot;%2&quot; is computed at every reading; a dictionary must store its texts</source>
+        <translation>Столбец «%1» таблицы «about» в «%2» вычисляется при каждом чтении; словарь должен хранить свои тексты</translation>
+    </message>
+    <message>
+        <source>The table &quot;about&quot; in &quot;%1&quot; holds a value longer than %2 MiB, more than a dictionary may hold</source>
+        <translation>В таблице «about» в «%1» есть значение длиннее %2 МиБ, больше, чем может содержать словарь</translation>
+    </message>
 </context>
 <context>
     <name>tarvel</name>

@@ -292,6 +292,41 @@ bool hasTable(sqlite3* db, const char* name, const QString& file) {
     return sqlite3_step(st.get()) == SQLITE_ROW;
 }
 
+// A connection that reads the small table `about` (key, value), or null when the file has none.
+// What --version and the About window show is bounded as an entry text is: a longer value fails
+// its statement, told by its stored size before it is read; and its columns must be stored, for
+// an expression computed at every reading could cost any time or memory before a limit is met.
+Db openAbout(const QString& file) {
+    Db db = openReadOnly(file, file);
+    store_sql::limitValues(db.get());
+    if (!hasTable(db.get(), "about", file))
+        return nullptr;
+    Statement column = prepare(db.get(), QString::fromLatin1(store_sql::kField), file);
+    for (const char* name : {"key", "value"}) {
+        const ResetAfterUse reset{column.get()};
+        sqlite3_bind_text(column.get(), 1, "about", -1, SQLITE_STATIC);
+        sqlite3_bind_text(column.get(), 2, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(column.get()) == SQLITE_ROW &&
+            store_sql::computedOnReading(sqlite3_column_int64(column.get(), 2)))
+            throw Error(QCoreApplication::translate(
+                            "lookup", "Column '%1' of the table \"about\" in \"%2\" is computed at "
+                                      "every reading; a dictionary must store its texts")
+                            .arg(QLatin1String(name), file));
+    }
+    return db;
+}
+
+// A reading of `about` that failed; a value past the limit is said so.
+[[noreturn]] void failAbout(sqlite3* db, int rc, const QString& file) {
+    if (rc == SQLITE_TOOBIG)
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The table \"about\" in \"%1\" holds a value longer than %2 "
+                                  "MiB, more than a dictionary may hold")
+                        .arg(file)
+                        .arg(store_sql::kMaxEntryBytes / (1024 * 1024)));
+    fail(db, rc, file);
+}
+
 } // namespace
 
 std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
@@ -299,22 +334,26 @@ std::vector<Record> readVolume(const QString& file, const QString& volume, const
 }
 
 QString readNotice(const QString& file) {
-    const Db db = openReadOnly(file, file);
-    if (!hasTable(db.get(), "about", file))
+    const Db db = openAbout(file);
+    if (!db)
         return {};
     Statement st = prepare(db.get(),
                            QStringLiteral("SELECT value FROM about WHERE key = 'changes' UNION ALL "
                                           "SELECT value FROM about WHERE key = 'notice'"),
                            file);
     QStringList parts;
-    for (int step; (step = sqlite3_step(st.get())) == SQLITE_ROW;)
-        parts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    int step;
+    while ((step = sqlite3_step(st.get())) == SQLITE_ROW)
+        parts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                                   sqlite3_column_bytes(st.get(), 0));
+    if (step != SQLITE_DONE)
+        failAbout(db.get(), step, file);
     return parts.join(QStringLiteral("\n\n"));
 }
 
 QString readAbout(const QString& file, const QString& key) {
-    const Db db = openReadOnly(file, file);
-    if (!hasTable(db.get(), "about", file))
+    const Db db = openAbout(file);
+    if (!db)
         return {};
     Statement st =
         prepare(db.get(), QStringLiteral("SELECT value FROM about WHERE key = ?1 LIMIT 1"), file);
@@ -324,7 +363,7 @@ QString readAbout(const QString& file, const QString& key) {
     if (rc == SQLITE_DONE)
         return {};
     if (rc != SQLITE_ROW)
-        fail(db.get(), rc, file);
+        failAbout(db.get(), rc, file);
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
                              sqlite3_column_bytes(st.get(), 0));
 }

@@ -920,6 +920,111 @@ TEST(ToolFaultsTogether, TwoBuildsToTheSameOutput) {
     EXPECT_TRUE(parts.isEmpty()) << parts.join(u' ').toStdString();
 }
 
+// What --version reads of the dictionary a program finds: the values of its `about` table,
+// bounded. A value computed at every reading (an expression that builds a string of 600 MB) or
+// stored past the limit is said so on its line, and the program stays within a small address
+// space; a value at the limit reads whole. Each program runs from a tree of its own, linked from
+// the build, whose dictionary beside the programs is the fixture.
+struct AboutCase {
+    const char* name;
+    std::vector<std::string> sql;
+    const char* line; // a pattern of the line after "Dictionary: ...", "%F" the file
+};
+
+void PrintTo(const AboutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VersionOfAnAboutTable : public testing::TestWithParam<AboutCase> {};
+
+TEST_P(VersionOfAnAboutTable, IsReadInBoundedMemory) {
+    const AboutCase& c = GetParam();
+    Folder f;
+    const QString tree = f.path(QStringLiteral("tree"));
+    for (const char* sub : {"bin", "lib/tarvel", "share/tarvel"})
+        ASSERT_TRUE(QDir().mkpath(tree + u'/' + QLatin1String(sub)));
+    const QString bin = QFileInfo(QStringLiteral(TARVEL_QUERY)).absolutePath();
+    QStringList programs{QStringLiteral(TARVEL_QUERY), QStringLiteral(TARVEL_DICT)};
+#ifdef TARVEL_WINDOW
+    programs << QStringLiteral(TARVEL_WINDOW);
+#endif
+    const auto place = [](const QString& from, const QString& to) {
+        // A hard link is the program as built, under a path of the tree's.
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+                   0 ||
+               QFile::copy(from, to);
+    };
+    for (const QString& program : programs)
+        ASSERT_TRUE(place(program, tree + QStringLiteral("/bin/") + QFileInfo(program).fileName()));
+    ASSERT_TRUE(place(bin + QStringLiteral("/../lib/tarvel/tarvel-query-full.so"),
+                      tree + QStringLiteral("/lib/tarvel/tarvel-query-full.so")));
+    const QString dictionary = tree + QStringLiteral("/share/tarvel/spelling.sqlite");
+    ASSERT_TRUE(QFile::rename(f.db.path(), dictionary));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dictionary).constData(), &db), SQLITE_OK);
+    for (const std::string& sql : c.sql)
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+
+    QString line = QString::fromUtf8(c.line);
+    line.replace(QStringLiteral("%F"), QRegularExpression::escape(dictionary));
+    const QRegularExpression expected(QStringLiteral("^[^\n]+ 1\\.0\\.0\\.0\nDictionary: ") +
+                                      QRegularExpression::escape(dictionary) + u'\n' + line +
+                                      QStringLiteral("\n$"));
+    for (const QString& program : programs) {
+        const QString name = QFileInfo(program).fileName();
+        SCOPED_TRACE(name.toStdString());
+        QProcess p;
+        p.setChildProcessModifier([] {
+#ifndef TARVEL_SANITIZED_BUILD
+            // Far below the 600 MB the expression builds; the sanitizers' runtime maps more.
+            const struct rlimit space { 256 << 20, 256 << 20 };
+            ::setrlimit(RLIMIT_AS, &space);
+#endif
+        });
+        p.start(tree + QStringLiteral("/bin/") + name, {QStringLiteral("--version")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(expected.match(out).hasMatch()) << out.left(400).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VersionOfAnAboutTable,
+    testing::Values(
+        AboutCase{"ComputedValue",
+                  {"CREATE TABLE about(key TEXT, value TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, 'x')) VIRTUAL)",
+                   "INSERT INTO about(key) VALUES('source'), ('version')"},
+                  "It cannot be read: Column 'value' of the table \"about\" in \"%F\" is computed "
+                  "at every reading; a dictionary must store its texts"},
+        AboutCase{"ComputedKey",
+                  {"CREATE TABLE about(k TEXT, value TEXT, key TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, k)) VIRTUAL)",
+                   "INSERT INTO about(k, value) VALUES('s', 'x')"},
+                  "It cannot be read: Column 'key' of the table \"about\" in \"%F\" is computed "
+                  "at every reading; a dictionary must store its texts"},
+        AboutCase{"StoredValuePastTheLimit",
+                  {"CREATE TABLE about(key TEXT, value TEXT)",
+                   "INSERT INTO about VALUES('source', 'a source'), "
+                   "('version', printf('%.*c', 1048577, 'x'))"},
+                  "It cannot be read: The table \"about\" in \"%F\" holds a value longer than 1 "
+                  "MiB, more than a dictionary may hold"},
+        // A value of the limit, and one of a column generated once when it was written, read
+        // as any other.
+        AboutCase{"StoredValueAtTheLimit",
+                  {"CREATE TABLE about(key TEXT, value TEXT)",
+                   "INSERT INTO about VALUES('version', printf('%.*c', 1048576, 'x'))"},
+                  "Version: (x{1024}){1024}"},
+        AboutCase{"StoredGeneratedValue",
+                  {"CREATE TABLE about(key TEXT, v TEXT, value TEXT GENERATED ALWAYS AS "
+                   "(upper(v)) STORED)",
+                   "INSERT INTO about(key, v) VALUES('source', 'a source')"},
+                  "Source: A SOURCE"}),
+    [](const testing::TestParamInfo<AboutCase>& i) { return std::string(i.param.name); });
+
 // A build that a signal ends removes its temporary file, whatever the signal; one that was
 // ignored when the build started (SIGHUP under nohup) stays ignored, and the build finishes.
 // The build of the system's word list takes long enough to be caught with its file open.
