@@ -218,15 +218,6 @@ private:
     bool owned_;
 };
 
-// A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
-// "-wal" file: everything is in the file itself.
-bool settledWal(const std::string& head, const QString& path) {
-    if (head.size() < 20 || head[18] != 2 || head[19] != 2)
-        return false;
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    return !wal.exists() || wal.size() == 0;
-}
-
 // A new read-only connection to the dictionary file. It creates nothing beside the file: no
 // journal, and for a WAL-mode file neither "-shm" nor "-wal", which a plain read-only
 // connection would make and leave, and could not make in a folder the user may not write.
@@ -266,12 +257,8 @@ Db openReadOnly(const QString& file, const QString& name) {
                         "lookup", "The file \"%1\" is empty, not a dictionary database")
                         .arg(file));
 
-    // A settled WAL-mode file is read as unchanging ("immutable"), which needs no shared memory
-    // file; any other file is opened read-only, which creates nothing beside it.
-    const bool immutable = head && settledWal(*head, path);
     sqlite3* raw = nullptr;
-    const int rc = store_sql::openReadOnly(path.toStdString(),
-                                           immutable ? "mode=ro&immutable=1" : "mode=ro", &raw);
+    const int rc = store_sql::openDictionary(path.toStdString(), &raw);
     Db db(raw);
     if (rc != SQLITE_OK) {
         // The file may have been moved away, or replaced by what SQLite refuses to open.
