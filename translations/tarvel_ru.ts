@@ -105,10 +105,6 @@
         <translation>перенос не продвигался %1 с и был остановлен; вероятно, файл повреждён</translation>
     </message>
     <message>
-        <source>the import did not finish within %1 s and was stopped; the file may be damaged</source>
-        <translation>перенос не закончился за %1 с и был остановлен; возможно, файл повреждён</translation>
-    </message>
-    <message>
         <source>the import stopped unexpectedly; the file is probably damaged</source>
         <translation>перенос неожиданно прервался; вероятно, файл повреждён</translation>
     </message>
@@ -123,6 +119,18 @@
     <message>
         <source>the import used %1 s of processor time and was stopped; the file is probably damaged</source>
         <translation>перенос занял %1 с процессорного времени и был остановлен; файл, вероятно, повреждён</translation>
+    </message>
+    <message>
+        <source>the import waited %1 s for the file without progress and was stopped; it is tried again later</source>
+        <translation>перенос ждал файл %1 с без продвижения и был остановлен; он будет повторён позже</translation>
+    </message>
+    <message>
+        <source>the import did not finish within %1 s and was stopped; it is tried again later</source>
+        <translation>перенос не закончился за %1 с и был остановлен; он будет повторён позже</translation>
+    </message>
+    <message>
+        <source>the import was ended by signal %1 (%2); it is tried again later</source>
+        <translation>перенос был прерван сигналом %1 (%2); он будет повторён позже</translation>
     </message>
 </context>
 <context>
@@ -421,6 +429,10 @@ The manual page tarvel-dict(1) says more.
     <message>
         <source>the word takes %1 bytes, more than the %2 that a headword may have</source>
         <translation>слово занимает %1 байт, больше %2, допустимых для заглавного слова</translation>
+    </message>
+    <message>
+        <source>the reading of %1 was stopped before its end by a cause that need not be the file&apos;s; try again</source>
+        <translation>чтение %1 было остановлено до конца по причине, которая может быть не в файле; попробуйте ещё раз</translation>
     </message>
 </context>
 <context>

@@ -538,6 +538,27 @@ const std::vector<ToolCase>& cases() {
              ::setrlimit(RLIMIT_FSIZE, &limit);
              std::signal(SIGXFSZ, SIG_IGN);
          }},
+        // The same for an import: the reading says why, and the file is not called damaged.
+        {"ImportOntoAFullDisk",
+         TARVEL_DICT,
+         {"import", "%D/spelling.mdb", "%D/out.sqlite"},
+         [](Folder& f) { mdb_fixtures::volumeFile(f.path()); },
+         {},
+         nullptr,
+         2,
+         "^tarvel-dict: [^\n]* in \"%D/out\\.sqlite\\.[^\n]*\\.part\": [^\n]+\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("out.sqlite")(f, before);
+             onlyOutputs(f, before, {QStringLiteral("spelling.mdb")});
+         },
+         true,
+         {},
+         [] {
+             const struct rlimit limit {4096, 4096};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_IGN);
+         }},
         {"BuildIntoAFolderThatTakesNoFiles",
          TARVEL_DICT,
          {"build", "%D/w.dic", "%D/w.aff", "/proc/out.sqlite"},
