@@ -476,6 +476,48 @@ const std::vector<ToolCase>& cases() {
          "",
          "абвгдейка\n  из этой папки\n"},
 
+        // A path is the file system's bytes: a folder named in Latin-1 (no UTF-8) is found,
+        // and a message shows such a path with the bytes escaped. The shell passes the bytes.
+        {"DbInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp spelling.sqlite \"$d/\" && "
+          "exec \"$0\" lookup --db \"$d/spelling.sqlite\" абвгдейка",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "абвгдейка\n  из этой папки\n"},
+        {"DbMissingInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && "
+          "exec \"$0\" type \"--db=$d/missing.sqlite\" ад",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "{\"text\":null,\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
+         "\"error\":\"ADOTable1: The dictionary file \\\"%D/caf\\\\xE9/missing.sqlite\\\" does "
+         "not exist.\"}\n"
+         "{\"text\":\"ад\",\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
+         "\"error\":\"ADOTable1: Cannot perform this operation on a closed dataset.\"}\n"},
+        {"DbInAMissingLatin1Folder",
+         "/bin/sh",
+         {"-c", "exec \"$0\" lookup --db \"$(printf 'caf\\351')/spelling.sqlite\" ад",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: ADOTable1: The dictionary file \"%D/caf\\\\xE9/spelling\\.sqlite\" "
+         "does not exist\\.\n$",
+         ""},
+
         // Output that is lost is a failure, with a message; a write leaves no file behind.
         {"LookupToAFullDisk",
          TARVEL_QUERY,
@@ -905,7 +947,8 @@ TEST_P(ToolFaults, ExitStatusMessageAndFilesLeft) {
     }
     EXPECT_FALSE(err.contains(QStringLiteral("DBQ"))) << err.toStdString();
     if (c.out) {
-        EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(),
+                  expand(QString::fromUtf8(c.out), folder).toStdString());
     }
     if (c.check)
         c.check(folder, before);

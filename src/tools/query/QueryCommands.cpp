@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "LookupRecord.h"
 #include "PointLookup.h"
+#include "cli/PathArguments.h"
 #include "store/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -121,7 +122,8 @@ int finish(std::ostream& out, std::ostream& err, int status) {
 
 // A command stopped by a failure of the dictionary: the reason as the window's box words it.
 int failed(const lookup::Error& e, std::ostream& out, std::ostream& err) {
-    err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+    err << "tarvel-query: " << cli::shownPaths(lookup::errorBoxText(e.message())).toStdString()
+        << '\n';
     return finish(out, err, 2);
 }
 
@@ -163,7 +165,8 @@ lexicon::Suggester loadWords(const lookup::DictionaryTable& table, std::ostream&
     try {
         return model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
     } catch (const lookup::Error& e) {
-        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+        err << "tarvel-query: " << cli::shownPaths(lookup::errorBoxText(e.message())).toStdString()
+            << '\n';
         damaged = true;
     }
     try {
@@ -291,7 +294,7 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
         try {
             step();
         } catch (const lookup::Error& e) {
-            return lookup::errorBoxText(e.message());
+            return cli::shownPaths(lookup::errorBoxText(e.message()));
         }
         return std::nullopt;
     };
@@ -533,7 +536,8 @@ int suggest(const QStringList& args, std::ostream& out, std::ostream& err) {
         try {
             suggester = model::loadSuggester(dictionaryFile(table), model::defaultDictionaryFile());
         } catch (const lookup::Error& e) {
-            err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+            err << "tarvel-query: "
+                << cli::shownPaths(lookup::errorBoxText(e.message())).toStdString() << '\n';
             damaged = true;
             try {
                 suggester =
