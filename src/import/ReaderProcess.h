@@ -45,8 +45,8 @@ struct ReaderEnd {
     // file) rather than waiting (for a slow or sleeping disk, a network share, a busy machine).
     bool busy = false;
 
-    // Whether the reading itself failed (a crash, a signal or a limit), as only a damaged or
-    // unreadable file makes it fail, rather than ending with a status and a reason of its own.
+    // Whether the reading itself broke down (a crash, a signal or a limit) rather than ending
+    // with a status and a reason of its own; fileAtFault() tells whether the file is to blame.
     bool brokeDown() const {
         return kind == Kind::Crashed || kind == Kind::OutOfCpuTime || kind == Kind::Stalled ||
                kind == Kind::TimedOut;

@@ -1059,15 +1059,18 @@ INSTANTIATE_TEST_SUITE_P(
     Values, VersionOfAnAboutTable,
     testing::Values(
         AboutCase{"ComputedValue",
-                  {"CREATE TABLE about(key TEXT, value TEXT GENERATED ALWAYS AS "
-                   "(printf('%.*c', 600000000, 'x')) VIRTUAL)",
-                   "INSERT INTO about(key) VALUES('source'), ('version')"},
+                  // Added after the rows, whose writing would compute it.
+                  {"CREATE TABLE about(key TEXT)",
+                   "INSERT INTO about(key) VALUES('source'), ('version')",
+                   "ALTER TABLE about ADD COLUMN value TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, 'x')) VIRTUAL"},
                   "It cannot be read: Column 'value' of the table \"about\" in \"%F\" is computed "
                   "at every reading; a dictionary must store its texts"},
         AboutCase{"ComputedKey",
-                  {"CREATE TABLE about(k TEXT, value TEXT, key TEXT GENERATED ALWAYS AS "
-                   "(printf('%.*c', 600000000, k)) VIRTUAL)",
-                   "INSERT INTO about(k, value) VALUES('s', 'x')"},
+                  {"CREATE TABLE about(k TEXT, value TEXT)",
+                   "INSERT INTO about(k, value) VALUES('s', 'x')",
+                   "ALTER TABLE about ADD COLUMN key TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, k)) VIRTUAL"},
                   "It cannot be read: Column 'key' of the table \"about\" in \"%F\" is computed "
                   "at every reading; a dictionary must store its texts"},
         AboutCase{"StoredValuePastTheLimit",
