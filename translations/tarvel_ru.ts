@@ -105,10 +105,6 @@
         <translation>перенос не продвигался %1 с и был остановлен; вероятно, файл повреждён</translation>
     </message>
     <message>
-        <source>the import did not finish within %1 s and was stopped; the file may be damaged</source>
-        <translation>перенос не закончился за %1 с и был остановлен; возможно, файл повреждён</translation>
-    </message>
-    <message>
         <source>the import stopped unexpectedly; the file is probably damaged</source>
         <translation>перенос неожиданно прервался; вероятно, файл повреждён</translation>
     </message>
@@ -123,6 +119,18 @@
     <message>
         <source>the import used %1 s of processor time and was stopped; the file is probably damaged</source>
         <translation>перенос занял %1 с процессорного времени и был остановлен; файл, вероятно, повреждён</translation>
+    </message>
+    <message>
+        <source>the import waited %1 s for the file without progress and was stopped; it is tried again later</source>
+        <translation>перенос ждал файл %1 с без продвижения и был остановлен; он будет повторён позже</translation>
+    </message>
+    <message>
+        <source>the import did not finish within %1 s and was stopped; it is tried again later</source>
+        <translation>перенос не закончился за %1 с и был остановлен; он будет повторён позже</translation>
+    </message>
+    <message>
+        <source>the import was ended by signal %1 (%2); it is tried again later</source>
+        <translation>перенос был прерван сигналом %1 (%2); он будет повторён позже</translation>
     </message>
 </context>
 <context>
@@ -269,6 +277,14 @@ Put a dictionary file into one of them</source>
     <message>
         <source>… [text cut]</source>
         <translation>… [текст обрезан]</translation>
+    </message>
+    <message>
+        <source>Column &apos;%1&apos; of the table &quot;about&quot; in &quot;%2&quot; is computed at every reading; a dictionary must store its texts</source>
+        <translation>Столбец «%1» таблицы «about» в «%2» вычисляется при каждом чтении; словарь должен хранить свои тексты</translation>
+    </message>
+    <message>
+        <source>The table &quot;about&quot; in &quot;%1&quot; holds a value longer than %2 MiB, more than a dictionary may hold</source>
+        <translation>В таблице «about» в «%1» есть значение длиннее %2 МиБ, больше, чем может содержать словарь</translation>
     </message>
 </context>
 <context>
@@ -425,6 +441,10 @@ The manual page tarvel-dict(1) says more.
     <message>
         <source>the word takes %1 bytes, more than the %2 that a headword may have</source>
         <translation>слово занимает %1 байт, больше %2, допустимых для заглавного слова</translation>
+    </message>
+    <message>
+        <source>the reading of %1 was stopped before its end by a cause that need not be the file&apos;s; try again</source>
+        <translation>чтение %1 было остановлено до конца по причине, которая может быть не в файле; попробуйте ещё раз</translation>
     </message>
 </context>
 <context>

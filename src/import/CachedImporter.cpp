@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
@@ -142,13 +144,15 @@ struct CachedImporter::State {
         std::optional<lookup::FileIdentity> stamp;
         QString cacheFile;
         // Why the import of this state of the file failed: it is not run again, at every
-        // opening of a volume, until the file changes.
+        // opening of a volume, until the file changes, or for a failure that is not the file's
+        // own, until `retry` has passed.
         std::optional<lookup::Error> failure;
+        QDeadlineTimer retry{QDeadlineTimer::Forever};
     };
     QHash<QString, Known> known; // by the source's canonical path
 
-    // Sets `ran` once the tool has started: a failure after that is the file's.
-    void runImport(const QString& source, const QString& output, bool& ran);
+    // Sets `fileAtFault` when the tool ended as only the file makes it end.
+    void runImport(const QString& source, const QString& output, bool& fileAtFault);
 
     // The message of an earlier failure of the same tool on the same state of the file.
     std::optional<QString> rememberedFailure(const QString& failedFile) const;
@@ -241,8 +245,9 @@ QString CachedImporter::operator()(const QString& accessFile) {
     const QString cache = cacheFileFor(accessFile);
     const QString source = QFileInfo(accessFile).canonicalFilePath();
     State::Known& known = state_->known[source];
-    if (known.failure)
+    if (known.failure && !known.retry.hasExpired())
         throw *known.failure;
+    known.failure.reset();
     const QString failedFile = cache + kFailedSuffix;
     if (const std::optional<QString> reason = state_->rememberedFailure(failedFile)) {
         known.failure = lookup::Error(*reason);
@@ -264,15 +269,16 @@ QString CachedImporter::operator()(const QString& accessFile) {
     // A name of this process's own: another program importing the same file at the same time
     // writes elsewhere, and whichever finishes last renames its complete copy into place.
     const QString output = cache + QStringLiteral(".%1.import").arg(::getpid());
-    bool ran = false;
+    bool fileAtFault = false;
     try {
-        state_->runImport(source, output, ran);
+        state_->runImport(source, output, fileAtFault);
     } catch (const lookup::Error& e) {
         removeReaderOutputs(output);
-        if (ran) {
-            known.failure = e;
+        known.failure = e;
+        known.retry = fileAtFault ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                  : QDeadlineTimer(state_->options.retryMs);
+        if (fileAtFault)
             state_->rememberFailure(failedFile, e.message());
-        }
         throw;
     } catch (...) {
         removeReaderOutputs(output);
@@ -300,7 +306,8 @@ QString CachedImporter::operator()(const QString& accessFile) {
     return cache;
 }
 
-void CachedImporter::State::runImport(const QString& source, const QString& output, bool& ran) {
+void CachedImporter::State::runImport(const QString& source, const QString& output,
+                                      bool& fileAtFault) {
     if (!QFileInfo(options.tool).isExecutable())
         fail(source,
              QCoreApplication::translate("access_import", "the import program \"%1\" is missing")
@@ -317,18 +324,23 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
         fail(source, QCoreApplication::translate("access_import",
                                                  "the import program \"%1\" cannot be started (%2)")
                          .arg(options.tool, end.error));
-    ran = true;
+    fileAtFault = end.fileAtFault();
 
     switch (end.kind) {
     case ReaderEnd::Kind::Stalled:
-        fail(source, QCoreApplication::translate("access_import",
-                                                 "the import made no progress for %1 s and was "
-                                                 "stopped; the file is probably damaged")
+        if (end.busy)
+            fail(source, QCoreApplication::translate("access_import",
+                                                     "the import made no progress for %1 s and "
+                                                     "was stopped; the file is probably damaged")
+                             .arg(limits.stallMs / 1000));
+        fail(source, QCoreApplication::translate(
+                         "access_import", "the import waited %1 s for the file without progress "
+                                          "and was stopped; it is tried again later")
                          .arg(limits.stallMs / 1000));
     case ReaderEnd::Kind::TimedOut:
         fail(source, QCoreApplication::translate("access_import",
-                                                 "the import did not finish within %1 s "
-                                                 "and was stopped; the file may be damaged")
+                                                 "the import did not finish within %1 s and was "
+                                                 "stopped; it is tried again later")
                          .arg(limits.timeoutMs / 1000));
     case ReaderEnd::Kind::OutOfCpuTime:
         fail(source, QCoreApplication::translate("access_import",
@@ -336,6 +348,13 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
                                                  "stopped; the file is probably damaged")
                          .arg(limits.cpuSeconds));
     case ReaderEnd::Kind::Crashed:
+        if (!fileAtFault)
+            fail(source, QCoreApplication::translate(
+                             "access_import", "the import was ended by signal %1 (%2); it is "
+                                              "tried again later")
+                             .arg(end.code)
+                             .arg(QString::fromLocal8Bit(::strsignal(end.code))));
+        [[fallthrough]];
     case ReaderEnd::Kind::Cancelled:
         fail(source, QCoreApplication::translate(
                          "access_import", "the import stopped unexpectedly; the file is probably "

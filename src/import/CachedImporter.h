@@ -19,6 +19,9 @@ public:
         QString tool;      // the tarvel-dict program; empty: the one beside the running program
         QString cacheDir;  // empty: defaultCacheDirectory()
         int timeoutMs = 0; // 0: one minute plus two seconds per MiB of the source
+        // How long a failure that is not the file's own is given again at once in this
+        // process, rather than a new import at every opening of a volume.
+        int retryMs = 60000;
     };
 
     explicit CachedImporter(Options options = defaultOptions(), ImportObserver* observer = nullptr);
@@ -26,9 +29,13 @@ public:
 
     // The path of the SQLite copy of `accessFile`, importing it when there is no valid copy.
     // Throws lookup::Error naming the file and the reason when the import fails; then no copy
-    // is left behind, but the failure is kept beside the copies (COPY.failed), so that the same
-    // state of the file fails at once, in this process and the next, until it or the import
-    // program changes. The import runs with limits on its time, processor time and memory.
+    // is left behind. A failure that is the file's own (ReaderEnd::fileAtFault(): the reading
+    // refused it or crashed on it, used up its processor time, went round in circles) is kept
+    // beside the copies (COPY.failed), so that the same state of the file fails at once, in this
+    // process and the next, until it or the import program changes. Any other (a full cache, a
+    // stall while the reading waited, a signal from outside, memory that ran out) is only given
+    // again for Options::retryMs in this process, then the import is tried anew. The import runs
+    // with limits on its time, processor time and memory.
     QString operator()(const QString& accessFile);
 
     // The cache file that holds, or will hold, the copy of the source as it is now.

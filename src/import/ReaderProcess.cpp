@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
+#include <optional>
 
 #include <sys/resource.h>
 #ifdef __linux__
@@ -36,7 +38,32 @@ constexpr long kCpuSecondsPerMiB = 1;
 constexpr qint64 kAddressSpace = qint64(1) << 30;
 constexpr qint64 kAddressSpacePerByte = 4;
 
+// The processor time the process `pid` has used so far, in ms; nothing when it cannot be told.
+std::optional<qint64> processorMs(qint64 pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (pid <= 0 || ::clock_getcpuclockid(pid_t(pid), &clock) != 0 ||
+        ::clock_gettime(clock, &used) != 0)
+        return std::nullopt;
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
 } // namespace
+
+bool ReaderEnd::fileAtFault() const {
+    switch (kind) {
+    case Kind::Exited: return code != 0 && code != kPassingFailureStatus;
+    case Kind::Crashed:
+        return code == SIGSEGV || code == SIGBUS || code == SIGILL || code == SIGFPE ||
+               code == SIGABRT || code == SIGTRAP || code == SIGSYS;
+    case Kind::OutOfCpuTime: return true;
+    case Kind::Stalled: return busy;
+    case Kind::TimedOut:
+    case Kind::NotStarted:
+    case Kind::Cancelled: return false;
+    }
+    return false;
+}
 
 ReaderLimits ReaderLimits::forSource(qint64 sourceBytes, qint64 timeoutMs) {
     ReaderLimits l;
@@ -107,6 +134,8 @@ ReaderEnd runReader(const QString& program, const QStringList& args, const Reade
     QElapsedTimer clock;
     clock.start();
     qint64 lastLineMs = 0;
+    // The processor time used by the last line: what the reading did while silent.
+    std::optional<qint64> lastLineCpuMs = processorMs(p.processId());
     bool cancelled = false;
     const auto stop = [&p] {
         p.kill();
@@ -122,7 +151,10 @@ ReaderEnd runReader(const QString& program, const QStringList& args, const Reade
         if (!err.isEmpty() && hooks.errors && !hooks.errors(err))
             cancelled = true;
         for (qsizetype nl; !cancelled && (nl = out.indexOf('\n')) >= 0; out.remove(0, nl + 1)) {
-            lastLineMs = clock.elapsed();
+            if (lastLineMs != clock.elapsed()) {
+                lastLineMs = clock.elapsed();
+                lastLineCpuMs = processorMs(p.processId());
+            }
             const QByteArray line = out.left(nl);
             const auto m = progressLine.match(QString::fromUtf8(line));
             if (m.hasMatch()) {
@@ -145,6 +177,9 @@ ReaderEnd runReader(const QString& program, const QStringList& args, const Reade
             hooks.progress(done, total);
         const bool stalled = clock.elapsed() - lastLineMs > limits.stallMs;
         if (stalled || clock.elapsed() > limits.timeoutMs) {
+            // Busy for at least a quarter of its silence: a reading that waits uses next to none.
+            const std::optional<qint64> cpuMs = processorMs(p.processId());
+            end.busy = cpuMs && lastLineCpuMs && *cpuMs - *lastLineCpuMs >= limits.stallMs / 4;
             stop();
             end.kind = stalled ? ReaderEnd::Kind::Stalled : ReaderEnd::Kind::TimedOut;
             return end;

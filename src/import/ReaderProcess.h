@@ -41,14 +41,32 @@ struct ReaderEnd {
     int code = 0;
     QString error;
     QByteArray stderrTail; // the last 64 KiB it wrote to standard error
+    // Stalled: whether it spent most of its silence on the processor (round in circles on the
+    // file) rather than waiting (for a slow or sleeping disk, a network share, a busy machine).
+    bool busy = false;
 
-    // Whether the reading itself failed (a crash, a signal or a limit), as only a damaged or
-    // unreadable file makes it fail, rather than ending with a status and a reason of its own.
+    // Whether the reading itself broke down (a crash, a signal or a limit) rather than ending
+    // with a status and a reason of its own; fileAtFault() tells whether the file is to blame.
     bool brokeDown() const {
         return kind == Kind::Crashed || kind == Kind::OutOfCpuTime || kind == Kind::Stalled ||
                kind == Kind::TimedOut;
     }
+
+    // Whether the end is the file's own, so that the same file would end so again: the reading
+    // refused the file (any status but 0 and kPassingFailureStatus), crashed on it (a signal of
+    // a fault: SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS; libmdb aborts so when
+    // a damaged catalogue makes it allocate without end), used up its processor time, or went
+    // silent while busy. Not the file's: an end by the clock while the reading waited, a signal
+    // sent from outside (SIGKILL of the kernel's out-of-memory killer, SIGTERM, SIGINT, SIGHUP,
+    // SIGXFSZ of a file size limit ...), a failure of the output or of memory
+    // (kPassingFailureStatus), a reading that did not start or was stopped by its caller.
+    bool fileAtFault() const;
 };
+
+// The status by which the reading process says that it failed for a reason that is not the
+// file's: its output could not be written (a full disk or cache, a quota, a read-only folder) or
+// memory ran out. The same file may well be read once the cause is gone (sysexits' EX_TEMPFAIL).
+inline constexpr int kPassingFailureStatus = 75;
 
 struct ReaderHooks {
     // Each line of standard output, without its line end; false stops the process.

@@ -246,15 +246,6 @@ private:
     bool owned_;
 };
 
-// A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
-// "-wal" file: everything is in the file itself.
-bool settledWal(const std::string& head, const QString& path) {
-    if (head.size() < 20 || head[18] != 2 || head[19] != 2)
-        return false;
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    return !wal.exists() || wal.size() == 0;
-}
-
 // A new read-only connection to the dictionary file. It creates nothing beside the file: no
 // journal, and for a WAL-mode file neither "-shm" nor "-wal", which a plain read-only
 // connection would make and leave, and could not make in a folder the user may not write.
@@ -294,12 +285,8 @@ Db openReadOnly(const QString& file, const QString& name) {
                         "lookup", "The file \"%1\" is empty, not a dictionary database")
                         .arg(file));
 
-    // A settled WAL-mode file is read as unchanging ("immutable"), which needs no shared memory
-    // file; any other file is opened read-only, which creates nothing beside it.
-    const bool immutable = head && settledWal(*head, path);
     sqlite3* raw = nullptr;
-    const int rc = store_sql::openReadOnly(path.toStdString(),
-                                           immutable ? "mode=ro&immutable=1" : "mode=ro", &raw);
+    const int rc = store_sql::openDictionary(path.toStdString(), &raw);
     Db db(raw);
     if (rc != SQLITE_OK) {
         // The file may have been moved away, or replaced by what SQLite refuses to open.
@@ -320,6 +307,41 @@ bool hasTable(sqlite3* db, const char* name, const QString& file) {
     return sqlite3_step(st.get()) == SQLITE_ROW;
 }
 
+// A connection that reads the small table `about` (key, value), or null when the file has none.
+// What --version and the About window show is bounded as an entry text is: a longer value fails
+// its statement, told by its stored size before it is read; and its columns must be stored, for
+// an expression computed at every reading could cost any time or memory before a limit is met.
+Db openAbout(const QString& file) {
+    Db db = openReadOnly(file, file);
+    store_sql::limitValues(db.get());
+    if (!hasTable(db.get(), "about", file))
+        return nullptr;
+    Statement column = prepare(db.get(), QString::fromLatin1(store_sql::kField), file);
+    for (const char* name : {"key", "value"}) {
+        const ResetAfterUse reset{column.get()};
+        sqlite3_bind_text(column.get(), 1, "about", -1, SQLITE_STATIC);
+        sqlite3_bind_text(column.get(), 2, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(column.get()) == SQLITE_ROW &&
+            store_sql::computedOnReading(sqlite3_column_int64(column.get(), 2)))
+            throw Error(QCoreApplication::translate(
+                            "lookup", "Column '%1' of the table \"about\" in \"%2\" is computed at "
+                                      "every reading; a dictionary must store its texts")
+                            .arg(QLatin1String(name), file));
+    }
+    return db;
+}
+
+// A reading of `about` that failed; a value past the limit is said so.
+[[noreturn]] void failAbout(sqlite3* db, int rc, const QString& file) {
+    if (rc == SQLITE_TOOBIG)
+        throw Error(QCoreApplication::translate(
+                        "lookup", "The table \"about\" in \"%1\" holds a value longer than %2 "
+                                  "MiB, more than a dictionary may hold")
+                        .arg(file)
+                        .arg(store_sql::kMaxEntryBytes / (1024 * 1024)));
+    fail(db, rc, file);
+}
+
 } // namespace
 
 std::vector<Record> readVolume(const QString& file, const QString& volume, const QString& shownAs) {
@@ -327,22 +349,26 @@ std::vector<Record> readVolume(const QString& file, const QString& volume, const
 }
 
 QString readNotice(const QString& file) {
-    const Db db = openReadOnly(file, file);
-    if (!hasTable(db.get(), "about", file))
+    const Db db = openAbout(file);
+    if (!db)
         return {};
     Statement st = prepare(db.get(),
                            QStringLiteral("SELECT value FROM about WHERE key = 'changes' UNION ALL "
                                           "SELECT value FROM about WHERE key = 'notice'"),
                            file);
     QStringList parts;
-    for (int step; (step = sqlite3_step(st.get())) == SQLITE_ROW;)
-        parts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    int step;
+    while ((step = sqlite3_step(st.get())) == SQLITE_ROW)
+        parts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                                   sqlite3_column_bytes(st.get(), 0));
+    if (step != SQLITE_DONE)
+        failAbout(db.get(), step, file);
     return parts.join(QStringLiteral("\n\n"));
 }
 
 QString readAbout(const QString& file, const QString& key) {
-    const Db db = openReadOnly(file, file);
-    if (!hasTable(db.get(), "about", file))
+    const Db db = openAbout(file);
+    if (!db)
         return {};
     Statement st =
         prepare(db.get(), QStringLiteral("SELECT value FROM about WHERE key = ?1 LIMIT 1"), file);
@@ -352,7 +378,7 @@ QString readAbout(const QString& file, const QString& key) {
     if (rc == SQLITE_DONE)
         return {};
     if (rc != SQLITE_ROW)
-        fail(db.get(), rc, file);
+        failAbout(db.get(), rc, file);
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
                              sqlite3_column_bytes(st.get(), 0));
 }

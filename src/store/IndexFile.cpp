@@ -68,25 +68,6 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-// A WAL-mode file (version bytes 2 at offsets 18 and 19) with no changes waiting beside it in a
-// "-wal" file: everything is in the file itself, and it is read as unchanging, which needs no
-// shared-memory file beside it.
-bool settledWal(const std::string& path) {
-    // Without waiting: a pipe swapped in for the file since the look at it has no writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char head[20] = {};
-    struct stat st {};
-    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
-    ::close(fd);
-    if (!read || head[18] != 2 || head[19] != 2)
-        return false;
-    struct stat wal {};
-    return ::stat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
-}
-
 } // namespace
 
 FileError::FileError(Kind kind, std::string file, std::string reason, int systemError)
@@ -119,8 +100,7 @@ IndexFile::IndexFile(const std::string& path) : path_(path) {
     };
     if (checkRegular() == 0)
         throw FileError(FileError::Kind::Empty, path_, {});
-    const int rc = store_sql::openReadOnly(
-        absolute_, settledWal(absolute_) ? "mode=ro&immutable=1" : "mode=ro", &db_);
+    const int rc = store_sql::openDictionary(absolute_, &db_);
     // A constructor that throws runs no destructor: the connection, even a failed one, is
     // closed here.
     try {

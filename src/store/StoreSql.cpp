@@ -107,6 +107,35 @@ int openReadOnly(std::string_view path, std::string_view options, sqlite3** db) 
     return rc;
 }
 
+int openDictionary(std::string_view path, sqlite3** db) {
+#ifndef _WIN32
+    const std::string file(path);
+    // Without waiting: a pipe swapped in for the file since the look at it has no writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char head[20] = {};
+    struct stat st {};
+    const bool read = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    if (fd >= 0)
+        ::close(fd);
+    // Version bytes 2 at offsets 18 and 19: WAL mode.
+    if (read && head[18] == 2 && head[19] == 2) {
+        struct stat log {};
+        if (::stat((file + "-wal").c_str(), &log) != 0 || log.st_size == 0)
+            return openReadOnly(path, "mode=ro&immutable=1", db);
+        if (::access((file + "-shm").c_str(), F_OK) != 0) {
+            const int rc = openReadOnly(path, "mode=ro&vfs=unix-none", db);
+            if (rc != SQLITE_OK)
+                return rc;
+            // Set before the first reading: the log's index is then kept in the connection's
+            // memory, never in a "-shm" file.
+            return sqlite3_exec(*db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+    }
+#endif
+    return openReadOnly(path, "mode=ro", db);
+}
+
 std::optional<OpenedFile> openedFile() {
 #ifdef _WIN32
     return std::nullopt;

@@ -53,6 +53,17 @@ constexpr bool computedOnReading(int64_t hidden) {
 // between a look at it and this opening fails (SQLITE_CANTOPEN) rather than waits.
 int openReadOnly(std::string_view path, std::string_view options, sqlite3** db);
 
+// Opens the dictionary file at `path` as openReadOnly() does, so that nothing is ever made
+// beside it, whatever its journal: a file in rollback-journal mode read-only; one in WAL mode
+// whose changes are all in it (no "-wal" with content beside it) as unchanging ("immutable");
+// one with changes waiting in its "-wal" through the "-shm" a writer keeps beside it, or, when
+// there is none, with the log's index in the connection's own memory (no locks, exclusive
+// mode), since making a "-shm" would change the user's folder and fails where it may not be
+// written. Such a connection reads the log as it was at its first reading: a writer's later
+// changes show in the file's identity (lookup::FileIdentity), after which the file is opened
+// anew.
+int openDictionary(std::string_view path, sqlite3** db);
+
 // The device and inode of the file that the last openReadOnly() of this thread opened as its
 // database: the file SQLite reads, which a rename may have put in the place of the one the
 // name named a moment before. Nothing when it opened none (or on systems other than POSIX).

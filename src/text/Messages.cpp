@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Messages.h"
 
+#include "text/Utf8.h"
+
 #include <atomic>
 
 namespace messages {
@@ -55,6 +57,30 @@ std::string quotedText(std::string_view utf8) {
             out += "\\\\";
         } else {
             out += c;
+        }
+    }
+    return out;
+}
+
+std::string quotedPath(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = b < 0x80             ? 1
+                                   : (b & 0xE0) == 0xC0 ? 2
+                                   : (b & 0xF0) == 0xE0 ? 3
+                                                        : 4;
+        const std::string_view character = bytes.substr(i, length);
+        if (character.size() == length && utf8::valid(character)) {
+            out += quotedText(character);
+            i += length;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+            ++i;
         }
     }
     return out;

@@ -31,4 +31,8 @@ std::string arg(std::string_view pattern, std::initializer_list<std::string_view
 // reads the messages, and a backslash as \\ so that the two stay apart.
 std::string quotedText(std::string_view utf8);
 
+// A path in the file system's own bytes as a message shows it: as quotedText(), and each byte
+// that is no part of a UTF-8 character (a folder named in Latin-1) as \xHH.
+std::string quotedPath(std::string_view bytes);
+
 } // namespace messages

@@ -104,6 +104,21 @@ std::function<QString(SqliteFixture&)> volumeB(std::vector<std::string> sql) {
     };
 }
 
+// Runs `sql` on the WAL-mode file at `path` as a writer that keeps its log: the change stays in
+// the "-wal" beside the file, not in the file itself. The "-shm" is removed, as a writer that was
+// killed, or a copy of the two files, leaves them.
+void leaveChangesInTheLog(const QString& path, const char* sql) {
+    sqlite3* w = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &w), SQLITE_OK);
+    sqlite3_db_config(w, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(w, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(w, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(w);
+    QFile::remove(path + QStringLiteral("-shm"));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+}
+
 QString writeFile(SqliteFixture& db, const char* name, const QByteArray& bytes) {
     QFile f(db.dir() + u'/' + QLatin1String(name));
     f.open(QIODevice::WriteOnly);
@@ -346,6 +361,17 @@ const std::vector<Case>& cases() {
                   "INSERT INTO b VALUES('бак', 'x')"}),
          {{nullptr, "", true, "a"}, {"ба", "", true, "b"}, {"ад", "", true, "a"}},
          "ад"},
+        // Changes waiting in the "-wal" with no "-shm" beside it (a writer that was killed, or
+        // files copied): the log is read, and still nothing appears beside the file.
+        {"WalModeWithChangesInItsLog",
+         [](SqliteFixture& db) {
+             volumeB({"PRAGMA journal_mode = WAL", "CREATE TABLE b(ogl TEXT, baza TEXT)",
+                      "INSERT INTO b VALUES('бак', 'x')"})(db);
+             leaveChangesInTheLog(db.path(), "INSERT INTO b VALUES('бал', 'y')");
+             return db.path();
+         },
+         {{nullptr, "", true, "a"}, {"бал", "", true, "b"}},
+         "бал"},
         {"TriggerOnVolume",
          volumeB({"CREATE TABLE b(ogl TEXT, baza TEXT)", "INSERT INTO b VALUES('бак', 'x')",
                   "CREATE TABLE log(x)",
@@ -563,6 +589,17 @@ const std::vector<Change>& changes() {
          },
          "абрикол", "", "абрикол", true,
          [](SqliteFixture& db) { db.exec("PRAGMA journal_mode = WAL"); }},
+        // The same with no "-shm" at either opening: the first reads the log into its own
+        // memory and does not see the writer's later changes, which the file's identity shows.
+        {"ChangedAgainThroughALogWithoutItsIndex",
+         [](SqliteFixture& db) {
+             leaveChangesInTheLog(db.path(), "UPDATE a SET ogl = 'абрикол' WHERE ogl = 'абрикос'");
+         },
+         "абрикол", "", "абрикол", true,
+         [](SqliteFixture& db) {
+             db.exec("PRAGMA journal_mode = WAL");
+             leaveChangesInTheLog(db.path(), "UPDATE b SET baza = 'бак.' WHERE ogl = 'бак'");
+         }},
     };
     return all;
 }
@@ -747,6 +784,31 @@ TEST(LongValues, ATextPastTheLimitIsCutWithAMarkAndToldOnce) {
                         QStringLiteral("…\"")),
               1)
         << err.toStdString();
+}
+
+// The same file with changes waiting in its log, and no "-shm": the log is read where it is,
+// without a "-shm" made, which the folder would not take.
+TEST(Permissions, WalFileWithChangesInAFolderTheUserCannotWrite) {
+    SqliteFixture db;
+    db.exec({"PRAGMA journal_mode = WAL"});
+    db.volume("a", {"абрикос"});
+    leaveChangesInTheLog(db.path(), "UPDATE a SET ogl = 'абрикол'");
+    const auto before = snapshotOf(db.dir());
+    ASSERT_TRUE(QFile::setPermissions(db.path(), QFileDevice::Permissions(0x4444)));
+    ASSERT_TRUE(QFile::setPermissions(db.path() + QStringLiteral("-wal"),
+                                      QFileDevice::Permissions(0x4444)));
+    ASSERT_TRUE(QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x5555)));
+    const auto current = [&] {
+        DictionaryTable table;
+        table.setConnectionString(lookup::connectionStringForFile(db.path()));
+        const QString error = attempt([&] { table.setActive(true); });
+        const auto* r = table.currentRecord();
+        return error + u'|' + (r ? r->headword : QStringLiteral("<none>"));
+    };
+    EXPECT_EQ(asUnprivilegedUser(current), QStringLiteral("|абрикол"));
+    EXPECT_EQ(current(), QStringLiteral("|абрикол"));
+    EXPECT_EQ(snapshotOf(db.dir()), before);
+    QFile::setPermissions(db.dir(), QFileDevice::Permissions(0x7700));
 }
 
 // Files of this program's own format, with a key column and its index, whose keys or index

@@ -476,6 +476,48 @@ const std::vector<ToolCase>& cases() {
          "",
          "абвгдейка\n  из этой папки\n"},
 
+        // A path is the file system's bytes: a folder named in Latin-1 (no UTF-8) is found,
+        // and a message shows such a path with the bytes escaped. The shell passes the bytes.
+        {"DbInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp spelling.sqlite \"$d/\" && "
+          "exec \"$0\" lookup --db \"$d/spelling.sqlite\" абвгдейка",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "абвгдейка\n  из этой папки\n"},
+        {"DbMissingInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && "
+          "exec \"$0\" type \"--db=$d/missing.sqlite\" ад",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "{\"text\":null,\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
+         "\"error\":\"ADOTable1: The dictionary file \\\"%D/caf\\\\xE9/missing.sqlite\\\" does "
+         "not exist.\"}\n"
+         "{\"text\":\"ад\",\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
+         "\"error\":\"ADOTable1: Cannot perform this operation on a closed dataset.\"}\n"},
+        {"DbInAMissingLatin1Folder",
+         "/bin/sh",
+         {"-c", "exec \"$0\" lookup --db \"$(printf 'caf\\351')/spelling.sqlite\" ад",
+          TARVEL_QUERY},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: ADOTable1: The dictionary file \"%D/caf\\\\xE9/spelling\\.sqlite\" "
+         "does not exist\\.\n$",
+         ""},
+
         // Output that is lost is a failure, with a message; a write leaves no file behind.
         {"LookupToAFullDisk",
          TARVEL_QUERY,
@@ -535,6 +577,27 @@ const std::vector<ToolCase>& cases() {
          // a full disk, once the signal it would send is ignored.
          [] {
              const struct rlimit limit {64 * 1024, 64 * 1024};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_IGN);
+         }},
+        // The same for an import: the reading says why, and the file is not called damaged.
+        {"ImportOntoAFullDisk",
+         TARVEL_DICT,
+         {"import", "%D/spelling.mdb", "%D/out.sqlite"},
+         [](Folder& f) { mdb_fixtures::volumeFile(f.path()); },
+         {},
+         nullptr,
+         2,
+         "^tarvel-dict: [^\n]* in \"%D/out\\.sqlite\\.[^\n]*\\.part\": [^\n]+\n$",
+         nullptr,
+         [](const Folder& f, const std::map<QString, QByteArray>& before) {
+             noFile("out.sqlite")(f, before);
+             onlyOutputs(f, before, {QStringLiteral("spelling.mdb")});
+         },
+         true,
+         {},
+         [] {
+             const struct rlimit limit {4096, 4096};
              ::setrlimit(RLIMIT_FSIZE, &limit);
              std::signal(SIGXFSZ, SIG_IGN);
          }},
@@ -943,7 +1006,8 @@ TEST_P(ToolFaults, ExitStatusMessageAndFilesLeft) {
     }
     EXPECT_FALSE(err.contains(QStringLiteral("DBQ"))) << err.toStdString();
     if (c.out) {
-        EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(),
+                  expand(QString::fromUtf8(c.out), folder).toStdString());
     }
     if (c.check)
         c.check(folder, before);
@@ -978,6 +1042,114 @@ TEST(ToolFaultsTogether, TwoBuildsToTheSameOutput) {
         QDir(f.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(parts.isEmpty()) << parts.join(u' ').toStdString();
 }
+
+// What --version reads of the dictionary a program finds: the values of its `about` table,
+// bounded. A value computed at every reading (an expression that builds a string of 600 MB) or
+// stored past the limit is said so on its line, and the program stays within a small address
+// space; a value at the limit reads whole. Each program runs from a tree of its own, linked from
+// the build, whose dictionary beside the programs is the fixture.
+struct AboutCase {
+    const char* name;
+    std::vector<std::string> sql;
+    const char* line; // a pattern of the line after "Dictionary: ...", "%F" the file
+};
+
+void PrintTo(const AboutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VersionOfAnAboutTable : public testing::TestWithParam<AboutCase> {};
+
+TEST_P(VersionOfAnAboutTable, IsReadInBoundedMemory) {
+    const AboutCase& c = GetParam();
+    Folder f;
+    const QString tree = f.path(QStringLiteral("tree"));
+    for (const char* sub : {"bin", "lib/tarvel", "share/tarvel"})
+        ASSERT_TRUE(QDir().mkpath(tree + u'/' + QLatin1String(sub)));
+    const QString bin = QFileInfo(QStringLiteral(TARVEL_QUERY)).absolutePath();
+    QStringList programs{QStringLiteral(TARVEL_QUERY), QStringLiteral(TARVEL_DICT)};
+#ifdef TARVEL_WINDOW
+    programs << QStringLiteral(TARVEL_WINDOW);
+#endif
+    const auto place = [](const QString& from, const QString& to) {
+        // A hard link is the program as built, under a path of the tree's.
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+                   0 ||
+               QFile::copy(from, to);
+    };
+    for (const QString& program : programs)
+        ASSERT_TRUE(place(program, tree + QStringLiteral("/bin/") + QFileInfo(program).fileName()));
+    ASSERT_TRUE(place(bin + QStringLiteral("/../lib/tarvel/tarvel-query-full.so"),
+                      tree + QStringLiteral("/lib/tarvel/tarvel-query-full.so")));
+    const QString dictionary = tree + QStringLiteral("/share/tarvel/spelling.sqlite");
+    ASSERT_TRUE(QFile::rename(f.db.path(), dictionary));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dictionary).constData(), &db), SQLITE_OK);
+    for (const std::string& sql : c.sql)
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+
+    QString line = QString::fromUtf8(c.line);
+    line.replace(QStringLiteral("%F"), QRegularExpression::escape(dictionary));
+    const QRegularExpression expected(QStringLiteral("^[^\n]+ 1\\.0\\.0\\.0\nDictionary: ") +
+                                      QRegularExpression::escape(dictionary) + u'\n' + line +
+                                      QStringLiteral("\n$"));
+    for (const QString& program : programs) {
+        const QString name = QFileInfo(program).fileName();
+        SCOPED_TRACE(name.toStdString());
+        QProcess p;
+        p.setChildProcessModifier([] {
+#ifndef TARVEL_SANITIZED_BUILD
+            // Far below the 600 MB the expression builds; the sanitizers' runtime maps more.
+            const struct rlimit space { 256 << 20, 256 << 20 };
+            ::setrlimit(RLIMIT_AS, &space);
+#endif
+        });
+        p.start(tree + QStringLiteral("/bin/") + name, {QStringLiteral("--version")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(expected.match(out).hasMatch()) << out.left(400).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VersionOfAnAboutTable,
+    testing::Values(
+        AboutCase{"ComputedValue",
+                  // Added after the rows, whose writing would compute it.
+                  {"CREATE TABLE about(key TEXT)",
+                   "INSERT INTO about(key) VALUES('source'), ('version')",
+                   "ALTER TABLE about ADD COLUMN value TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, 'x')) VIRTUAL"},
+                  "It cannot be read: Column 'value' of the table \"about\" in \"%F\" is computed "
+                  "at every reading; a dictionary must store its texts"},
+        AboutCase{"ComputedKey",
+                  {"CREATE TABLE about(k TEXT, value TEXT)",
+                   "INSERT INTO about(k, value) VALUES('s', 'x')",
+                   "ALTER TABLE about ADD COLUMN key TEXT GENERATED ALWAYS AS "
+                   "(printf('%.*c', 600000000, k)) VIRTUAL"},
+                  "It cannot be read: Column 'key' of the table \"about\" in \"%F\" is computed "
+                  "at every reading; a dictionary must store its texts"},
+        AboutCase{"StoredValuePastTheLimit",
+                  {"CREATE TABLE about(key TEXT, value TEXT)",
+                   "INSERT INTO about VALUES('source', 'a source'), "
+                   "('version', printf('%.*c', 1048577, 'x'))"},
+                  "It cannot be read: The table \"about\" in \"%F\" holds a value longer than 1 "
+                  "MiB, more than a dictionary may hold"},
+        // A value of the limit, and one of a column generated once when it was written, read
+        // as any other.
+        AboutCase{"StoredValueAtTheLimit",
+                  {"CREATE TABLE about(key TEXT, value TEXT)",
+                   "INSERT INTO about VALUES('version', printf('%.*c', 1048576, 'x'))"},
+                  "Version: (x{1024}){1024}"},
+        AboutCase{"StoredGeneratedValue",
+                  {"CREATE TABLE about(key TEXT, v TEXT, value TEXT GENERATED ALWAYS AS "
+                   "(upper(v)) STORED)",
+                   "INSERT INTO about(key, v) VALUES('source', 'a source')"},
+                  "Source: A SOURCE"}),
+    [](const testing::TestParamInfo<AboutCase>& i) { return std::string(i.param.name); });
 
 // A build that a signal ends removes its temporary file, whatever the signal; one that was
 // ignored when the build started (SIGHUP under nohup) stays ignored, and the build finishes.

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <utility>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using access_import::CachedImporter;
@@ -270,7 +274,9 @@ TEST_F(CachedImport, ABrokenFileIsAnErrorAndTheCallerGoesOn) {
 }
 
 // What the import tool itself can do wrong: be missing, crash, hang, use up its processor time,
-// fail, or leave nothing.
+// fail, or leave nothing. Only an end that the file itself makes is remembered for the next run
+// (COPY.failed); a stall while the reading waited, a run past the clock, a signal sent from
+// outside, a failure that is not the file's (a full cache) are tried again.
 TEST_F(CachedImport, FailuresOfTheImportProgram) {
     const QString mdb = src("spelling.mdb");
     mdb_fixtures::writeFile(mdb, mdb_fixtures::jetHeaderAndNoise(4));
@@ -278,19 +284,41 @@ TEST_F(CachedImport, FailuresOfTheImportProgram) {
         const char* name;
         const char* script; // nullptr: no program at all
         const char* message;
+        bool remembered;
     };
     const Case cases[] = {
-        {"missing", nullptr, "the import program \"<tool>\" is missing"},
-        {"crash", "kill -SEGV $$", "the import stopped unexpectedly; the file is probably damaged"},
-        {"hang", "echo Reading; exec sleep 60", "was stopped"},
+        {"missing", nullptr, "the import program \"<tool>\" is missing", false},
+        {"crash", "kill -SEGV $$", "the import stopped unexpectedly; the file is probably damaged",
+         true},
+        {"abort", "kill -ABRT $$", "the import stopped unexpectedly; the file is probably damaged",
+         true},
+        {"hang", "exec sleep 60",
+         "the import waited 1 s for the file without progress and was stopped; it is tried "
+         "again later",
+         false},
+        {"busy and silent", "while :; do :; done",
+         "the import made no progress for 1 s and was stopped; the file is probably damaged", true},
+        {"past the clock", "while :; do echo Reading; sleep 0.1; done",
+         "the import did not finish within 1 s and was stopped; it is tried again later", false},
         {"processor time", "kill -XCPU $$",
-         "the import used 2 s of processor time and was stopped; the file is probably damaged"},
+         "the import used 2 s of processor time and was stopped; the file is probably damaged",
+         true},
+        {"killed", "kill -KILL $$",
+         "the import was ended by signal 9 (Killed); it is tried again later", false},
+        {"terminated", "kill -TERM $$", "the import was ended by signal 15 (Terminated)", false},
+        {"file size limit", "kill -XFSZ $$", "it is tried again later", false},
         {"fail", "echo 'tarvel-dict: something went wrong' >&2; exit 2",
-         "Cannot import the Access dictionary \"<file>\": something went wrong"},
-        {"nothing", "exit 0", "the import left no usable copy"},
+         "Cannot import the Access dictionary \"<file>\": something went wrong", true},
+        {"cache full",
+         "echo 'tarvel-dict: cannot write in \"x.part\": database or disk is full' >&2; exit 75",
+         "Cannot import the Access dictionary \"<file>\": cannot write in \"x.part\": database or "
+         "disk is full",
+         false},
+        {"nothing", "exit 0", "the import left no usable copy", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(cache).removeRecursively();
         const QString tool = dir.filePath(QLatin1String(c.name));
         if (c.script) {
             mdb_fixtures::writeFile(tool, QByteArray("#!/bin/sh\n") + c.script + '\n');
@@ -304,10 +332,68 @@ TEST_F(CachedImport, FailuresOfTheImportProgram) {
                                     .replace(QStringLiteral("<file>"), mdb);
         EXPECT_TRUE(contains(e, message)) << e;
         EXPECT_TRUE(copies().isEmpty()) << cacheFiles().join(u' ').toStdString();
-        if (c.script) {
-            EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
-        }
+        EXPECT_EQ(cacheFiles().size() - copies().size(), c.remembered ? 1 : 0)
+            << cacheFiles().join(u' ').toStdString();
+        if (!c.script)
+            continue;
+        EXPECT_EQ(recorder.events.back(), QStringLiteral("finished"));
+        // The same process gives the failure again at once, whoever's it was.
+        recorder.events.clear();
+        EXPECT_EQ(errorOf([&] { importer(mdb); }), e);
+        EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join(u' ').toStdString();
+        // The next run imports again unless the file is to blame.
+        EXPECT_EQ(errorOf([&] { CachedImporter({tool, {}, 1500}, &recorder)(mdb); }), e);
+        EXPECT_EQ(recorder.events.contains(QStringLiteral("started ") + mdb), !c.remembered);
     }
+}
+
+// A failure that is not the file's is given again for a while in the same process, then the
+// import is tried anew; the file's own is given until the file changes.
+TEST_F(CachedImport, APassingFailureIsTriedAgainInTheSameProcess) {
+    const QString mdb = src("spelling.mdb");
+    mdb_fixtures::writeFile(mdb, mdb_fixtures::jetHeaderAndNoise(4));
+    for (const auto& [status, tries] : {std::pair{75, 2}, std::pair{2, 1}}) {
+        SCOPED_TRACE(status);
+        QDir(cache).removeRecursively();
+        const QString tool = dir.filePath(QStringLiteral("tool%1").arg(status));
+        mdb_fixtures::writeFile(tool, "#!/bin/sh\necho 'tarvel-dict: no' >&2; exit " +
+                                          QByteArray::number(status) + '\n');
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        CachedImporter importer({tool, {}, 1500, 0}, &recorder);
+        recorder.events.clear();
+        errorOf([&] { importer(mdb); });
+        errorOf([&] { importer(mdb); });
+        EXPECT_EQ(recorder.events.count(QStringLiteral("started ") + mdb), tries);
+    }
+}
+
+// A cache nearly full: the copy cannot be written (the file size limit stands for the full
+// disk: past it a write fails, as on a full disk, once the signal it would send is ignored). The
+// import fails saying so, leaves nothing behind and nothing remembered, and the next run, with
+// room again, imports the file.
+TEST_F(CachedImport, AFullCacheIsNotTheFilesFailure) {
+    SKIP_WITHOUT_MDB_SAMPLES();
+    const QString mdb = mdb_fixtures::volumeFile(dir.filePath(QStringLiteral("src")));
+    CachedImporter({}, &recorder).cacheFileFor(mdb); // the folder's names, before the limit
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The importer's child takes the limit and the ignored signal with it.
+    const std::string e = errorOf([&] { CachedImporter({}, &recorder)(mdb); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(
+        contains(e, QStringLiteral("Cannot import the Access dictionary \"%1\": ").arg(mdb)))
+        << e;
+    EXPECT_FALSE(contains(e, QStringLiteral("damaged"))) << e;
+    EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(u' ').toStdString();
+
+    recorder.events.clear();
+    const QString copy = CachedImporter({}, &recorder)(mdb);
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("started ") + mdb));
+    EXPECT_EQ(lookup::sqlite_store::readVolume(copy, QStringLiteral("a")).size(), 9u);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include <sys/stat.h>
 
 namespace {
@@ -67,6 +70,32 @@ TEST_F(CheckedVolumes, RemembersAVolumeOfTheFileAsItWas) {
     QFile f(record());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1 2 3 4 5 -1 0 n1\n1 2 3 4 5 -1 0 a\n"));
+}
+
+// Only a check that found the volume to hold is remembered: one that failed, whatever the cause
+// (a read that failed, a lock, memory that ran out), or that found the volume wrong, leaves
+// nothing, and the next check reads the volume again.
+TEST_F(CheckedVolumes, RemembersNoCheckThatFailed) {
+    const QString path = dir_.path() + QStringLiteral("/spelling.sqlite");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const std::string native = QFile::encodeName(path).toStdString();
+    const std::optional<FileIdentity> opened = FileIdentity::ofNative(native);
+    ASSERT_TRUE(opened);
+    int checks = 0;
+    EXPECT_THROW(checked_volumes::holds(opened, native, "a",
+                                        [&]() -> bool {
+                                            ++checks;
+                                            throw std::runtime_error("disk I/O error");
+                                        }),
+                 std::runtime_error);
+    EXPECT_FALSE(checked_volumes::holds(opened, native, "a", [&] { return ++checks, false; }));
+    EXPECT_FALSE(checked_volumes::known(*opened, "a"));
+    EXPECT_TRUE(checked_volumes::holds(opened, native, "a", [&] { return ++checks, true; }));
+    EXPECT_TRUE(checked_volumes::holds(opened, native, "a", [&] { return ++checks, true; }));
+    EXPECT_EQ(checks, 3);
 }
 
 TEST_F(CheckedVolumes, KeepsTheNewestAndReadsOnlyItsOwnLines) {

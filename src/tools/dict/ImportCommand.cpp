@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -290,20 +291,28 @@ int importGuarded(const Arguments& a) {
             std::string("cannot write the progress to standard output") +
             (outputError ? std::string(" (") + std::strerror(outputError) + ")" : ""));
     }
-    // The reading says why it failed itself, with status 2; any other end is its breakdown.
-    if (end.brokeDown() || (end.kind == Kind::Exited && end.code != 0 && end.code != 2)) {
+    // The reading says why it failed itself, with status 2 (or the status of a failure that is
+    // not the file's, which is 2 here); any other end is its breakdown.
+    if (end.brokeDown() || (end.kind == Kind::Exited && end.code != 0 && end.code != 2 &&
+                            end.code != access_import::kPassingFailureStatus)) {
         failed();
         std::cerr << "tarvel-dict: " << text(breakdown(end, limits)) << '\n'
                   << "tarvel-dict: "
-                  << text(QCoreApplication::translate("tarvel-dict",
-                                                      "damaged or unreadable Access file: %1")
-                              .arg(source))
+                  << text(end.fileAtFault()
+                              ? QCoreApplication::translate("tarvel-dict",
+                                                            "damaged or unreadable Access file: %1")
+                                    .arg(source)
+                              : QCoreApplication::translate(
+                                    "tarvel-dict", "the reading of %1 was stopped before its end "
+                                                   "by a cause that need not be the file's; try "
+                                                   "again")
+                                    .arg(source))
                   << '\n';
         return 2;
     }
     if (end.code != 0) {
         failed();
-        return end.code;
+        return 2;
     }
     // The reading may have taken a while: what stands at OUT now is what is replaced.
     try {
@@ -332,7 +341,18 @@ int runImport(const QStringList& args) {
         std::cerr << "tarvel-dict: " << e.what() << '\n' << kUsage;
         return 2;
     }
-    return a.reader ? readAccessFile(a) : importGuarded(a);
+    if (!a.reader)
+        return importGuarded(a);
+    // A failure that is not the file's (the output cannot be written, memory ran out) is told by
+    // a status of its own, so that the caller does not take it for the file's.
+    try {
+        return readAccessFile(a);
+    } catch (const StoreWriter::WriteFailure& e) {
+        std::cerr << "tarvel-dict: " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        std::cerr << "tarvel-dict: not enough memory to go on\n";
+    }
+    return access_import::kPassingFailureStatus;
 }
 
 } // namespace dict

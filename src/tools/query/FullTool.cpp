@@ -3,6 +3,7 @@
 #include "FullTool.h"
 #include "QueryCommands.h"
 #include "check/CheckTool.h"
+#include "cli/PathArguments.h"
 #include "cli/StandardOptions.h"
 #include "cli/ToolCommandLine.h"
 #include "cli/Translations.h"
@@ -153,7 +154,8 @@ int query::fullTool(int argc, char** argv, const tarvel_query_standing* standing
 #else
     // Translators work only through an application object. An English run goes on without
     // one, as it needs none; a locale with a translation pays for making it.
-    const QStringList arguments = cli::argumentList(argc, argv);
+    // A dictionary's path is the file system's bytes, UTF-8 or not.
+    const QStringList arguments = cli::argumentList(argc, argv, {"--db"});
     std::unique_ptr<QCoreApplication> app;
     if (cli::translations::available())
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -6,6 +6,7 @@
 #include "LookupRecord.h"
 #include "PointLookup.h"
 #include "Routing.h"
+#include "cli/PathArguments.h"
 #include "store/ChooseVolume.h"
 #include "lookup/ConnectionSetting.h"
 #include "lookup/Cp1251.h"
@@ -123,7 +124,8 @@ int finish(std::ostream& out, std::ostream& err, int status) {
 
 // A command stopped by a failure of the dictionary: the reason as the window's box words it.
 int failed(const lookup::Error& e, std::ostream& out, std::ostream& err) {
-    err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+    err << "tarvel-query: " << cli::shownPaths(lookup::errorBoxText(e.message())).toStdString()
+        << '\n';
     return finish(out, err, 2);
 }
 
@@ -163,7 +165,8 @@ QString dictionaryFile(const lookup::DictionaryTable& table) {
 model::FileWords wordsOf(const lookup::DictionaryTable& table, std::ostream& err) {
     return model::fileWords(
         dictionaryFile(table), model::defaultDictionaryFile(), [&err](const QString& message) {
-            err << "tarvel-query: " << lookup::errorBoxText(message).toStdString() << '\n';
+            err << "tarvel-query: " << cli::shownPaths(lookup::errorBoxText(message)).toStdString()
+                << '\n';
         });
 }
 
@@ -177,7 +180,8 @@ lexicon::Suggester loadWords(const lookup::DictionaryTable& table, model::FileWo
         damaged = damaged || words.formsLost();
         return words;
     } catch (const lookup::Error& e) {
-        err << "tarvel-query: " << lookup::errorBoxText(e.message()).toStdString() << '\n';
+        err << "tarvel-query: " << cli::shownPaths(lookup::errorBoxText(e.message())).toStdString()
+            << '\n';
         damaged = true;
     }
     try {
@@ -301,7 +305,7 @@ int type(const QStringList& args, std::ostream& out, std::ostream& err) {
         try {
             step();
         } catch (const lookup::Error& e) {
-            return lookup::errorBoxText(e.message());
+            return cli::shownPaths(lookup::errorBoxText(e.message()));
         }
         return std::nullopt;
     };
