@@ -3,6 +3,7 @@
 
 #include "Json.h"
 #include "check/Checker.h"
+#include "text/Messages.h"
 #include "text/WordScanner.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <exception>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -19,24 +19,29 @@
 namespace check {
 namespace {
 
-std::string filled(std::string text, const std::string& first, const std::string& second = {}) {
-    for (const auto& [mark, value] : {std::pair<std::string, const std::string&>{"%1", first},
-                                      std::pair<std::string, const std::string&>{"%2", second}})
-        if (const std::size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), value);
-    return text;
+// A text of `texts` with its place markers filled in all at once, so that a file named with
+// "%2" in it stays as it is named.
+std::string filled(const std::string& text, const std::string& first,
+                   const std::string& second = {}) {
+    return messages::arg(text, {first, second});
 }
 
 std::optional<std::string> readAll(std::istream& in) {
-    try {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad())
-            return std::nullopt;
-        return bytes;
-    } catch (const std::ios_base::failure&) {
-        // A folder opens as a file, and fails at its first read.
-        return std::nullopt;
+    std::string bytes;
+    // In large pieces: a byte at a time, reading took as long as checking a prose text.
+    constexpr std::size_t kPiece = 1 << 16;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        // A folder opens as a file, and fails at its first read: the stream is then bad.
+        in.read(bytes.data() + had, std::streamsize(kPiece));
+        bytes.resize(had + std::size_t(in.gcount()));
+        if (!in)
+            break;
     }
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 // A text is checked a block at a time, so that its words take memory for one block: blocks
