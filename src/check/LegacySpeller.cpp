@@ -129,8 +129,8 @@ std::vector<NearWord> LegacySpeller::nearWords(std::string_view word, int maxCos
         return {};
     const lexicon::FormIndex& forms = words_->suggester.forms();
     std::vector<NearWord> out;
-    for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(
-             forms.dawg(), forms.guide(), key, 20, maxCost, nullptr, lexicon::SlipModel::fitted()))
+    for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(forms.storedDawg(), key, 20, maxCost,
+                                                           nullptr, lexicon::SlipModel::fitted()))
         if (m.cost > 0)
             out.push_back({cp1251::toUtf8(m.key), m.cost});
     return out;

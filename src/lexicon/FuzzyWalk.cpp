@@ -42,8 +42,31 @@ using Levels = std::vector<std::pair<int, Letters>>;
 
 Levels levelsOf(const std::array<int, 256>& cost) {
     // A dozen prices or so: each letter goes to its own, then each level takes in those below.
+    // A walk works these out for each letter typed, so a check of a text, one short walk for
+    // each of thousands of words, spent most of its walks here: prices under 256, as the slip
+    // model's rows hold them, each go to the level of their price as it is first met, and the
+    // dozen levels are put in order after.
+    constexpr int kPrices = 256;
+    if (std::all_of(cost.begin() + 1, cost.end(), [](int p) { return p >= 0 && p < kPrices; })) {
+        std::array<unsigned char, kPrices> slot{}; // a price's level, from 1; 0 for none yet
+        Levels levels;
+        for (int c = 1; c < 256; ++c) { // no key holds a zero byte
+            const int price = cost[std::size_t(c)];
+            unsigned char& at = slot[std::size_t(price)];
+            if (at == 0) {
+                levels.emplace_back(price, Letters());
+                at = static_cast<unsigned char>(levels.size());
+            }
+            levels[at - 1u].second.add(static_cast<unsigned char>(c));
+        }
+        std::sort(levels.begin(), levels.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            levels[k].second |= levels[k - 1].second;
+        return levels;
+    }
     Levels levels;
-    for (int c = 1; c < 256; ++c) { // no key holds a zero byte
+    for (int c = 1; c < 256; ++c) {
         const int price = cost[std::size_t(c)];
         auto at = std::lower_bound(levels.begin(), levels.end(), price,
                                    [](const auto& level, int p) { return level.first < p; });
