@@ -14,6 +14,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 namespace check {
@@ -85,9 +86,14 @@ std::string record(Form form, const std::string& file, const Finding& f) {
 
 } // namespace
 
+unsigned checkThreads() {
+    // More than four gain little: the text is read and its findings written on one.
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts) {
+        const CommandTexts& texts, unsigned threads) {
     Form form = Form::Plain;
     std::vector<std::string> files;
     bool operandsOnly = false;
@@ -151,7 +157,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             const std::size_t end = blockEnd(all, start);
             const std::string_view block = all.substr(start, end - start);
             const text::Scan scan = text::scanWords(block);
-            for (Finding& f : checker.check(block, scan.words, form != Form::List)) {
+            for (Finding& f : checker.check(block, scan.words, form != Form::List, threads)) {
                 f.line += lines;
                 out << record(form, name, f);
                 if (status == 0)

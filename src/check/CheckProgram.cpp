@@ -34,7 +34,8 @@ std::optional<int> runOnStandardStreams(const std::vector<std::string>& args) {
     texts.invalidUtf8 = messages::translate("tarvel-query", "%1:%2: the text is not valid UTF-8");
     texts.noDictionary = messages::translate("tarvel-query", "cannot open the dictionary: %1");
     return run(
-        args, std::cin, std::cout, std::cerr, [] { return openDefaultSpeller(); }, texts);
+        args, std::cin, std::cout, std::cerr, [] { return openDefaultSpeller(); }, texts,
+        checkThreads());
 }
 
 } // namespace check

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace check {
 namespace {
@@ -299,8 +302,66 @@ std::string Checker::joined(const std::string& first, const std::string& second,
     return {};
 }
 
+void Checker::prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads) {
+    // The keys check() asks answer() of, each once: a word as typed with its suggestions, and
+    // the word as asked alone, which the rules on two words look at.
+    struct Key {
+        std::string typed, asked;
+        bool suggest;
+    };
+    std::vector<Key> keys;
+    std::unordered_map<std::string, std::size_t> seen; // where in `keys`
+    const auto add = [&](const std::string& typed, const std::string& asked, bool withSuggestions) {
+        std::string key = typed == asked ? typed : typed + '\n' + asked;
+        if (const auto known = answers_.find(key);
+            known != answers_.end() && (known->second.suggested || !withSuggestions))
+            return;
+        const auto [it, added] = seen.try_emplace(std::move(key), keys.size());
+        if (added)
+            keys.push_back({typed, asked, withSuggestions});
+        else
+            keys[it->second].suggest = keys[it->second].suggest || withSuggestions;
+    };
+    for (const text::ScannedWord& w : words) {
+        const std::string askedWord = asked(w.word, w.sentenceStart);
+        add(w.word, askedWord, suggest);
+        if (askedWord != w.word)
+            add(askedWord, askedWord, false);
+    }
+    // Fewer words are answered sooner than threads are started.
+    constexpr std::size_t kFewest = 512;
+    if (keys.size() < kFewest)
+        return;
+    threads = unsigned(std::min<std::size_t>(threads, keys.size() / (kFewest / 2)));
+    // Each thread takes every n-th key, so that the rarer, dearer words at the end of a text
+    // are shared out too.
+    std::vector<Checker> workers(threads, Checker(speller_, rules_));
+    std::vector<std::thread> running;
+    std::exception_ptr failed;
+    std::mutex failing;
+    for (unsigned t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            try {
+                for (std::size_t k = t; k < keys.size(); k += threads)
+                    workers[t].answer(keys[k].typed, keys[k].asked, keys[k].suggest);
+            } catch (...) {
+                const std::lock_guard lock(failing);
+                failed = std::current_exception();
+            }
+        });
+    for (std::thread& r : running)
+        r.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    for (Checker& w : workers)
+        answers_.merge(w.answers_);
+}
+
 std::vector<Finding> Checker::check(std::string_view textBytes,
-                                    const std::vector<text::ScannedWord>& words, bool suggest) {
+                                    const std::vector<text::ScannedWord>& words, bool suggest,
+                                    unsigned threads) {
+    if (threads > 1)
+        prepare(words, suggest, threads);
     std::vector<Finding> out;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const text::ScannedWord& w = words[i];

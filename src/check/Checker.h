@@ -47,9 +47,11 @@ public:
     explicit Checker(const Speller& speller, CheckRules rules = {});
 
     // The words of `words` (scanned from `text`) to report, in the order of the text; without
-    // their suggestions unless `suggest`.
+    // their suggestions unless `suggest`. With `threads` above one, the answers of the words
+    // not yet asked of, when there are many, are worked out on that many threads, each its
+    // own share, all ended before it returns: the same findings, sooner.
     std::vector<Finding> check(std::string_view text, const std::vector<text::ScannedWord>& words,
-                               bool suggest);
+                               bool suggest, unsigned threads = 1);
 
     // Whether one word, as a text spells it, is right, and if not what it may have meant: the
     // answers of an editor's checker, by the same rules as check(), the rules on two words
@@ -59,6 +61,9 @@ public:
     std::vector<std::string> suggestions(std::string_view word, bool sentenceStart = true);
 
 private:
+    // Works out on `threads` threads the answers that check() will ask for of `words`.
+    void prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads);
+
     struct Answer {
         bool reported = false;
         bool suggested = false;

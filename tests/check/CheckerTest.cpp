@@ -157,6 +157,29 @@ TEST(Checker, WithoutSuggestionsTheSameWords) {
         EXPECT_TRUE(x.suggestions.empty());
 }
 
+// The answers of a long text worked out on several threads are those worked out on one: a
+// text of thousands of words, known and unknown, sentence starts and names among them.
+TEST(Checker, OnThreadsTheSameFindings) {
+    const FakeSpeller speller = dictionary();
+    std::string text;
+    const std::vector<std::string> letters = {"а", "б", "в", "к", "о", "с", "т", "л"};
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const std::string made =
+            letters[i % 8] + letters[i / 8 % 8] + letters[i / 64 % 8] + letters[i / 512 % 8];
+        text += (i % 7 == 0 ? ". Кто бы " : i % 5 == 0 ? " банер что то " : " ") + made;
+        if (i % 11 == 0)
+            text += " Ктобы стл москва Стл";
+    }
+    const std::vector<text::ScannedWord> words = text::scanWords(text).words;
+    for (const bool suggest : {false, true}) {
+        check::Checker one(speller);
+        check::Checker four(speller);
+        const std::vector<check::Finding> expected = one.check(text, words, suggest);
+        ASSERT_GT(expected.size(), 1000u);
+        EXPECT_EQ(four.check(text, words, suggest, 4), expected) << suggest;
+    }
+}
+
 struct Outcome {
     int status;
     std::string out;
