@@ -63,13 +63,15 @@ def replaced(sentence, fixes):
 
 
 def ours_json(tool, lines):
+    """`check --json` of each line as a text of its own, as the ispell pipe checks them: one
+    paragraph each, so that each begins a sentence (a line inside a paragraph seldom does)."""
     import json
-    out, _, _ = run([tool, "check", "--json"], "\n".join(lines) + "\n")
+    out, _, _ = run([tool, "check", "--json"], "\n\n".join(lines) + "\n")
     by_line = {}
     for record in out.splitlines():
         r = json.loads(record)
         by_line.setdefault(r["line"], []).append((r["column"] - 1, r["word"], r["suggestions"]))
-    return [by_line.get(i + 1, []) for i in range(len(lines))]
+    return [by_line.get(2 * i + 1, []) for i in range(len(lines))]
 
 
 def corrected(lines, found):

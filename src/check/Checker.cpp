@@ -237,9 +237,19 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
             }
     if (!byEar.empty())
         addOnce(out, std::move(byEar));
-    // A name in small letters: the name first.
-    if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name))
-        out.push_back(name);
+    // A name in small letters: the name first, unless a common word is a cheap slip away.
+    if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name)) {
+        if (!near.empty() && rules_.nameNearCost > 0 && near.front() != name &&
+            speller_.frequency(near.front()) >= rules_.nameNearIpm) {
+            const std::string nearLower = text::lower(near.front());
+            for (const NearWord& n : speller_.nearWords(asked, rules_.nameNearCost))
+                if (sameButYo(n.word, nearLower)) {
+                    addOnce(out, near.front());
+                    break;
+                }
+        }
+        addOnce(out, name);
+    }
     // A word run together from two: with a hyphen (чтото: что-то, помоему: по-моему) it is
     // one slip, cheaper than most; at a space (ктобы: кто бы) it is the likelier reading when
     // both words are common, as the words such slips join are.
@@ -269,7 +279,19 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
     const bool nearIsPart =
         !split.empty() && !near.empty() &&
         (split.starts_with(near.front() + " ") || split.ends_with(" " + near.front()));
-    if (!split.empty() && (splitIpm >= rules_.splitIpm || nearIsPart))
+    if (!split.empty() && !rules_.splitNames && !knownWord &&
+        text::letterCase(asked) == text::LetterCase::Capitalised)
+        split.clear();
+    bool nearFirst = false;
+    if (!split.empty() && !near.empty() && rules_.nearCost > 0) {
+        const std::string nearLower = text::lower(near.front());
+        for (const NearWord& n : speller_.nearWords(asked, rules_.nearCost))
+            if (sameButYo(n.word, nearLower)) {
+                nearFirst = speller_.frequency(nearLower) >= rules_.nearShare * splitIpm;
+                break;
+            }
+    }
+    if (!split.empty() && !nearFirst && (splitIpm >= rules_.splitIpm || nearIsPart))
         addOnce(out, split);
     // A split of rarer words goes after the likeliest near word.
     for (std::size_t i = 0; i < near.size(); ++i) {

@@ -36,6 +36,20 @@ struct CheckRules {
     // A word run together from two words each at least this common (instances per million
     // words) is offered as the two words first (ктобы: кто бы, not чтобы).
     double splitIpm = 100;
+    // But a near word one cheap slip away (at most `nearCost`: a vowel heard wrong, a letter
+    // doubled: оочень is очень, not о очень) that is at least `nearShare` times as common as
+    // the rarer of the two words goes before the split. Chosen on the training misspellings
+    // and sentences (bench/check_rules.py): first suggestion right 0.862 to 0.875, sentence
+    // F1 0.687 to 0.697.
+    int nearCost = 58;
+    double nearShare = 0.3;
+    // Whether a name the dictionary lacks (a capital inside a sentence) is offered splits: its
+    // halves are seldom what was meant (Санчес is no Сан чес).
+    bool splitNames = false;
+    // A name typed in small letters (москва: Москва) goes after a near word at most
+    // `nameNearCost` from it and at least `nameNearIpm` common (ат: от, not Ат).
+    int nameNearCost = 36;
+    double nameNearIpm = 10;
 };
 
 // Checks the words of a text against a dictionary: which to report and what to offer. A

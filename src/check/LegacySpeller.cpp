@@ -34,6 +34,12 @@ bool smallFirst(std::string_view utf8) {
            lowered.compare(0, 2, utf8.substr(0, std::min<std::size_t>(2, utf8.size()))) == 0;
 }
 
+// The dearest slips (tenths of a nat) the first suggestion may be from the word: fifteen nats,
+// two or more dear slips. On the training sentences, corrected to their first suggestions,
+// F1 0.682 to 0.689 (fewer words mended wrong), the training misspellings' first suggestion
+// right 0.876 to 0.875; a limit of 120 gives F1 0.695 for 0.870.
+constexpr int kFarthestFirst = 150;
+
 } // namespace
 
 struct LegacySpeller::Words {
@@ -87,6 +93,10 @@ std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size
         // A line that names the word itself as a form of its headword offers nothing new.
         if (s.kind == lexicon::Suggestion::Kind::Form)
             continue;
+        // A word whose likeliest reading is that far from it is seldom any of them: a word
+        // the dictionary lacks (триатлон, фотосессию) is better left without a guess.
+        if (out.empty() && s.cost > kFarthestFirst)
+            break;
         std::string spelling = s.word;
         if (spelling == word || std::find(out.begin(), out.end(), spelling) != out.end())
             continue;

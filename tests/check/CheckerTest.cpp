@@ -51,6 +51,19 @@ FakeSpeller dictionary() {
     s.offers["стл"] = {"стол"};
     s.offers["Стл"] = {"Сталь"};
     s.offers["Стлл"] = {"Стол", "Сталь"};
+    s.words["очень"].ipm = 1255;
+    s.words["о"].ipm = 1000;
+    s.words["от"].ipm = 3890;
+    s.words["Ат"] = {};
+    s.offers["оочень"] = {"очень"};
+    s.offers["ат"] = {"от"};
+    s.offers["этож"] = {"этаж"};
+    s.words["это"].ipm = 7000;
+    s.words["ж"].ipm = 300;
+    s.words["этаж"].ipm = 49;
+    s.near["оочень"] = {{"очень", 54}};
+    s.near["ат"] = {{"от", 31}};
+    s.near["этож"] = {{"этаж", 31}};
     s.near["банер"] = {{"баннер", 19}, {"банеры", 33}};
     s.near["стол"] = {{"стул", 19}};
     return s;
@@ -82,6 +95,25 @@ TEST(Checker, RunTogetherWordsAreOfferedApartFirstWhenBothAreCommon) {
     EXPECT_EQ(f[3].suggestions, (S{"потому что"}));
     // The likeliest near word is one of the two with the other lost: the split first.
     EXPECT_EQ(findings("вобщем")[0].suggestions, (S{"в общем", "общем", "всеобщем"}));
+}
+
+// Two common words run together go after a near word one cheap slip away that is nearly as
+// common as the rarer of the two; not after a rarer one.
+TEST(Checker, ACheapSlipIntoACommonWordBeforeTheSplit) {
+    EXPECT_EQ(findings("оочень")[0].suggestions, (S{"очень", "о очень"}));
+    EXPECT_EQ(findings("этож")[0].suggestions, (S{"это ж", "этаж"}));
+}
+
+// A name the dictionary lacks is offered no split of itself (Санчес is no Сан чес); a name in
+// small letters goes after a common word one cheap slip away (ат: от, Ат).
+TEST(Checker, NamesAndSplits) {
+    const auto f = findings("я и Полгода и ат");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].word, "Полгода");
+    EXPECT_TRUE(f[0].suggestions.empty());
+    EXPECT_EQ(f[1].suggestions, (S{"от", "Ат"}));
+    EXPECT_EQ(findings("полгода")[0].suggestions, (S{"пол года"}));
+    EXPECT_EQ(findings("москва")[0].suggestions, (S{"Москва"}));
 }
 
 TEST(Checker, CaseOfTheTextIsKept) {
