@@ -49,7 +49,7 @@ std::optional<std::string> readAll(std::istream& in) {
 // end at an empty line once past this size, or at the end of a line once past four times it.
 // A block begins a sentence, which a line inside a paragraph seldom does; it changes only the
 // case a capitalised word is offered in.
-constexpr std::size_t kBlockBytes = 1 << 18;
+constexpr std::size_t kBlockBytes = 1 << 16;
 
 std::size_t blockEnd(std::string_view text, std::size_t start) {
     if (text.size() - start <= kBlockBytes)
