@@ -311,6 +311,12 @@ std::string Checker::joined(const std::string& first, const std::string& second,
     // "что" refers to (что то, что он сказал).
     if (!clauseEnds && isHyphenParticle(second) && speller_.knows(first + "-" + second))
         return first + "-" + second;
+    // The compound prepositions (из-за, из-под) are never two words: the prose sample and
+    // the corrected training sentences write them so every time. (The adverbs of по-, по
+    // настоящему, are not joined: по другому пути is meant so, and on the training sentences
+    // joining them loses more than it mends.)
+    if (first == "из" && (second == "за" || second == "под"))
+        return first + "-" + second;
     // Else only where one of the two is no word (как нибудь; пол года may be meant so): two
     // words the dictionary holds are too often meant apart.
     if (!reported(first) && !reported(second))

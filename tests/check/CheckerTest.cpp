@@ -165,6 +165,10 @@ TEST(Checker, TwoWordsThatAreOne) {
     EXPECT_EQ(findings("я кто то"), (std::vector<check::Finding>{{1, 3, "кто то", {"кто-то"}}}));
     EXPECT_TRUE(findings("что то, что я").empty());
     EXPECT_TRUE(findings("кто то — я").empty());
+    // The compound prepositions, whose halves are words.
+    EXPECT_EQ(
+        findings("и из под стол, из за"),
+        (std::vector<check::Finding>{{1, 3, "из под", {"из-под"}}, {1, 16, "из за", {"из-за"}}}));
 }
 
 TEST(Checker, OneWordAsAnEditorAsks) {
