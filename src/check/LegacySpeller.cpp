@@ -34,11 +34,13 @@ bool smallFirst(std::string_view utf8) {
            lowered.compare(0, 2, utf8.substr(0, std::min<std::size_t>(2, utf8.size()))) == 0;
 }
 
-// The dearest slips (tenths of a nat) the first suggestion may be from the word: fifteen nats,
-// two or more dear slips. On the training sentences, corrected to their first suggestions,
-// F1 0.682 to 0.689 (fewer words mended wrong), the training misspellings' first suggestion
-// right 0.876 to 0.875; a limit of 120 gives F1 0.695 for 0.870.
-constexpr int kFarthestFirst = 150;
+// The dearest slips (tenths of a nat) the first suggestion may be from the word: thirteen
+// nats, two dear slips or more. Chosen on the training sentences corrected to their first
+// suggestions and the training misspellings (bench/check_figures.py's pipeline): no limit F1
+// 0.707 and first right 0.876; 150: 0.714, 0.875; 130: 0.718, 0.872; 120: 0.721, 0.870;
+// 110: 0.722, 0.863: to 130 a point of F1 costs at most a point of the first suggestion, below
+// 120 several.
+constexpr int kFarthestFirst = 130;
 
 } // namespace
 
@@ -94,7 +96,7 @@ std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size
         if (s.kind == lexicon::Suggestion::Kind::Form)
             continue;
         // A word whose likeliest reading is that far from it is seldom any of them: a word
-        // the dictionary lacks (триатлон, фотосессию) is better left without a guess.
+        // the dictionary lacks is better left without a guess.
         if (out.empty() && s.cost > kFarthestFirst)
             break;
         std::string spelling = s.word;
