@@ -213,6 +213,8 @@ TEST(Checker, OnThreadsTheSameFindings) {
         const std::vector<check::Finding> expected = one.check(text, words, suggest);
         ASSERT_GT(expected.size(), 1000u);
         EXPECT_EQ(four.check(text, words, suggest, 4), expected) << suggest;
+        // Again, the answers now kept.
+        EXPECT_EQ(four.check(text, words, suggest, 4), expected) << suggest;
     }
 }
 
@@ -222,12 +224,14 @@ struct Outcome {
     std::string err;
 };
 
-Outcome command(const std::vector<std::string>& args, const std::string& input = {}) {
+Outcome command(const std::vector<std::string>& args, const std::string& input = {},
+                unsigned threads = 1) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status =
-        check::run(args, in, out, err, [] { return std::make_unique<FakeSpeller>(dictionary()); });
+    const int status = check::run(
+        args, in, out, err, [] { return std::make_unique<FakeSpeller>(dictionary()); }, {},
+        threads);
     return {status, out.str(), err.str()};
 }
 
@@ -266,6 +270,26 @@ TEST(CheckCommand, ALongTextIsCheckedInBlocksWithItsLinesCountedThrough) {
         const Outcome r = command({}, text);
         EXPECT_EQ(r.out, "<stdin>:" + std::to_string(lines + 1) + ":1: стл: стол\n<stdin>:" +
                              std::to_string(lines + 2) + ":3: стл: стол\n");
+    }
+}
+
+// A text of many blocks, its words' answers worked out on threads: the same output.
+TEST(CheckCommand, OnThreadsTheSameOutput) {
+    const std::vector<std::string> letters = {"а", "б", "в", "к", "о", "с", "т", "л"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 400000; ++i) {
+        text += letters[i % 8] + letters[i / 8 % 8] + letters[i / 64 % 8] + letters[i / 512 % 8] +
+                letters[i / 4096 % 8] + (i % 13 == 0 ? ". Стл " : " ");
+        if (i % 97 == 0)
+            text += i % 2 ? "\n\n" : "\n";
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--list"}, {"--json", "-", "-"}}) {
+        const Outcome one = command(args, text);
+        const Outcome four = command(args, text, 4);
+        EXPECT_EQ(four.status, one.status);
+        EXPECT_EQ(four.out, one.out);
+        EXPECT_GT(one.out.size(), 100000u);
     }
 }
 
