@@ -136,6 +136,27 @@ std::vector<std::string> byEarEndings(std::string_view word) {
     return {};
 }
 
+// Spellings of the informal written language (ваще, ничо, патамушта) with the word they
+// stand for, which the near words seldom find first: the commonest of those that the corrected
+// training sentences mend, and their kin. Only words the dictionary lacks are asked of.
+constexpr std::pair<std::string_view, std::string_view> kNetSpellings[] = {
+    {"ваще", "вообще"},          {"вапще", "вообще"},         {"вобщем", "в общем"},
+    {"вообщем", "в общем"},      {"вопщем", "в общем"},       {"ессно", "естественно"},
+    {"естессно", "естественно"}, {"канешна", "конечно"},      {"канешно", "конечно"},
+    {"конешно", "конечно"},      {"мущщина", "мужчина"},      {"ничо", "ничего"},
+    {"ниче", "ничего"},          {"патамушта", "потому что"}, {"патаму", "потому"},
+    {"потомушто", "потому что"}, {"потамушта", "потому что"}, {"полюбому", "по-любому"},
+    {"седня", "сегодня"},        {"сёдня", "сегодня"},        {"тоесть", "то есть"},
+    {"щас", "сейчас"},           {"щаз", "сейчас"},           {"че", "что"},
+};
+
+std::string_view netSpelling(std::string_view word) {
+    for (const auto& [typed, meant] : kNetSpellings)
+        if (typed == word)
+            return meant;
+    return {};
+}
+
 } // namespace
 
 Checker::Checker(const Speller& speller, CheckRules rules) : speller_(speller), rules_(rules) {}
@@ -222,6 +243,9 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
         return near;
     }
     std::vector<std::string> out;
+    // A spelling of the informal written language, which no slip of the keys explains.
+    if (const std::string_view meant = netSpelling(asked); !meant.empty())
+        out.emplace_back(meant);
     // A letter held down for emphasis (оооочень): the word without it first.
     for (std::string& w : withoutStretches(asked))
         if (speller_.knows(w))

@@ -116,6 +116,15 @@ TEST(Checker, NamesAndSplits) {
     EXPECT_EQ(findings("москва")[0].suggestions, (S{"Москва"}));
 }
 
+// A spelling of the informal written language gets the word it stands for first, in its case.
+TEST(Checker, InformalSpellings) {
+    const auto f = findings("Ваще я и вобщем, патамушта");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].suggestions.front(), "Вообще");
+    EXPECT_EQ(f[1].suggestions, (S{"в общем", "общем", "всеобщем"}));
+    EXPECT_EQ(f[2].suggestions.front(), "потому что");
+}
+
 TEST(Checker, CaseOfTheTextIsKept) {
     // At a sentence start and in capitals the word is asked in small letters and the answer
     // given back in its case; a name in small letters is offered with its capital.
