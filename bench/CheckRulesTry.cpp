@@ -2,7 +2,8 @@
 // The check of standard input with other limits for its rules, for choosing them on the
 // training sentences (bench/check_rules.py): prints each sentence with each reported word
 // replaced by its first suggestion.
-//   check_rules_try [SPLIT_IPM [SLIP_COST [COMMON_IPM]]]
+//   check_rules_try [SPLIT_IPM [SLIP_COST [COMMON_IPM [NEAR_COST [NEAR_SHARE [SPLIT_NAMES
+//                   [NAME_NEAR_COST [NAME_NEAR_IPM]]]]]]]]
 #include "check/Checker.h"
 #include "check/Speller.h"
 
@@ -18,6 +19,17 @@ int main(int argc, char** argv) {
         rules.slipCost = std::atoi(argv[2]);
     if (argc > 3)
         rules.commonIpm = std::atof(argv[3]);
+    if (argc > 4)
+        rules.nearCost = std::atoi(argv[4]);
+    if (argc > 5)
+        rules.nearShare = std::atof(argv[5]);
+    if (argc > 6)
+        rules.splitNames = std::atoi(argv[6]) != 0;
+    if (argc > 7)
+        rules.nameNearCost = std::atoi(argv[7]);
+    if (argc > 8)
+        rules.nameNearIpm = std::atof(argv[8]);
+
     const auto speller = check::openDefaultSpeller();
     check::Checker checker(*speller, rules);
     std::string line;

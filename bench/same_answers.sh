@@ -3,7 +3,8 @@
 # Checks that two builds of tarvel-query answer alike, byte for byte: standard output, standard
 # error and exit status of lookup (text, --json, --plain, --prefix, words from standard input),
 # suggest (text and --json) and route, on the 10,000 commonest word forms of the corpus figures
-# and on the misspelt words of the sets in ../shared/testdata (when they are there).
+# and on the misspelt words of the sets in ../shared/testdata (when they are there); and of check
+# (text, --json, --list) on those words, the sentences of the sets and the prose sample.
 #
 #   bench/same_answers.sh OLD/tarvel-query [NEW/tarvel-query]
 #
@@ -75,4 +76,26 @@ else
   diff "$work/old.stdin" "$work/new.stdin" | head -n 20 || true
   differ=1
 fi
+
+# check over the words one a line, the sentences of the sets and the prose sample, each a file.
+texts=("$work/all")
+for f in "$root"/../shared/testdata/misspellings/spellrueval-sentences-{train,test}.tsv \
+    "$root"/../shared/third_party/ruslit-sample/*.txt; do
+  [ -f "$f" ] && texts+=("$f")
+done
+for form in "" --json --list; do
+  for build in old new; do
+    program=${!build}
+    status=0
+    "$program" check $form "${texts[@]}" >"$work/$build.check" 2>&1 || status=$?
+    echo "status $status" >>"$work/$build.check"
+  done
+  if cmp -s "$work/old.check" "$work/new.check"; then
+    echo "same: check $form ($(wc -l <"$work/new.check") lines)"
+  else
+    echo "DIFFERENT: check $form"
+    diff "$work/old.check" "$work/new.check" | head -n 20 || true
+    differ=1
+  fi
+done
 exit $differ

@@ -3,6 +3,7 @@
 
 #include "Json.h"
 #include "check/Checker.h"
+#include "text/Messages.h"
 #include "text/WordScanner.h"
 
 #include <algorithm>
@@ -11,39 +12,44 @@
 #include <exception>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 namespace check {
 namespace {
 
-std::string filled(std::string text, const std::string& first, const std::string& second = {}) {
-    for (const auto& [mark, value] : {std::pair<std::string, const std::string&>{"%1", first},
-                                      std::pair<std::string, const std::string&>{"%2", second}})
-        if (const std::size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), value);
-    return text;
+// A text of `texts` with its place markers filled in all at once, so that a file named with
+// "%2" in it stays as it is named.
+std::string filled(const std::string& text, const std::string& first,
+                   const std::string& second = {}) {
+    return messages::arg(text, {first, second});
 }
 
 std::optional<std::string> readAll(std::istream& in) {
-    try {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad())
-            return std::nullopt;
-        return bytes;
-    } catch (const std::ios_base::failure&) {
-        // A folder opens as a file, and fails at its first read.
-        return std::nullopt;
+    std::string bytes;
+    // In large pieces: a byte at a time, reading took as long as checking a prose text.
+    constexpr std::size_t kPiece = 1 << 16;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        // A folder opens as a file, and fails at its first read: the stream is then bad.
+        in.read(bytes.data() + had, std::streamsize(kPiece));
+        bytes.resize(had + std::size_t(in.gcount()));
+        if (!in)
+            break;
     }
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 // A text is checked a block at a time, so that its words take memory for one block: blocks
 // end at an empty line once past this size, or at the end of a line once past four times it.
 // A block begins a sentence, which a line inside a paragraph seldom does; it changes only the
 // case a capitalised word is offered in.
-constexpr std::size_t kBlockBytes = 1 << 18;
+constexpr std::size_t kBlockBytes = 1 << 16;
 
 std::size_t blockEnd(std::string_view text, std::size_t start) {
     if (text.size() - start <= kBlockBytes)
@@ -80,9 +86,14 @@ std::string record(Form form, const std::string& file, const Finding& f) {
 
 } // namespace
 
+unsigned checkThreads() {
+    // More than four gain little: the text is read and its findings written on one.
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts) {
+        const CommandTexts& texts, unsigned threads) {
     Form form = Form::Plain;
     std::vector<std::string> files;
     bool operandsOnly = false;
@@ -146,7 +157,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             const std::size_t end = blockEnd(all, start);
             const std::string_view block = all.substr(start, end - start);
             const text::Scan scan = text::scanWords(block);
-            for (Finding& f : checker.check(block, scan.words, form != Form::List)) {
+            for (Finding& f : checker.check(block, scan.words, form != Form::List, threads)) {
                 f.line += lines;
                 out << record(form, name, f);
                 if (status == 0)

@@ -25,10 +25,13 @@ struct CommandTexts {
 // alone. A file that cannot be read, or is not UTF-8, is told on `err` and nothing of it is
 // reported; the other files are checked all the same. Exit status: 0 no word reported, 1 some,
 // 2 bad arguments or a failure. `open` gives the dictionary, or throws std::exception saying
-// why it cannot.
+// why it cannot. The words of a long text are looked up on as many as `threads` threads.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts = {});
+        const CommandTexts& texts = {}, unsigned threads = 1);
+
+// The threads a command's check of a long text takes: a few, as the machine has them.
+unsigned checkThreads();
 
 // The usage line.
 inline constexpr const char* kUsage = "tarvel-query check [--json] [--list] [FILE...]";

@@ -21,7 +21,7 @@ int checkCommand(const QStringList& args, std::istream& in, std::ostream& out, s
     texts.noDictionary =
         QCoreApplication::translate("tarvel-query", "cannot open the dictionary: %1").toStdString();
     return run(
-        arguments, in, out, err, [] { return openDefaultSpeller(); }, texts);
+        arguments, in, out, err, [] { return openDefaultSpeller(); }, texts, checkThreads());
 }
 
 } // namespace check

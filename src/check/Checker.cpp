@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace check {
 namespace {
@@ -133,6 +136,27 @@ std::vector<std::string> byEarEndings(std::string_view word) {
     return {};
 }
 
+// Spellings of the informal written language (ваще, ничо, патамушта) with the word they
+// stand for, which the near words seldom find first: the commonest of those that the corrected
+// training sentences mend, and their kin. Only words the dictionary lacks are asked of.
+constexpr std::pair<std::string_view, std::string_view> kNetSpellings[] = {
+    {"ваще", "вообще"},          {"вапще", "вообще"},         {"вобщем", "в общем"},
+    {"вообщем", "в общем"},      {"вопщем", "в общем"},       {"ессно", "естественно"},
+    {"естессно", "естественно"}, {"канешна", "конечно"},      {"канешно", "конечно"},
+    {"конешно", "конечно"},      {"мущщина", "мужчина"},      {"ничо", "ничего"},
+    {"ниче", "ничего"},          {"патамушта", "потому что"}, {"патаму", "потому"},
+    {"потомушто", "потому что"}, {"потамушта", "потому что"}, {"полюбому", "по-любому"},
+    {"седня", "сегодня"},        {"сёдня", "сегодня"},        {"тоесть", "то есть"},
+    {"щас", "сейчас"},           {"щаз", "сейчас"},           {"че", "что"},
+};
+
+std::string_view netSpelling(std::string_view word) {
+    for (const auto& [typed, meant] : kNetSpellings)
+        if (typed == word)
+            return meant;
+    return {};
+}
+
 } // namespace
 
 Checker::Checker(const Speller& speller, CheckRules rules) : speller_(speller), rules_(rules) {}
@@ -219,6 +243,9 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
         return near;
     }
     std::vector<std::string> out;
+    // A spelling of the informal written language, which no slip of the keys explains.
+    if (const std::string_view meant = netSpelling(asked); !meant.empty())
+        out.emplace_back(meant);
     // A letter held down for emphasis (оооочень): the word without it first.
     for (std::string& w : withoutStretches(asked))
         if (speller_.knows(w))
@@ -234,9 +261,19 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
             }
     if (!byEar.empty())
         addOnce(out, std::move(byEar));
-    // A name in small letters: the name first.
-    if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name))
-        out.push_back(name);
+    // A name in small letters: the name first, unless a common word is a cheap slip away.
+    if (const std::string name = upperFirst(asked); name != asked && speller_.knows(name)) {
+        if (!near.empty() && rules_.nameNearCost > 0 && near.front() != name &&
+            speller_.frequency(near.front()) >= rules_.nameNearIpm) {
+            const std::string nearLower = text::lower(near.front());
+            for (const NearWord& n : speller_.nearWords(asked, rules_.nameNearCost))
+                if (sameButYo(n.word, nearLower)) {
+                    addOnce(out, near.front());
+                    break;
+                }
+        }
+        addOnce(out, name);
+    }
     // A word run together from two: with a hyphen (чтото: что-то, помоему: по-моему) it is
     // one slip, cheaper than most; at a space (ктобы: кто бы) it is the likelier reading when
     // both words are common, as the words such slips join are.
@@ -266,7 +303,19 @@ std::vector<std::string> Checker::offered(const std::string& asked) const {
     const bool nearIsPart =
         !split.empty() && !near.empty() &&
         (split.starts_with(near.front() + " ") || split.ends_with(" " + near.front()));
-    if (!split.empty() && (splitIpm >= rules_.splitIpm || nearIsPart))
+    if (!split.empty() && !rules_.splitNames && !knownWord &&
+        text::letterCase(asked) == text::LetterCase::Capitalised)
+        split.clear();
+    bool nearFirst = false;
+    if (!split.empty() && !near.empty() && rules_.nearCost > 0) {
+        const std::string nearLower = text::lower(near.front());
+        for (const NearWord& n : speller_.nearWords(asked, rules_.nearCost))
+            if (sameButYo(n.word, nearLower)) {
+                nearFirst = speller_.frequency(nearLower) >= rules_.nearShare * splitIpm;
+                break;
+            }
+    }
+    if (!split.empty() && !nearFirst && (splitIpm >= rules_.splitIpm || nearIsPart))
         addOnce(out, split);
     // A split of rarer words goes after the likeliest near word.
     for (std::size_t i = 0; i < near.size(); ++i) {
@@ -286,6 +335,12 @@ std::string Checker::joined(const std::string& first, const std::string& second,
     // "что" refers to (что то, что он сказал).
     if (!clauseEnds && isHyphenParticle(second) && speller_.knows(first + "-" + second))
         return first + "-" + second;
+    // The compound prepositions (из-за, из-под) are never two words: the prose sample and
+    // the corrected training sentences write them so every time. (The adverbs of по-, по
+    // настоящему, are not joined: по другому пути is meant so, and on the training sentences
+    // joining them loses more than it mends.)
+    if (first == "из" && (second == "за" || second == "под"))
+        return first + "-" + second;
     // Else only where one of the two is no word (как нибудь; пол года may be meant so): two
     // words the dictionary holds are too often meant apart.
     if (!reported(first) && !reported(second))
@@ -299,8 +354,66 @@ std::string Checker::joined(const std::string& first, const std::string& second,
     return {};
 }
 
+void Checker::prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads) {
+    // The keys check() asks answer() of, each once: a word as typed with its suggestions, and
+    // the word as asked alone, which the rules on two words look at.
+    struct Key {
+        std::string typed, asked;
+        bool suggest;
+    };
+    std::vector<Key> keys;
+    std::unordered_map<std::string, std::size_t> seen; // where in `keys`
+    const auto add = [&](const std::string& typed, const std::string& asked, bool withSuggestions) {
+        std::string key = typed == asked ? typed : typed + '\n' + asked;
+        if (const auto known = answers_.find(key);
+            known != answers_.end() && (known->second.suggested || !withSuggestions))
+            return;
+        const auto [it, added] = seen.try_emplace(std::move(key), keys.size());
+        if (added)
+            keys.push_back({typed, asked, withSuggestions});
+        else
+            keys[it->second].suggest = keys[it->second].suggest || withSuggestions;
+    };
+    for (const text::ScannedWord& w : words) {
+        const std::string askedWord = asked(w.word, w.sentenceStart);
+        add(w.word, askedWord, suggest);
+        if (askedWord != w.word)
+            add(askedWord, askedWord, false);
+    }
+    // Fewer words are answered sooner than threads are started.
+    constexpr std::size_t kFewest = 512;
+    if (keys.size() < kFewest)
+        return;
+    threads = unsigned(std::min<std::size_t>(threads, keys.size() / (kFewest / 2)));
+    // Each thread takes every n-th key, so that the rarer, dearer words at the end of a text
+    // are shared out too.
+    std::vector<Checker> workers(threads, Checker(speller_, rules_));
+    std::vector<std::thread> running;
+    std::exception_ptr failed;
+    std::mutex failing;
+    for (unsigned t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            try {
+                for (std::size_t k = t; k < keys.size(); k += threads)
+                    workers[t].answer(keys[k].typed, keys[k].asked, keys[k].suggest);
+            } catch (...) {
+                const std::lock_guard lock(failing);
+                failed = std::current_exception();
+            }
+        });
+    for (std::thread& r : running)
+        r.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    for (Checker& w : workers)
+        answers_.merge(w.answers_);
+}
+
 std::vector<Finding> Checker::check(std::string_view textBytes,
-                                    const std::vector<text::ScannedWord>& words, bool suggest) {
+                                    const std::vector<text::ScannedWord>& words, bool suggest,
+                                    unsigned threads) {
+    if (threads > 1)
+        prepare(words, suggest, threads);
     std::vector<Finding> out;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const text::ScannedWord& w = words[i];

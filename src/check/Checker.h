@@ -36,6 +36,20 @@ struct CheckRules {
     // A word run together from two words each at least this common (instances per million
     // words) is offered as the two words first (ктобы: кто бы, not чтобы).
     double splitIpm = 100;
+    // But a near word one cheap slip away (at most `nearCost`: a vowel heard wrong, a letter
+    // doubled: оочень is очень, not о очень) that is at least `nearShare` times as common as
+    // the rarer of the two words goes before the split. Chosen on the training misspellings
+    // and sentences (bench/check_rules.py): first suggestion right 0.862 to 0.875, sentence
+    // F1 0.687 to 0.697.
+    int nearCost = 58;
+    double nearShare = 0.3;
+    // Whether a name the dictionary lacks (a capital inside a sentence) is offered splits: its
+    // halves are seldom what was meant (Санчес is no Сан чес).
+    bool splitNames = false;
+    // A name typed in small letters (москва: Москва) goes after a near word at most
+    // `nameNearCost` from it and at least `nameNearIpm` common (ат: от, not Ат).
+    int nameNearCost = 36;
+    double nameNearIpm = 10;
 };
 
 // Checks the words of a text against a dictionary: which to report and what to offer. A
@@ -47,9 +61,11 @@ public:
     explicit Checker(const Speller& speller, CheckRules rules = {});
 
     // The words of `words` (scanned from `text`) to report, in the order of the text; without
-    // their suggestions unless `suggest`.
+    // their suggestions unless `suggest`. With `threads` above one, the answers of the words
+    // not yet asked of, when there are many, are worked out on that many threads, each its
+    // own share, all ended before it returns: the same findings, sooner.
     std::vector<Finding> check(std::string_view text, const std::vector<text::ScannedWord>& words,
-                               bool suggest);
+                               bool suggest, unsigned threads = 1);
 
     // Whether one word, as a text spells it, is right, and if not what it may have meant: the
     // answers of an editor's checker, by the same rules as check(), the rules on two words
@@ -59,6 +75,9 @@ public:
     std::vector<std::string> suggestions(std::string_view word, bool sentenceStart = true);
 
 private:
+    // Works out on `threads` threads the answers that check() will ask for of `words`.
+    void prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads);
+
     struct Answer {
         bool reported = false;
         bool suggested = false;

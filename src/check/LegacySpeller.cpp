@@ -34,6 +34,14 @@ bool smallFirst(std::string_view utf8) {
            lowered.compare(0, 2, utf8.substr(0, std::min<std::size_t>(2, utf8.size()))) == 0;
 }
 
+// The dearest slips (tenths of a nat) the first suggestion may be from the word: thirteen
+// nats, two dear slips or more. Chosen on the training sentences corrected to their first
+// suggestions and the training misspellings (bench/check_figures.py's pipeline): no limit F1
+// 0.707 and first right 0.876; 150: 0.714, 0.875; 130: 0.718, 0.872; 120: 0.721, 0.870;
+// 110: 0.722, 0.863: to 130 a point of F1 costs at most a point of the first suggestion, below
+// 120 several.
+constexpr int kFarthestFirst = 130;
+
 } // namespace
 
 struct LegacySpeller::Words {
@@ -87,6 +95,10 @@ std::vector<std::string> LegacySpeller::suggest(std::string_view word, std::size
         // A line that names the word itself as a form of its headword offers nothing new.
         if (s.kind == lexicon::Suggestion::Kind::Form)
             continue;
+        // A word whose likeliest reading is that far from it is seldom any of them: a word
+        // the dictionary lacks is better left without a guess.
+        if (out.empty() && s.cost > kFarthestFirst)
+            break;
         std::string spelling = s.word;
         if (spelling == word || std::find(out.begin(), out.end(), spelling) != out.end())
             continue;
@@ -129,8 +141,8 @@ std::vector<NearWord> LegacySpeller::nearWords(std::string_view word, int maxCos
         return {};
     const lexicon::FormIndex& forms = words_->suggester.forms();
     std::vector<NearWord> out;
-    for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(
-             forms.dawg(), forms.guide(), key, 20, maxCost, nullptr, lexicon::SlipModel::fitted()))
+    for (const lexicon::FuzzyMatch& m : lexicon::fuzzyWalk(forms.storedDawg(), key, 20, maxCost,
+                                                           nullptr, lexicon::SlipModel::fitted()))
         if (m.cost > 0)
             out.push_back({cp1251::toUtf8(m.key), m.cost});
     return out;

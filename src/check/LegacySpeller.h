@@ -8,7 +8,7 @@
 
 namespace check {
 
-// The dictionary for checking, over the window's suggester (on Qt).
+// The dictionary for checking, over the engine's suggester and word indexes (no Qt).
 class LegacySpeller final : public Speller {
 public:
     // The default dictionary (found as the window finds it), or `file`. Throws

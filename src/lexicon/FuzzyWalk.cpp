@@ -17,44 +17,10 @@ namespace {
 constexpr int kOutOfReach = std::numeric_limits<int>::max() / 4;
 
 // A set of bytes, the letters a path may go on with.
-struct Letters {
-    std::array<std::uint64_t, 4> bits{};
-    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
-    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
-    Letters& operator|=(const Letters& o) {
-        for (std::size_t k = 0; k < bits.size(); ++k)
-            bits[k] |= o.bits[k];
-        return *this;
-    }
-    // Whether the set has at most `n` bytes.
-    bool atMost(int n) const {
-        for (std::uint64_t b : bits)
-            for (; b != 0; b &= b - 1)
-                if (--n < 0)
-                    return false;
-        return true;
-    }
-};
+using Letters = ByteSet;
 
-// The letters a slip of at most some price turns into: each price, with every letter at that
-// price or less, cheapest first.
-using Levels = std::vector<std::pair<int, Letters>>;
-
-Levels levelsOf(const std::array<int, 256>& cost) {
-    // A dozen prices or so: each letter goes to its own, then each level takes in those below.
-    Levels levels;
-    for (int c = 1; c < 256; ++c) { // no key holds a zero byte
-        const int price = cost[std::size_t(c)];
-        auto at = std::lower_bound(levels.begin(), levels.end(), price,
-                                   [](const auto& level, int p) { return level.first < p; });
-        if (at == levels.end() || at->first != price)
-            at = levels.insert(at, {price, Letters()});
-        at->second.add(static_cast<unsigned char>(c));
-    }
-    for (std::size_t k = 1; k < levels.size(); ++k)
-        levels[k].second |= levels[k - 1].second;
-    return levels;
-}
+// The letters a slip of at most some price turns into (SlipModel::substituteLevels()).
+using Levels = PriceLevels;
 
 // The letters of `levels` at `slack` or less.
 void addUpTo(Letters& out, const Levels& levels, int slack) {
@@ -109,16 +75,8 @@ public:
             ruleEnds_.add(static_cast<unsigned char>(a.rule->meant.back()));
         }
         substituteLevels_.resize(typed.size());
-        for (std::size_t i = 0; i < typed.size(); ++i) {
-            std::array<int, 256> cost{};
-            for (std::size_t c = 0; c < cost.size(); ++c)
-                cost[c] = substituteRow_[i][c];
-            substituteLevels_[i] = levelsOf(cost);
-        }
-        std::array<int, 256> dropped{};
-        for (std::size_t c = 0; c < dropped.size(); ++c)
-            dropped[c] = model.droppedLetterCost(static_cast<unsigned char>(c), false);
-        droppedLevels_ = levelsOf(dropped);
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            substituteLevels_[i] = &model.substituteLevels(static_cast<unsigned char>(typed_[i]));
         // The cheapest way to type a letter the word lacks from each place of the text on: a
         // letter added, or a slip over several letters whose typed side is the longer, a share
         // of its price for each letter it adds.
@@ -214,14 +172,14 @@ private:
         for (std::size_t i = lo; i <= hi; ++i)
             nearest = std::min(nearest, up[i]);
         if (nearest <= limit_) {
-            addUpTo(out, droppedLevels_, limit_ - nearest);
+            addUpTo(out, model_.droppedLevels(), limit_ - nearest);
             const auto before = static_cast<unsigned char>(depth >= 2 ? path_[depth - 2] : 0);
             if (depth >= 2 && nearest + model_.droppedLetterCost(before, true) <= limit_)
                 out.add(before);
         }
         for (std::size_t i = std::max<std::size_t>(lo, 1); i <= hi; ++i)
             if (up[i - 1] <= limit_)
-                addUpTo(out, substituteLevels_[i - 1], limit_ - up[i - 1]);
+                addUpTo(out, *substituteLevels_[i - 1], limit_ - up[i - 1]);
         if (depth >= 2) {
             const char before = path_[depth - 2];
             for (std::size_t i = std::max<std::size_t>(lo, 2); i <= hi; ++i)
@@ -371,11 +329,10 @@ private:
         std::vector<std::size_t> ends; // the places of the text where its typed side ends
     };
     std::vector<Active> active_;
-    Letters ruleLetters_;                  // every letter of the word side of the slips of active_
-    Letters ruleEnds_;                     // the last letter of each
-    std::vector<Levels> substituteLevels_; // by typed position
-    Levels droppedLevels_;                 // of a letter that does not double the one before
-    std::vector<int> cheapestAdded_;       // by typed position (see the constructor)
+    Letters ruleLetters_; // every letter of the word side of the slips of active_
+    Letters ruleEnds_;    // the last letter of each
+    std::vector<const Levels*> substituteLevels_; // by typed position
+    std::vector<int> cheapestAdded_;              // by typed position (see the constructor)
     std::vector<int> rows_;
     std::vector<int> bestOf_; // the cheapest cell of each row of the path
     int cheapestRule_ = 0;    // of the slips whose word side has more than one letter

@@ -196,6 +196,27 @@ std::string_view slipName(Slip slip) {
     return slip < Slip::Count ? kNames[std::size_t(slip)] : std::string_view("?");
 }
 
+namespace {
+
+// Each price of `cost` (by byte), with every byte at that price or less.
+template <typename Price> PriceLevels levelsOf(const std::array<Price, 256>& cost) {
+    // A dozen prices or so: each byte goes to its own, then each level takes in those below.
+    PriceLevels levels;
+    for (int c = 1; c < 256; ++c) { // no key holds a zero byte
+        const int price = cost[std::size_t(c)];
+        auto at = std::lower_bound(levels.begin(), levels.end(), price,
+                                   [](const auto& level, int p) { return level.first < p; });
+        if (at == levels.end() || at->first != price)
+            at = levels.insert(at, {price, ByteSet()});
+        at->second.add(static_cast<unsigned char>(c));
+    }
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        levels[k].second |= levels[k - 1].second;
+    return levels;
+}
+
+} // namespace
+
 const SlipModel& SlipModel::fitted() {
     static const SlipModel model = [] {
         SlipModel m(fittedCosts());
@@ -223,6 +244,9 @@ SlipModel::SlipModel(const Costs& costs) : costs_(costs) {
         droppedCosts_[0][std::size_t(c)] = droppedCost(std::string_view(single, 2), 1);
         droppedCosts_[1][std::size_t(c)] = droppedCost(std::string_view(pair, 2), 1);
     }
+    for (std::size_t t = 0; t < substituteLevels_.size(); ++t)
+        substituteLevels_[t] = levelsOf(substituteCosts_[t]);
+    droppedLevels_ = levelsOf(droppedCosts_[0]);
 }
 
 int SlipModel::dearest() const {

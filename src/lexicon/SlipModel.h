@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // How Russians misspell: the kinds of slip that turn a word into what was typed, each with a
@@ -69,6 +70,30 @@ struct SlipRule {
     int cost;
 };
 
+// A set of bytes: the letters a walk over a DAWG may go on with.
+struct ByteSet {
+    std::array<std::uint64_t, 4> bits{};
+    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
+    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+    ByteSet& operator|=(const ByteSet& o) {
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            bits[k] |= o.bits[k];
+        return *this;
+    }
+    // Whether the set has at most `n` bytes.
+    bool atMost(int n) const {
+        for (std::uint64_t b : bits)
+            for (; b != 0; b &= b - 1)
+                if (--n < 0)
+                    return false;
+        return true;
+    }
+};
+
+// The bytes a slip of at most some price turns into: each price met, with every byte (but
+// zero, which no key holds) at that price or less, cheapest first.
+using PriceLevels = std::vector<std::pair<int, ByteSet>>;
+
 class SlipModel {
 public:
     using Costs = std::array<int, kSlipKinds>;
@@ -92,6 +117,14 @@ public:
     const unsigned char* substituteRow(unsigned char typed) const {
         return substituteCosts_[typed].data();
     }
+    // The bytes that the typed byte stands for by a substitution, by price (substituteRow()).
+    // A walk looks them up for each letter it is typed; worked out once for each model.
+    const PriceLevels& substituteLevels(unsigned char typed) const {
+        return substituteLevels_[typed];
+    }
+    // The letters left out that do not double the letter before them, by price
+    // (droppedLetterCost(letter, false)).
+    const PriceLevels& droppedLevels() const { return droppedLevels_; }
     // droppedCost() of `letter`, which doubles the letter before it or not.
     int droppedLetterCost(unsigned char letter, bool doubled) const {
         return droppedCosts_[doubled][letter];
@@ -145,6 +178,8 @@ private:
     std::array<std::array<Slip, 256>, 256> substitution_{};
     std::array<std::array<unsigned char, 256>, 256> substituteCosts_{};
     std::array<std::array<int, 256>, 2> droppedCosts_{};
+    std::array<PriceLevels, 256> substituteLevels_;
+    PriceLevels droppedLevels_;
     std::vector<SlipRule> rules_;
 };
 

@@ -51,6 +51,19 @@ FakeSpeller dictionary() {
     s.offers["стл"] = {"стол"};
     s.offers["Стл"] = {"Сталь"};
     s.offers["Стлл"] = {"Стол", "Сталь"};
+    s.words["очень"].ipm = 1255;
+    s.words["о"].ipm = 1000;
+    s.words["от"].ipm = 3890;
+    s.words["Ат"] = {};
+    s.offers["оочень"] = {"очень"};
+    s.offers["ат"] = {"от"};
+    s.offers["этож"] = {"этаж"};
+    s.words["это"].ipm = 7000;
+    s.words["ж"].ipm = 300;
+    s.words["этаж"].ipm = 49;
+    s.near["оочень"] = {{"очень", 54}};
+    s.near["ат"] = {{"от", 31}};
+    s.near["этож"] = {{"этаж", 31}};
     s.near["банер"] = {{"баннер", 19}, {"банеры", 33}};
     s.near["стол"] = {{"стул", 19}};
     return s;
@@ -82,6 +95,34 @@ TEST(Checker, RunTogetherWordsAreOfferedApartFirstWhenBothAreCommon) {
     EXPECT_EQ(f[3].suggestions, (S{"потому что"}));
     // The likeliest near word is one of the two with the other lost: the split first.
     EXPECT_EQ(findings("вобщем")[0].suggestions, (S{"в общем", "общем", "всеобщем"}));
+}
+
+// Two common words run together go after a near word one cheap slip away that is nearly as
+// common as the rarer of the two; not after a rarer one.
+TEST(Checker, ACheapSlipIntoACommonWordBeforeTheSplit) {
+    EXPECT_EQ(findings("оочень")[0].suggestions, (S{"очень", "о очень"}));
+    EXPECT_EQ(findings("этож")[0].suggestions, (S{"это ж", "этаж"}));
+}
+
+// A name the dictionary lacks is offered no split of itself (Санчес is no Сан чес); a name in
+// small letters goes after a common word one cheap slip away (ат: от, Ат).
+TEST(Checker, NamesAndSplits) {
+    const auto f = findings("я и Полгода и ат");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].word, "Полгода");
+    EXPECT_TRUE(f[0].suggestions.empty());
+    EXPECT_EQ(f[1].suggestions, (S{"от", "Ат"}));
+    EXPECT_EQ(findings("полгода")[0].suggestions, (S{"пол года"}));
+    EXPECT_EQ(findings("москва")[0].suggestions, (S{"Москва"}));
+}
+
+// A spelling of the informal written language gets the word it stands for first, in its case.
+TEST(Checker, InformalSpellings) {
+    const auto f = findings("Ваще я и вобщем, патамушта");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].suggestions.front(), "Вообще");
+    EXPECT_EQ(f[1].suggestions, (S{"в общем", "общем", "всеобщем"}));
+    EXPECT_EQ(f[2].suggestions.front(), "потому что");
 }
 
 TEST(Checker, CaseOfTheTextIsKept) {
@@ -133,6 +174,10 @@ TEST(Checker, TwoWordsThatAreOne) {
     EXPECT_EQ(findings("я кто то"), (std::vector<check::Finding>{{1, 3, "кто то", {"кто-то"}}}));
     EXPECT_TRUE(findings("что то, что я").empty());
     EXPECT_TRUE(findings("кто то — я").empty());
+    // The compound prepositions, whose halves are words.
+    EXPECT_EQ(
+        findings("и из под стол, из за"),
+        (std::vector<check::Finding>{{1, 3, "из под", {"из-под"}}, {1, 16, "из за", {"из-за"}}}));
 }
 
 TEST(Checker, OneWordAsAnEditorAsks) {
@@ -157,18 +202,45 @@ TEST(Checker, WithoutSuggestionsTheSameWords) {
         EXPECT_TRUE(x.suggestions.empty());
 }
 
+// The answers of a long text worked out on several threads are those worked out on one: a
+// text of thousands of words, known and unknown, sentence starts and names among them.
+TEST(Checker, OnThreadsTheSameFindings) {
+    const FakeSpeller speller = dictionary();
+    std::string text;
+    const std::vector<std::string> letters = {"а", "б", "в", "к", "о", "с", "т", "л"};
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const std::string made =
+            letters[i % 8] + letters[i / 8 % 8] + letters[i / 64 % 8] + letters[i / 512 % 8];
+        text += (i % 7 == 0 ? ". Кто бы " : i % 5 == 0 ? " банер что то " : " ") + made;
+        if (i % 11 == 0)
+            text += " Ктобы стл москва Стл";
+    }
+    const std::vector<text::ScannedWord> words = text::scanWords(text).words;
+    for (const bool suggest : {false, true}) {
+        check::Checker one(speller);
+        check::Checker four(speller);
+        const std::vector<check::Finding> expected = one.check(text, words, suggest);
+        ASSERT_GT(expected.size(), 1000u);
+        EXPECT_EQ(four.check(text, words, suggest, 4), expected) << suggest;
+        // Again, the answers now kept.
+        EXPECT_EQ(four.check(text, words, suggest, 4), expected) << suggest;
+    }
+}
+
 struct Outcome {
     int status;
     std::string out;
     std::string err;
 };
 
-Outcome command(const std::vector<std::string>& args, const std::string& input = {}) {
+Outcome command(const std::vector<std::string>& args, const std::string& input = {},
+                unsigned threads = 1) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status =
-        check::run(args, in, out, err, [] { return std::make_unique<FakeSpeller>(dictionary()); });
+    const int status = check::run(
+        args, in, out, err, [] { return std::make_unique<FakeSpeller>(dictionary()); }, {},
+        threads);
     return {status, out.str(), err.str()};
 }
 
@@ -207,6 +279,26 @@ TEST(CheckCommand, ALongTextIsCheckedInBlocksWithItsLinesCountedThrough) {
         const Outcome r = command({}, text);
         EXPECT_EQ(r.out, "<stdin>:" + std::to_string(lines + 1) + ":1: стл: стол\n<stdin>:" +
                              std::to_string(lines + 2) + ":3: стл: стол\n");
+    }
+}
+
+// A text of many blocks, its words' answers worked out on threads: the same output.
+TEST(CheckCommand, OnThreadsTheSameOutput) {
+    const std::vector<std::string> letters = {"а", "б", "в", "к", "о", "с", "т", "л"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 400000; ++i) {
+        text += letters[i % 8] + letters[i / 8 % 8] + letters[i / 64 % 8] + letters[i / 512 % 8] +
+                letters[i / 4096 % 8] + (i % 13 == 0 ? ". Стл " : " ");
+        if (i % 97 == 0)
+            text += i % 2 ? "\n\n" : "\n";
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--list"}, {"--json", "-", "-"}}) {
+        const Outcome one = command(args, text);
+        const Outcome four = command(args, text, 4);
+        EXPECT_EQ(four.status, one.status);
+        EXPECT_EQ(four.out, one.out);
+        EXPECT_GT(one.out.size(), 100000u);
     }
 }
 
