@@ -36,6 +36,9 @@ WORDS = [
     ("vyt", "мне", "мне → я, мест., дат. ед.; мест., пр. ед."),
 ]
 
+# What Orca says for the keys the walk presses that are no letters.
+KEY_NAMES = {"return", "left control"}
+
 # How long the walk waits after a word: the program's pause (600 ms) and time to speak.
 PAUSE = 1.5
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)' ?(\{.*\})?$")
@@ -144,12 +147,15 @@ def walk(program, locale, log):
             ours = [t for t in heard if t == expected]
             check(len(ours) == 1, f"[{lang}] typing {word!r}, Orca says {expected!r} once: "
                   f"{heard!r}")
+            # Orca's echo of a key is no word of ours: a letter, or the name of the Return that
+            # emptied the box before, which a loaded machine may speak late.
             while_typing = [t for at, t in spoken(log)
-                            if start <= at < last_key and len(t.strip()) > 1]
+                            if start <= at < last_key and len(t.strip()) > 1
+                            and t.strip() not in KEY_NAMES]
             check(not while_typing, f"[{lang}] nothing but the keys while {word!r} is typed: "
                   f"{while_typing!r}")
             key(0xFF0D)  # Return: the box empties for the next word
-            time.sleep(0.3)
+            time.sleep(0.6)
 
         for expected in (locale["latin"], locale["russian"]):
             start = now()
