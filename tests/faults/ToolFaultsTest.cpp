@@ -3,6 +3,7 @@
 // or not files, a dictionary named from the current folder, output that cannot be written, no
 // home folder, texts from Windows. Each row runs one tool in a folder of its own and checks the
 // exit status, the message and the files left.
+#include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
 #include "MdbFixtures.h"
@@ -142,6 +143,21 @@ std::function<void(Folder&)> keyedSpelling(std::vector<std::string> sql) {
         const QString spelling = f.path(QStringLiteral("spelling.sqlite"));
         ASSERT_TRUE(QFile::remove(spelling));
         ASSERT_TRUE(QFile::rename(f.path(QStringLiteral("keyed.sqlite")), spelling));
+        for (const std::string& s : sql)
+            f.db.exec(s);
+    };
+}
+
+// The check reads the dictionary found beside its program: the program is copied into the
+// folder, with the small dictionary of forms as spelling.sqlite, then changed by `sql`.
+std::function<void(Folder&)> checkerBesideSpelling(std::vector<std::string> sql) {
+    return [sql](Folder& f) {
+        ASSERT_TRUE(
+            QFile::copy(QString::fromLatin1(TARVEL_QUERY), f.path(QStringLiteral("tarvel-query"))));
+        const SpellingFixture spelling;
+        const QString target = f.path(QStringLiteral("spelling.sqlite"));
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::copy(spelling.path(), target));
         for (const std::string& s : sql)
             f.db.exec(s);
     };
@@ -839,6 +855,28 @@ const std::vector<ToolCase>& cases() {
          "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
          "абвгдейка\n\nкот\n",
          unchanged("spelling.sqlite")},
+        // The check answers around a damaged word index as the look-up does, saying so once
+        // a run: a headword index is built anew from the volumes, so the same words are
+        // reported; without the forms a word that is no headword may be a form, and is passed
+        // over, not called a misspelling, and the status says the check was not whole.
+        {"CheckOverADamagedHeadwordIndex",
+         "/bin/sh",
+         {"-c", "exec ./tarvel-query check - -"},
+         checkerBesideSpelling({"UPDATE headword_index SET data = x'54464931'"}),
+         "Пишу собаки, сабака.\n",
+         nullptr,
+         1,
+         "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
+         "<stdin>:1:14: сабака: собака\n"},
+        {"CheckOverADamagedFormIndex",
+         "/bin/sh",
+         {"-c", "exec ./tarvel-query check - -"},
+         checkerBesideSpelling({"UPDATE form_index SET data = x'54464931'"}),
+         "Пишу собаки, сабака. Корова\n",
+         nullptr,
+         2,
+         "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
+         ""},
         // "е" with a combining diaeresis is "ё", in the message as in the look-up.
         {"LookupOfADecomposedYo",
          TARVEL_QUERY,
