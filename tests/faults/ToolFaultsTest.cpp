@@ -519,6 +519,50 @@ const std::vector<ToolCase>& cases() {
          2,
          "^tarvel-query: cannot read caf\\\\xE9/missing.txt: [^\n]*\n$",
          "превет\n"},
+        // So do the file operands of tarvel-dict, in its own process and in the reading of an
+        // Access file, which runs in a process of its own.
+        {"BuildInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp w.dic w.aff \"$d/\" && "
+          "\"$0\" build \"$d/w.dic\" \"$d/w.aff\" \"$d/out.sqlite\" >\"$d/log\" && "
+          "grep -qF 'file: '\"$PWD\"'/caf\\xE9/out.sqlite, ' \"$d/log\" && "
+          "test -f \"$d/out.sqlite\"",
+          TARVEL_DICT},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         ""},
+        {"BuildFromAMissingFileInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp w.dic \"$d/\" && "
+          "exec \"$0\" build \"$d/w.dic\" \"$d/none.aff\" \"$d/out.sqlite\" >/dev/null",
+          TARVEL_DICT},
+         {},
+         {},
+         nullptr,
+         1,
+         "^tarvel-dict: %D/caf\\\\xE9/none.aff: no such file\n$",
+         ""},
+        {"ImportInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/volumes_jet3.mdb\" \"$d/v.mdb\" && "
+          "\"$0\" import \"$d/v.mdb\" \"$d/v.sqlite\" >\"$d/log\" && "
+          "grep -qF 'Reading '\"$PWD\"'/caf\\xE9/v.mdb (Jet 3' \"$d/log\" && "
+          "test -f \"$d/v.sqlite\"",
+          TARVEL_DICT, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "",
+         {},
+         true},
         {"DbMissingInALatin1Folder",
          "/bin/sh",
          {"-c",
