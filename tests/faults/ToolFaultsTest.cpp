@@ -579,6 +579,39 @@ const std::vector<ToolCase>& cases() {
          "not exist.\"}\n"
          "{\"text\":\"ад\",\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
          "\"error\":\"ADOTable1: Cannot perform this operation on a closed dataset.\"}\n"},
+        // An Access file there is imported, by a reading in a process of its own, into a copy
+        // named the same in every run; a message names it escaped.
+        {"MdbInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/volumes_jet3.mdb\" \"$d/v.mdb\" && "
+          "\"$0\" lookup --db \"$d/v.mdb\" Buchanan >/dev/null && "
+          "\"$0\" lookup --db \"$d/v.mdb\" Buchanan | head -1 && "
+          "ls cache/tarvel | grep -c '^v-.*\\.sqlite$'",
+          TARVEL_QUERY, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "Buchanan\n1\n",
+         {},
+         true},
+        {"MdbOfNoDictionaryInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/DateTestDatabase.mdb\" \"$d/x.mdb\" && "
+          "exec \"$0\" lookup --db \"$d/x.mdb\" Buchanan",
+          TARVEL_QUERY, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: [^\n]*Cannot import the Access dictionary: \"%D/caf\\\\xE9/x.mdb\" holds "
+         "none of the dictionary's volume tables",
+         "",
+         {},
+         true},
         {"DbInAMissingLatin1Folder",
          "/bin/sh",
          {"-c", "exec \"$0\" lookup --db \"$(printf 'caf\\351')/spelling.sqlite\" ад",
