@@ -511,9 +511,8 @@ const std::vector<ToolCase>& cases() {
          "/bin/sh",
          {"-c",
           "d=$(printf 'caf\\351') && mkdir \"$d\" && printf 'превет\\n' >\"$d/t.txt\" && "
-          "exec \"$0\" check --list \"$d/t.txt\" \"$d/missing.txt\"",
-          TARVEL_QUERY},
-         {},
+          "exec ./tarvel-query check --list \"$d/t.txt\" \"$d/missing.txt\""},
+         checkerBesideSpelling({}),
          {},
          nullptr,
          2,
