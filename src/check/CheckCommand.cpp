@@ -123,6 +123,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         err << "tarvel-query: " << filled(texts.noDictionary, e.what()) << '\n';
         return 2;
     }
+    // A damaged word index is said once a run, however many files follow.
+    if (const std::string damage = speller->damage(); !damage.empty())
+        err << "tarvel-query: " << damage << '\n';
     Checker checker(*speller);
     int status = 0;
     for (const std::string& file : files) {
@@ -130,6 +133,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             break;
         const bool standardInput = file == "-";
         const std::string name = standardInput ? "<stdin>" : file;
+        // A message shows a name that is no UTF-8 (a folder named in Latin-1) escaped; the
+        // findings name the file as it is named, as a program reading them opens it.
+        const std::string shown = standardInput ? name : messages::quotedPath(file);
         std::optional<std::string> bytes;
         errno = 0;
         if (standardInput) {
@@ -141,12 +147,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
         if (!bytes) {
             err << "tarvel-query: "
-                << filled(texts.cannotRead, name, std::strerror(errno ? errno : EIO)) << '\n';
+                << filled(texts.cannotRead, shown, std::strerror(errno ? errno : EIO)) << '\n';
             status = 2;
             continue;
         }
         if (const std::optional<text::InvalidUtf8> bad = text::firstInvalidLine(*bytes)) {
-            err << "tarvel-query: " << filled(texts.invalidUtf8, name, std::to_string(bad->line))
+            err << "tarvel-query: " << filled(texts.invalidUtf8, shown, std::to_string(bad->line))
                 << '\n';
             status = 2;
             continue;
@@ -167,6 +173,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             start = end;
         }
     }
+    // Words that may be forms were passed over: the check is not whole, which a clean
+    // status would hide.
+    if (checker.passedOver())
+        status = 2;
     errno = 0;
     if (!out.flush()) {
         err << "tarvel-query: cannot write the output";

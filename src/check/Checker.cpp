@@ -201,7 +201,8 @@ const Checker::Answer& Checker::answer(const std::string& typed, const std::stri
         // A capital keeps a name known; the rules on rarer spellings look at the small letters.
         const std::string lower = text::lower(typed);
         if (!speller_.knows(typed)) {
-            a.reported = true;
+            a.passedOver = speller_.formsLost();
+            a.reported = !a.passedOver;
         } else if (speller_.nonStandard(lower)) {
             a.reported = true;
         } else if (std::string other = likelier(lower); !other.empty()) {
@@ -209,6 +210,7 @@ const Checker::Answer& Checker::answer(const std::string& typed, const std::stri
             a.suggestions.push_back(std::move(other));
         }
     }
+    passedOver_ = passedOver_ || a.passedOver;
     if (suggest && a.reported && !a.suggested) {
         for (std::string& s : offered(asked))
             if (a.suggestions.size() < kMaxSuggestions)

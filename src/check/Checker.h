@@ -74,12 +74,18 @@ public:
     bool correct(std::string_view word, bool sentenceStart = true);
     std::vector<std::string> suggestions(std::string_view word, bool sentenceStart = true);
 
+    // Whether a word the dictionary does not know was passed over unjudged, since it may be a
+    // form of a headword and the form index was left out as damaged (Speller::formsLost()):
+    // such a word is not reported, for a miss is only a miss.
+    bool passedOver() const { return passedOver_; }
+
 private:
     // Works out on `threads` threads the answers that check() will ask for of `words`.
     void prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads);
 
     struct Answer {
         bool reported = false;
+        bool passedOver = false;
         bool suggested = false;
         std::vector<std::string> suggestions;
     };
@@ -103,6 +109,7 @@ private:
     const Speller& speller_;
     CheckRules rules_;
     std::unordered_map<std::string, Answer> answers_;
+    bool passedOver_ = false;
 };
 
 } // namespace check

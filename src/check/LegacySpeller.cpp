@@ -46,6 +46,7 @@ constexpr int kFarthestFirst = 130;
 
 struct LegacySpeller::Words {
     lexicon::Suggester suggester;
+    std::string damage;
 };
 
 LegacySpeller::LegacySpeller(std::unique_ptr<Words> words) : words_(std::move(words)) {}
@@ -58,8 +59,14 @@ std::unique_ptr<LegacySpeller> LegacySpeller::open(const std::string& file) {
     if (!path)
         throw std::runtime_error(messages::translate("tarvel-query", "no dictionary is installed"));
     try {
-        auto words = std::make_unique<Words>(Words{lexicon::Suggester::load(*path)});
-        if (words->suggester.forms().empty())
+        std::optional<store::FileError> damaged;
+        auto words =
+            std::make_unique<Words>(Words{lexicon::Suggester::load(*path, {}, &damaged), {}});
+        if (damaged)
+            words->damage =
+                messages::arg(messages::translate("lookup", "The dictionary \"%1\" is damaged: %2"),
+                              {messages::quotedPath(damaged->file()), damaged->reason()});
+        if (words->suggester.forms().empty() && !words->suggester.formsLost())
             throw std::runtime_error(messages::arg(
                 messages::translate("tarvel-query", "%1 has no index of word forms"), {*path}));
         return std::unique_ptr<LegacySpeller>(new LegacySpeller(std::move(words)));
@@ -146,6 +153,14 @@ std::vector<NearWord> LegacySpeller::nearWords(std::string_view word, int maxCos
         if (m.cost > 0)
             out.push_back({cp1251::toUtf8(m.key), m.cost});
     return out;
+}
+
+bool LegacySpeller::formsLost() const {
+    return words_->suggester.formsLost();
+}
+
+std::string LegacySpeller::damage() const {
+    return words_->damage;
 }
 
 std::unique_ptr<Speller> openDefaultSpeller() {

@@ -12,7 +12,8 @@ namespace check {
 class LegacySpeller final : public Speller {
 public:
     // The default dictionary (found as the window finds it), or `file`. Throws
-    // std::runtime_error, saying why, when it cannot be read or has no word index.
+    // std::runtime_error, saying why, when it cannot be read or has no word index. A word
+    // index found damaged is answered around, as the window does, and said by damage().
     static std::unique_ptr<LegacySpeller> open(const std::string& file = {});
     ~LegacySpeller() override;
 
@@ -21,6 +22,8 @@ public:
     bool nonStandard(std::string_view word) const override;
     double frequency(std::string_view word) const override;
     std::vector<NearWord> nearWords(std::string_view word, int maxCost) const override;
+    bool formsLost() const override;
+    std::string damage() const override;
 
     struct Words;
 

@@ -41,6 +41,13 @@ public:
 
     // The words at most `maxCost` from the word (itself left out), cheapest first.
     virtual std::vector<NearWord> nearWords(std::string_view word, int maxCost) const = 0;
+
+    // Whether the dictionary's form index was found damaged and left out: a word that is no
+    // headword may then be a form of one, and knows() cannot tell.
+    virtual bool formsLost() const { return false; }
+    // What was found damaged in the dictionary and answered around, as the message that tells
+    // it (a headword index built anew from the volumes, a form index left out); empty for none.
+    virtual std::string damage() const { return {}; }
 };
 
 // The default dictionary (found as the window finds it) for checking. Throws

@@ -6,8 +6,10 @@
 #include "text/Messages.h"
 #include "text/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -118,6 +120,99 @@ QStringList argumentList(int argc, const char* const* argv,
         }
     }
     return list;
+}
+
+QStringList fileArgumentList(int argc, const char* const* argv,
+                             std::initializer_list<const char*> pathOptions) {
+    QStringList list = argumentList(argc, argv, pathOptions);
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (!operandsOnly && a == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly || a.empty() || a[0] != '-') {
+            // The value of a path option was made already.
+            if (i > 1 && !operandsOnly &&
+                std::any_of(pathOptions.begin(), pathOptions.end(),
+                            [&](const char* o) { return std::string_view(argv[i - 1]) == o; }))
+                continue;
+            list[i] = pathArgument(argv[i]);
+        }
+    }
+    return list;
+}
+
+QString forChildProcess(const QString& path) {
+#ifndef _WIN32
+    static const QString own = QStringLiteral("/proc/self/fd/");
+    if (!path.startsWith(own))
+        return path;
+    const qsizetype slash = path.indexOf(u'/', own.size());
+    const QString folder = path.left(slash < 0 ? path.size() : slash + 1);
+    const QString through = QStringLiteral("/proc/%1/fd/").arg(::getpid()) + folder.mid(own.size());
+    {
+        const std::lock_guard<std::mutex> lock(aliasesGuard);
+        const auto made = std::find_if(aliases().begin(), aliases().end(),
+                                       [&](const Alias& a) { return a.name == folder; });
+        if (made == aliases().end())
+            return path;
+        // The other process's messages name it so.
+        aliases().push_back({through, made->shown});
+    }
+    return through + path.mid(folder.size());
+#else
+    return path;
+#endif
+}
+
+class ShownPathsOnStandardError::Buffer : public std::streambuf {
+public:
+    explicit Buffer(std::streambuf* to) : to_(to) {}
+    ~Buffer() override { flushLine(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        line_ += traits_type::to_char_type(c);
+        if (c == '\n' && !flushLine())
+            return traits_type::eof();
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(s[i])),
+                                         traits_type::eof()))
+                return i;
+        return n;
+    }
+    // A name may come in pieces (std::cerr flushes after each insertion): a line goes out
+    // whole, at its end or when the stream goes.
+    int sync() override { return to_->pubsync() == 0 ? 0 : -1; }
+
+private:
+    bool flushLine() {
+        if (line_.empty())
+            return true;
+        std::string shown = line_;
+        if (utf8::valid(line_))
+            shown = shownPaths(QString::fromStdString(line_)).toStdString();
+        line_.clear();
+        return to_->sputn(shown.data(), std::streamsize(shown.size())) ==
+               std::streamsize(shown.size());
+    }
+    std::streambuf* to_;
+    std::string line_;
+};
+
+ShownPathsOnStandardError::ShownPathsOnStandardError()
+    : buffer_(new Buffer(std::cerr.rdbuf())), replaced_(std::cerr.rdbuf(buffer_)) {}
+
+ShownPathsOnStandardError::~ShownPathsOnStandardError() {
+    std::cerr.rdbuf(replaced_);
+    delete buffer_;
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <streambuf>
 
 namespace cli {
 
@@ -27,5 +28,32 @@ QString shownPaths(const QString& text);
 // ("--db" for "--db FILE" and "--db=FILE", before a "--") through pathArgument().
 QStringList argumentList(int argc, const char* const* argv,
                          std::initializer_list<const char*> pathOptions);
+
+// As argumentList(), and each operand too (an argument that begins with no "-", or any after
+// "--"): for a tool whose operands are files. An operand that is UTF-8 stays as it is.
+QStringList fileArgumentList(int argc, const char* const* argv,
+                             std::initializer_list<const char*> pathOptions);
+
+// `path` as another process of this program's, started by this one, reaches it: a name that
+// pathArgument() made through this process's open folder (/proc/self/fd/N) names it through
+// this process (/proc/PID/fd/N), which the other can follow while this one lives.
+QString forChildProcess(const QString& path);
+
+// While it lives, what the process writes on standard error goes out a line at a time, with
+// the names that pathArgument() made shown as shownPaths() shows them: every message of a
+// tool, whichever part of it writes one, and those of the processes it runs. A line that is
+// no UTF-8 goes out as it is.
+class ShownPathsOnStandardError {
+public:
+    ShownPathsOnStandardError();
+    ~ShownPathsOnStandardError();
+    ShownPathsOnStandardError(const ShownPathsOnStandardError&) = delete;
+    ShownPathsOnStandardError& operator=(const ShownPathsOnStandardError&) = delete;
+
+private:
+    class Buffer;
+    Buffer* buffer_;
+    std::streambuf* replaced_;
+};
 
 } // namespace cli

@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,8 +123,16 @@ EnchantDict* requestDict(EnchantProvider* me, const char* const tag) {
         std::shared_ptr<const check::Speller> speller;
         {
             const std::lock_guard lock(p->opening);
-            if (!p->speller)
-                p->speller = check::openDefaultSpeller();
+            if (!p->speller) {
+                std::unique_ptr<check::Speller> opened = check::openDefaultSpeller();
+                // Without its forms the dictionary knows no inflected word: an editor would
+                // underline most of a text, or, were they let through, none of its slips.
+                // The next provider of the ordering does better; a headword index built anew
+                // answers as the sound one did.
+                if (opened->formsLost())
+                    throw std::runtime_error(opened->damage());
+                p->speller = std::move(opened);
+            }
             speller = p->speller;
         }
         auto state = std::make_unique<DictState>(std::move(speller));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -44,6 +45,29 @@ QString stemOf(const QString& path) {
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_')
             c = u'_';
     return stem.isEmpty() ? QStringLiteral("dictionary") : stem;
+}
+
+// The bytes of the file's real path, every link followed; empty when it cannot be told.
+QByteArray realPathOf(const QString& file) {
+    char* real = ::realpath(QFile::encodeName(file).constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray bytes(real);
+    std::free(real);
+    return bytes;
+}
+
+// The name the importer reads the file by: its real path, unless that path is no text (a
+// folder named in Latin-1), which a QString would turn into another file's name; then the
+// absolute name it was given (a folder opened for the run, /proc/self/fd/N). Empty when
+// the file does not exist.
+QString sourceOf(const QString& accessFile, const QByteArray& real) {
+    if (real.isEmpty())
+        return {};
+    const QString decoded = QFile::decodeName(real);
+    if (QFile::encodeName(decoded) == real)
+        return decoded;
+    return QFileInfo(accessFile).absoluteFilePath();
 }
 
 [[noreturn]] void fail(const QString& source, const QString& reason) {
@@ -204,7 +228,9 @@ QString CachedImporter::defaultCacheDirectory() {
 }
 
 QString CachedImporter::cacheFileFor(const QString& accessFile) {
-    const QString source = QFileInfo(accessFile).canonicalFilePath();
+    // The copy is named by the real path's bytes, the same in every run and every program.
+    const QByteArray real = realPathOf(accessFile);
+    const QString source = sourceOf(accessFile, real);
     if (source.isEmpty())
         fail(accessFile, QCoreApplication::translate("access_import", "the file does not exist"));
     if (state_->options.cacheDir.isEmpty())
@@ -228,22 +254,21 @@ QString CachedImporter::cacheFileFor(const QString& accessFile) {
                          .arg(f.errorString()));
 
     QCryptographicHash state(QCryptographicHash::Blake2b_256);
-    state.addData(source.toUtf8());
+    state.addData(real);
     state.addData(QByteArray::number(stamp ? stamp->size : -1) + '\n' +
                   QByteArray::number(stamp ? stamp->modifiedNs : 0) + '\n' + content.result());
     const QString file =
         QStringLiteral("%1/%2-%3-%4.sqlite")
-            .arg(
-                state_->options.cacheDir, stemOf(source),
-                hex(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Blake2b_256), 12),
-                hex(state.result(), 16));
+            .arg(state_->options.cacheDir, stemOf(source),
+                 hex(QCryptographicHash::hash(real, QCryptographicHash::Blake2b_256), 12),
+                 hex(state.result(), 16));
     state_->known.insert(source, {stamp, file, std::nullopt});
     return file;
 }
 
 QString CachedImporter::operator()(const QString& accessFile) {
     const QString cache = cacheFileFor(accessFile);
-    const QString source = QFileInfo(accessFile).canonicalFilePath();
+    const QString source = sourceOf(accessFile, realPathOf(accessFile));
     State::Known& known = state_->known[source];
     if (known.failure && !known.retry.hasExpired())
         throw *known.failure;
@@ -319,7 +344,9 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     ReaderHooks hooks;
     hooks.progress = [&observe](int done, int total) { observe.progress(done, total); };
     hooks.tickMs = ImportObserver::kTickMs;
-    const ReaderEnd end = runReader(options.tool, readerArguments(source, output), limits, hooks);
+    const QString reached = reachableByReader(source);
+    const ReaderEnd end =
+        runReader(options.tool, readerArguments(reached, reachableByReader(output)), limits, hooks);
     if (end.kind == ReaderEnd::Kind::NotStarted)
         fail(source, QCoreApplication::translate("access_import",
                                                  "the import program \"%1\" cannot be started (%2)")
@@ -363,7 +390,8 @@ void CachedImporter::State::runImport(const QString& source, const QString& outp
     case ReaderEnd::Kind::Exited: break;
     }
     if (end.code != 0) {
-        const QString reason = toolReason(end.stderrTail);
+        // The reading names the file as it reached it.
+        const QString reason = QString(toolReason(end.stderrTail)).replace(reached, source);
         failWithToolReason(source, reason.isEmpty()
                                        ? QCoreApplication::translate(
                                              "access_import", "the import failed (exit status %1)")

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -80,6 +81,13 @@ QStringList readerArguments(const QString& source, const QString& output, const 
     if (!shownAs.isEmpty())
         option += u'=' + shownAs;
     return {QStringLiteral("import"), option, source, output};
+}
+
+QString reachableByReader(const QString& path) {
+    static const QString own = QStringLiteral("/proc/self/");
+    if (!path.startsWith(own))
+        return path;
+    return QStringLiteral("/proc/%1/").arg(::getpid()) + path.mid(own.size());
 }
 
 void removeReaderOutputs(const QString& output) {

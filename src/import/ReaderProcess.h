@@ -83,6 +83,11 @@ struct ReaderHooks {
 ReaderEnd runReader(const QString& program, const QStringList& args, const ReaderLimits& limits,
                     const ReaderHooks& hooks = {});
 
+// `path` as the reading process reaches it: a folder this process opened for a name that is
+// no UTF-8 (/proc/self/fd/N) is named through this process (/proc/PID/fd/N), which the
+// reading, run while this one waits, can follow.
+QString reachableByReader(const QString& path);
+
 // The arguments that make `tool` (tarvel-dict) read `source` into the new store `output` in
 // the process it runs in. `shownAs` is the output's name in its messages (default: `output`).
 QStringList readerArguments(const QString& source, const QString& output,

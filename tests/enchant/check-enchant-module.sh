@@ -61,6 +61,17 @@ expect "ru_RU too" "$(run_host "$data" ru_RU привет | head -1)" "first: ta
 expect "missing dictionary" "$(run_host "$work/empty" ru привет | head -1)" "first: hunspell"
 expect "damaged dictionary" "$(run_host "$work/damaged" ru привет | head -1)" "first: hunspell"
 
+# A damaged headword index is built anew from the volumes: the answers stay as they were. A
+# damaged form index would leave every inflected word unknown: the next provider answers.
+mkdir -p "$work/index/tarvel"
+cp "$data/tarvel/spelling.sqlite" "$work/index/tarvel/"
+sqlite3 "$work/index/tarvel/spelling.sqlite" "UPDATE headword_index SET data = x'54464931'"
+expect "damaged headword index" "$(run_host "$work/index" ru привет ктобы | sed -n 1,3p)" "first: tarvel
+привет: ok
+ктобы: кто бы, чтобы, катобы, кобы, крабы"
+sqlite3 "$work/index/tarvel/spelling.sqlite" "UPDATE form_index SET data = x'54464931'"
+expect "damaged form index" "$(run_host "$work/index" ru привет | head -1)" "first: hunspell"
+
 # The ispell pipe that Emacs speaks, and the list of misspelt words.
 got=$(printf 'Превет, кто-то, ударе\xcc\x81ние!\n' | XDG_DATA_DIRS=$data enchant-2 -a -d ru 2>&1 | tail -n +2)
 expect "enchant-2 -a" "$(head -1 <<<"$got" | cut -d, -f1 | sed 's/ [0-9]* 0:/ N 0:/')" "& Превет N 0: Привет"

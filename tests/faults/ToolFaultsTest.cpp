@@ -3,6 +3,7 @@
 // or not files, a dictionary named from the current folder, output that cannot be written, no
 // home folder, texts from Windows. Each row runs one tool in a folder of its own and checks the
 // exit status, the message and the files left.
+#include "SpellingFixture.h"
 #include "SqliteFixture.h"
 
 #include "MdbFixtures.h"
@@ -142,6 +143,21 @@ std::function<void(Folder&)> keyedSpelling(std::vector<std::string> sql) {
         const QString spelling = f.path(QStringLiteral("spelling.sqlite"));
         ASSERT_TRUE(QFile::remove(spelling));
         ASSERT_TRUE(QFile::rename(f.path(QStringLiteral("keyed.sqlite")), spelling));
+        for (const std::string& s : sql)
+            f.db.exec(s);
+    };
+}
+
+// The check reads the dictionary found beside its program: the program is copied into the
+// folder, with the small dictionary of forms as spelling.sqlite, then changed by `sql`.
+std::function<void(Folder&)> checkerBesideSpelling(std::vector<std::string> sql) {
+    return [sql](Folder& f) {
+        ASSERT_TRUE(
+            QFile::copy(QString::fromLatin1(TARVEL_QUERY), f.path(QStringLiteral("tarvel-query"))));
+        const SpellingFixture spelling;
+        const QString target = f.path(QStringLiteral("spelling.sqlite"));
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::copy(spelling.path(), target));
         for (const std::string& s : sql)
             f.db.exec(s);
     };
@@ -490,6 +506,62 @@ const std::vector<ToolCase>& cases() {
          0,
          "",
          "абвгдейка\n  из этой папки\n"},
+        // The check reads its files by their bytes too, and names one it cannot read escaped.
+        {"CheckFilesInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && printf 'превет\\n' >\"$d/t.txt\" && "
+          "exec ./tarvel-query check --list \"$d/t.txt\" \"$d/missing.txt\""},
+         checkerBesideSpelling({}),
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: cannot read caf\\\\xE9/missing.txt: [^\n]*\n$",
+         "превет\n"},
+        // So do the file operands of tarvel-dict, in its own process and in the reading of an
+        // Access file, which runs in a process of its own.
+        {"BuildInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp w.dic w.aff \"$d/\" && "
+          "\"$0\" build \"$d/w.dic\" \"$d/w.aff\" \"$d/out.sqlite\" >\"$d/log\" && "
+          "grep -qF 'file: '\"$PWD\"'/caf\\xE9/out.sqlite, ' \"$d/log\" && "
+          "test -f \"$d/out.sqlite\"",
+          TARVEL_DICT},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         ""},
+        {"BuildFromAMissingFileInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp w.dic \"$d/\" && "
+          "exec \"$0\" build \"$d/w.dic\" \"$d/none.aff\" \"$d/out.sqlite\" >/dev/null",
+          TARVEL_DICT},
+         {},
+         {},
+         nullptr,
+         1,
+         "^tarvel-dict: %D/caf\\\\xE9/none.aff: no such file\n$",
+         ""},
+        {"ImportInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/volumes_jet3.mdb\" \"$d/v.mdb\" && "
+          "\"$0\" import \"$d/v.mdb\" \"$d/v.sqlite\" >\"$d/log\" && "
+          "grep -qF 'Reading '\"$PWD\"'/caf\\xE9/v.mdb (Jet 3' \"$d/log\" && "
+          "test -f \"$d/v.sqlite\"",
+          TARVEL_DICT, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "",
+         {},
+         true},
         {"DbMissingInALatin1Folder",
          "/bin/sh",
          {"-c",
@@ -506,6 +578,39 @@ const std::vector<ToolCase>& cases() {
          "not exist.\"}\n"
          "{\"text\":\"ад\",\"volume\":\"a\",\"open\":false,\"current\":null,\"list\":[],"
          "\"error\":\"ADOTable1: Cannot perform this operation on a closed dataset.\"}\n"},
+        // An Access file there is imported, by a reading in a process of its own, into a copy
+        // named the same in every run; a message names it escaped.
+        {"MdbInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/volumes_jet3.mdb\" \"$d/v.mdb\" && "
+          "\"$0\" lookup --db \"$d/v.mdb\" Buchanan >/dev/null && "
+          "\"$0\" lookup --db \"$d/v.mdb\" Buchanan | head -1 && "
+          "ls cache/tarvel | grep -c '^v-.*\\.sqlite$'",
+          TARVEL_QUERY, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         0,
+         "",
+         "Buchanan\n1\n",
+         {},
+         true},
+        {"MdbOfNoDictionaryInALatin1Folder",
+         "/bin/sh",
+         {"-c",
+          "d=$(printf 'caf\\351') && mkdir \"$d\" && cp \"$1/DateTestDatabase.mdb\" \"$d/x.mdb\" && "
+          "exec \"$0\" lookup --db \"$d/x.mdb\" Buchanan",
+          TARVEL_QUERY, TARVEL_MDB_SAMPLES},
+         {},
+         {},
+         nullptr,
+         2,
+         "^tarvel-query: [^\n]*Cannot import the Access dictionary: \"%D/caf\\\\xE9/x.mdb\" holds "
+         "none of the dictionary's volume tables",
+         "",
+         {},
+         true},
         {"DbInAMissingLatin1Folder",
          "/bin/sh",
          {"-c", "exec \"$0\" lookup --db \"$(printf 'caf\\351')/spelling.sqlite\" ад",
@@ -839,6 +944,28 @@ const std::vector<ToolCase>& cases() {
          "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
          "абвгдейка\n\nкот\n",
          unchanged("spelling.sqlite")},
+        // The check answers around a damaged word index as the look-up does, saying so once
+        // a run: a headword index is built anew from the volumes, so the same words are
+        // reported; without the forms a word that is no headword may be a form, and is passed
+        // over, not called a misspelling, and the status says the check was not whole.
+        {"CheckOverADamagedHeadwordIndex",
+         "/bin/sh",
+         {"-c", "exec ./tarvel-query check - -"},
+         checkerBesideSpelling({"UPDATE headword_index SET data = x'54464931'"}),
+         "Пишу собаки, сабака.\n",
+         nullptr,
+         1,
+         "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
+         "<stdin>:1:14: сабака: собака\n"},
+        {"CheckOverADamagedFormIndex",
+         "/bin/sh",
+         {"-c", "exec ./tarvel-query check - -"},
+         checkerBesideSpelling({"UPDATE form_index SET data = x'54464931'"}),
+         "Пишу собаки, сабака. Корова\n",
+         nullptr,
+         2,
+         "^tarvel-query: The dictionary \"%D/spelling.sqlite\" is damaged: [^\n]*\n$",
+         ""},
         // "е" with a combining diaeresis is "ё", in the message as in the look-up.
         {"LookupOfADecomposedYo",
          TARVEL_QUERY,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildCommand.h"
 
+#include "cli/PathArguments.h"
+
 #include "AffixFile.h"
 #include "AzPackage.h"
 #include "CapitalSpellings.h"
@@ -209,8 +211,8 @@ std::string mebibytes(qint64 bytes) {
 
 void printFile(const QString& file, std::ostream& os) {
     const qint64 size = QFileInfo(file).size();
-    os << "file: " << QFileInfo(file).absoluteFilePath().toStdString() << ", " << size << " bytes ("
-       << mebibytes(size) << ")\n";
+    os << "file: " << cli::shownPaths(QFileInfo(file).absoluteFilePath()).toStdString() << ", "
+       << size << " bytes (" << mebibytes(size) << ")\n";
 }
 
 void printSummary(const BuildSummary& s, const QString& file, std::ostream& os) {
@@ -306,7 +308,7 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
         std::optional<stress::StressTable> stresses;
         if (!a.stress.isEmpty()) {
-            out << "reading " << a.stress.toStdString() << std::flush;
+            out << "reading " << cli::shownPaths(a.stress).toStdString() << std::flush;
             stresses = stress::StressTable::read(a.stress);
             if (stresses->commit().isEmpty())
                 throw InputError(a.stress, 0,
@@ -316,20 +318,21 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         }
         std::optional<stress::SecondTable> second;
         if (!a.second.isEmpty()) {
-            out << "reading " << a.second.toStdString() << std::flush;
+            out << "reading " << cli::shownPaths(a.second).toStdString() << std::flush;
             second = stress::SecondTable::read(a.second);
             out << ": " << second->size() << " stressed forms\n";
         }
         FrequencyTable frequency;
         if (!a.frequency.isEmpty()) {
-            out << "reading the frequency lists in " << a.frequency.toStdString() << std::flush;
+            out << "reading the frequency lists in " << cli::shownPaths(a.frequency).toStdString()
+                << std::flush;
             frequency = FrequencyTable::read(a.frequency);
             out << ": " << frequency.lemmas().size() << " lemmas, " << frequency.forms().size()
                 << " word forms\n";
         }
         CapitalSpellings capitals;
         if (!a.capitals.isEmpty()) {
-            out << "reading " << a.capitals.toStdString() << std::flush;
+            out << "reading " << cli::shownPaths(a.capitals).toStdString() << std::flush;
             const HunspellDictionary list = HunspellDictionary::read(a.capitals);
             std::vector<QString> words;
             for (const Stem& stem : list.stems())
@@ -339,12 +342,12 @@ int buildOpenCorpora(const Arguments& a, std::ostream& out, std::ostream& err) {
         }
         std::optional<ShortFormList> shortForms;
         if (!a.shortForms.isEmpty()) {
-            out << "reading " << a.shortForms.toStdString() << std::flush;
+            out << "reading " << cli::shownPaths(a.shortForms).toStdString() << std::flush;
             const AffixFile affixes = AffixFile::read(affixFileOf(a.shortForms));
             shortForms = shortFormList(HunspellDictionary::read(a.shortForms), affixes);
             out << ": " << shortForms->madeOf.size() << " adjectives\n";
         }
-        out << "reading " << folder.toStdString() << std::flush;
+        out << "reading " << cli::shownPaths(folder).toStdString() << std::flush;
         const AzPackage package = AzPackage::read(folder);
         out << ": " << package.version().toStdString() << ", " << package.paradigms().size()
             << " paradigms, " << package.wordCount() << " word forms\n";
@@ -478,11 +481,11 @@ int runBuild(const QStringList& args, std::ostream& out, std::ostream& err) {
         if (!a.notice.isEmpty())
             inputs << a.notice;
         StoreWriter::checkTarget(a.out, inputs, a.overwrite);
-        out << "reading " << a.aff.toStdString() << std::flush;
+        out << "reading " << cli::shownPaths(a.aff).toStdString() << std::flush;
         const AffixFile affixes = AffixFile::read(a.aff);
         out << ": " << affixes.classes().size() << " suffix classes, " << affixes.ruleCount()
             << " rules\n";
-        out << "reading " << a.dic.toStdString() << std::flush;
+        out << "reading " << cli::shownPaths(a.dic).toStdString() << std::flush;
         const HunspellDictionary dictionary = HunspellDictionary::read(a.dic);
         out << ": " << dictionary.stems().size() << " words\n";
         const QString notice =

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportCommand.h"
 
+#include "cli/PathArguments.h"
+#include "text/Utf8.h"
+
 #include "AccessFile.h"
 #include "DictCommands.h"
 #include "StoreWriter.h"
@@ -255,14 +258,22 @@ int importGuarded(const Arguments& a) {
     ::close(fd);
     const QString part = QFile::decodeName(name);
 
-    QStringList args = access_import::readerArguments(source, part, target);
+    // The reading runs in a process of its own, which reaches a folder this one opened for a
+    // name that is no UTF-8 through this one.
+    QStringList args = access_import::readerArguments(cli::forChildProcess(source),
+                                                      cli::forChildProcess(part), target);
     if (a.codePage)
         args << QStringLiteral("--codepage") << QString::number(*a.codePage);
     const access_import::ReaderLimits limits =
         access_import::ReaderLimits::forSource(QFileInfo(source).size());
     access_import::ReaderHooks hooks;
     int outputError = 0;
-    hooks.line = [&outputError](const QByteArray& line) {
+    hooks.line = [&outputError](const QByteArray& given) {
+        // The reading names the file as it reached it.
+        const QByteArray line =
+            utf8::valid(std::string_view(given.constData(), std::size_t(given.size())))
+                ? cli::shownPaths(QString::fromUtf8(given)).toUtf8()
+                : given;
         std::cout.write(line.constData(), line.size()) << '\n' << std::flush;
         if (!std::cout)
             outputError = errno;

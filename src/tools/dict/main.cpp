@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvel-dict: makes dictionary stores: `build` from hunspell data, `import` from an Access file.
 #include "DictCommands.h"
+#include "cli/PathArguments.h"
 #include "cli/ToolCommandLine.h"
 #include "cli/Translations.h"
 
@@ -82,7 +83,12 @@ int main(int argc, char** argv) {
     cli::translations::install();
     cli::ToolCommandLine commandLine(QStringLiteral("tarvel-dict"), QString::fromUtf8(dict::kUsage),
                                      help());
-    if (const auto status = commandLine.parse(app.arguments(), std::cout, std::cerr))
+    // The files named are the file system's bytes, UTF-8 or not; messages show them so.
+    const cli::ShownPathsOnStandardError shownPaths;
+    const QStringList arguments = cli::fileArgumentList(
+        argc, argv,
+        {"--notice", "--stress", "--second-stress", "--frequency", "--capitals", "--short-forms"});
+    if (const auto status = commandLine.parse(arguments, std::cout, std::cerr))
         return *status;
     // A command that failed (1 or 2) has told why already.
     return commandLine.closeOutput(run(commandLine.command(), commandLine.commandArguments()), 1);
