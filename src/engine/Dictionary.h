@@ -2,12 +2,14 @@
 #pragma once
 
 #include "lexicon/Resolver.h"
+#include "store/KeyIndex.h"
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The dictionary engine's public face: one dictionary file of this program's making, opened
 // for reading, and what it knows of words. No Qt: the window, the terminal tools and a module
@@ -33,6 +35,24 @@ public:
 struct Entry {
     std::string headword;
     std::optional<std::string> text;
+};
+
+// The headwords of one volume in the word list's order, as the window's list shows them.
+class VolumeRows {
+public:
+    int size() const { return static_cast<int>(rows_.size()); }
+    // The headword of a row (UTF-8 as stored); nothing for a null one.
+    const std::optional<std::string>& headword(int row) const {
+        return rows_[static_cast<std::size_t>(row)].headword;
+    }
+    // The first row whose headword begins with `text`, ignoring case, as the window's look-up
+    // finds it; -1 when there is none.
+    int firstBeginning(std::u16string_view text) const;
+
+private:
+    friend class Dictionary;
+    std::vector<store::KeyIndex::Listed> rows_;
+    int firstNonNull_ = 0;
 };
 
 class Dictionary {
@@ -64,6 +84,10 @@ public:
     // The first headword of `volume`, in the list's order, that begins with `text`, ignoring
     // case, as the window's look-up finds it. Throws Unsupported as entry() does.
     std::optional<Entry> firstBeginning(std::string_view volume, std::u16string_view text);
+
+    // Every headword of `volume` in the list's order, read through its key index. Throws
+    // Unsupported as entry() does.
+    VolumeRows rows(std::string_view volume);
 
     // Whether the file is still the one opened, unchanged.
     bool unchanged() const;

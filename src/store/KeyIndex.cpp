@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -186,6 +188,36 @@ bool KeyIndex::keysHold() {
         ++entries;
     }
     return entries == rows && entrySum == rowSum;
+}
+
+std::vector<KeyIndex::Listed> KeyIndex::inOrder() {
+    const Columns& c = *columns_;
+    const Statement st = prepare(db_, store_sql::keyedOrder(c.headword, c.volume, c.rowid));
+    std::vector<Listed> rows;
+    while (nextVolumeRow(st.get())) {
+        Listed row;
+        if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
+            row.headword = std::string(textColumn(st.get(), 0));
+        if (const void* key = sqlite3_column_blob(st.get(), 1))
+            row.key.assign(static_cast<const char*>(key),
+                           std::size_t(sqlite3_column_bytes(st.get(), 1)));
+        rows.push_back(std::move(row));
+    }
+    // The index orders the headwords of one key by the file's order; the list orders them by
+    // their exact text first (любовь before Любовь), keeping the file's order among equal ones.
+    const auto exact = [](const Listed& a, const Listed& b) {
+        return collation::compareExact(utf8::toUtf16(*a.headword).value_or(std::u16string()),
+                                       utf8::toUtf16(*b.headword).value_or(std::u16string())) < 0;
+    };
+    auto run = std::find_if(rows.begin(), rows.end(), [](const Listed& r) { return r.headword; });
+    while (run != rows.end()) {
+        const auto end =
+            std::find_if(run, rows.end(), [&run](const Listed& r) { return r.key != run->key; });
+        if (end - run > 1)
+            std::stable_sort(run, end, exact);
+        run = end;
+    }
+    return rows;
 }
 
 KeyIndex::Outcome KeyIndex::find(std::u16string_view text, Match match, Row& row) {

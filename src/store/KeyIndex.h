@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,6 +65,18 @@ public:
     // Match::Exact the one that is `text` exactly, the file's first of them. Throws
     // SqliteFailure when the file cannot be read.
     Outcome find(std::u16string_view text, Match match, Row& row);
+
+    // A headword of the volume (nothing for a null one) with its stored key
+    // (collation::storedKey(); empty for a null headword).
+    struct Listed {
+        std::optional<std::string> headword;
+        std::string key;
+    };
+    // Every headword of the volume in the list's order: null headwords first in the file's
+    // order, then by key, headwords of one key by their exact text, equal texts in the file's
+    // order. Read through the index, which only keysHold() makes worth trusting. Throws as
+    // nextVolumeRow() does.
+    std::vector<Listed> inOrder();
 
 private:
     KeyIndex() = default;

@@ -250,6 +250,13 @@ std::string keyedRows(std::string_view headwordColumn, std::string_view entryCol
            " NOT INDEXED";
 }
 
+std::string keyedOrder(std::string_view headwordColumn, std::string_view volume,
+                       std::string_view rowidName) {
+    const std::string rowid(rowidName);
+    return "SELECT " + quoteIdentifier(headwordColumn) + ", key FROM main." +
+           quoteIdentifier(volume) + " INDEXED BY " + keyIndex(volume) + " ORDER BY key, " + rowid;
+}
+
 std::string indexEntries(std::string_view volume, std::string_view rowidName) {
     return "SELECT key, " + std::string(rowidName) + " FROM main." + quoteIdentifier(volume) +
            " INDEXED BY " + keyIndex(volume);

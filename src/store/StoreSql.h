@@ -125,6 +125,11 @@ std::string keyedFind(std::string_view headwordColumn, std::string_view entryCol
 std::string keyedRows(std::string_view headwordColumn, std::string_view entryColumn,
                       std::string_view volume, std::string_view rowidName);
 
+// Every headword of a volume with its key, in the order of its key index: the key, then the
+// rowid (the file's order) among equal keys; null keys first.
+std::string keyedOrder(std::string_view headwordColumn, std::string_view volume,
+                       std::string_view rowidName);
+
 // Every entry of the volume's key index, its key and rowid, read from the index alone.
 std::string indexEntries(std::string_view volume, std::string_view rowidName);
 
