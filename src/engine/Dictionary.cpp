@@ -11,13 +11,10 @@
 #include "store/Locator.h"
 #include "store/RegularFile.h"
 #include "store/StoreSql.h"
-#include "text/Collation.h"
 #include "text/Cp1251Bytes.h"
 #include "text/Utf8.h"
 
 #include <sqlite3.h>
-
-#include <algorithm>
 
 #include <map>
 
@@ -95,6 +92,18 @@ struct Dictionary::State {
             }))
             throw Unsupported("a word index that does not hold");
         return bytes;
+    }
+
+    // What `read` reads of the key index of `volume`; a failure of the reading is a volume
+    // this reader cannot search by key.
+    template <typename Read> auto byKey(std::string_view volume, Read&& read) {
+        try {
+            return read(keyIndex(volume));
+        } catch (const store::SqliteFailure&) {
+        } catch (const store::HeadwordTooLong&) {
+        } catch (const store::TextTooLong&) {
+        }
+        throw Unsupported("a volume that cannot be read by key");
     }
 
     std::optional<Entry> find(std::string_view volume, std::u16string_view text,
@@ -204,34 +213,14 @@ std::optional<Entry> Dictionary::firstBeginning(std::string_view volume, std::u1
     return state_->find(volume, text, store::KeyIndex::Match::Prefix);
 }
 
-VolumeRows Dictionary::rows(std::string_view volume) {
-    VolumeRows rows;
-    try {
-        rows.rows_ = state_->keyIndex(volume).inOrder();
-    } catch (const store::SqliteFailure&) {
-        throw Unsupported("a volume that cannot be read by key");
-    } catch (const store::HeadwordTooLong&) {
-        throw Unsupported("a headword too long");
-    } catch (const store::TextTooLong&) {
-        throw Unsupported("a text too long");
-    }
-    const auto named = std::find_if(rows.rows_.begin(), rows.rows_.end(),
-                                    [](const store::KeyIndex::Listed& r) { return r.headword; });
-    rows.firstNonNull_ = static_cast<int>(named - rows.rows_.begin());
-    return rows;
+std::optional<std::int64_t> Dictionary::rowBeginning(std::string_view volume,
+                                                     std::u16string_view text) {
+    return state_->byKey(volume, [&](store::KeyIndex& index) { return index.rowBeginning(text); });
 }
 
-int VolumeRows::firstBeginning(std::u16string_view text) const {
-    // Stored keys are the keys' code units in big-endian bytes: their byte order is the list's
-    // and a key begins with another exactly when its bytes do.
-    const std::string wanted = collation::storedKey(text);
-    const auto from = rows_.begin() + firstNonNull_;
-    const auto found = std::lower_bound(
-        from, rows_.end(), wanted,
-        [](const store::KeyIndex::Listed& r, const std::string& w) { return r.key < w; });
-    if (found == rows_.end() || !found->key.starts_with(wanted))
-        return -1;
-    return static_cast<int>(found - rows_.begin());
+std::vector<std::optional<std::string>> Dictionary::listRows(std::string_view volume,
+                                                             std::int64_t from, int count) {
+    return state_->byKey(volume, [&](store::KeyIndex& index) { return index.rows(from, count); });
 }
 
 bool Dictionary::unchanged() const {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "lexicon/Resolver.h"
-#include "store/KeyIndex.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -37,24 +37,6 @@ struct Entry {
     std::optional<std::string> text;
 };
 
-// The headwords of one volume in the word list's order, as the window's list shows them.
-class VolumeRows {
-public:
-    int size() const { return static_cast<int>(rows_.size()); }
-    // The headword of a row (UTF-8 as stored); nothing for a null one.
-    const std::optional<std::string>& headword(int row) const {
-        return rows_[static_cast<std::size_t>(row)].headword;
-    }
-    // The first row whose headword begins with `text`, ignoring case, as the window's look-up
-    // finds it; -1 when there is none.
-    int firstBeginning(std::u16string_view text) const;
-
-private:
-    friend class Dictionary;
-    std::vector<store::KeyIndex::Listed> rows_;
-    int firstNonNull_ = 0;
-};
-
 class Dictionary {
 public:
     // The dictionary file that a bare "spelling.mdb" names, looked for as every program looks
@@ -85,9 +67,14 @@ public:
     // case, as the window's look-up finds it. Throws Unsupported as entry() does.
     std::optional<Entry> firstBeginning(std::string_view volume, std::u16string_view text);
 
-    // Every headword of `volume` in the list's order, read through its key index. Throws
-    // Unsupported as entry() does.
-    VolumeRows rows(std::string_view volume);
+    // The word list of `volume` as the window's list shows it, read through the key index
+    // without reading the volume: the row (from 0) of the first headword that begins with
+    // `text`, ignoring case, which the look-up makes current, nothing when there is none; the
+    // headwords of the rows [from, from + count), fewer at the volume's end, nothing for a null
+    // one. Both throw Unsupported as entry() does.
+    std::optional<std::int64_t> rowBeginning(std::string_view volume, std::u16string_view text);
+    std::vector<std::optional<std::string>> listRows(std::string_view volume, std::int64_t from,
+                                                     int count);
 
     // Whether the file is still the one opened, unchanged.
     bool unchanged() const;

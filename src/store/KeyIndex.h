@@ -66,17 +66,17 @@ public:
     // SqliteFailure when the file cannot be read.
     Outcome find(std::u16string_view text, Match match, Row& row);
 
-    // A headword of the volume (nothing for a null one) with its stored key
-    // (collation::storedKey(); empty for a null headword).
-    struct Listed {
-        std::optional<std::string> headword;
-        std::string key;
-    };
-    // Every headword of the volume in the list's order: null headwords first in the file's
-    // order, then by key, headwords of one key by their exact text, equal texts in the file's
-    // order. Read through the index, which only keysHold() makes worth trusting. Throws as
-    // nextVolumeRow() does.
-    std::vector<Listed> inOrder();
+    // The word list over the index, without reading the volume: its order is null headwords
+    // first in the file's order, then by key, the headwords of one key by their exact text,
+    // equal texts in the file's order. Only keysHold() makes these worth trusting; each throws
+    // as nextVolumeRow() does.
+    //
+    // The row, counted from 0 in that order, of the first headword that begins with `text`,
+    // ignoring case, as find() finds it; nothing when there is none.
+    std::optional<int64_t> rowBeginning(std::u16string_view text);
+    // The headwords of the rows [from, from + count), fewer at the volume's end; nothing for a
+    // null one.
+    std::vector<std::optional<std::string>> rows(int64_t from, int count);
 
 private:
     KeyIndex() = default;

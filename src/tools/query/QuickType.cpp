@@ -7,7 +7,7 @@
 #include "text/Utf8.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdlib>
 #include <new>
 
 namespace quick {
@@ -53,10 +53,7 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
 // The table and its list as the window's search flow leaves them.
 class Box {
 public:
-    explicit Box(std::map<std::string, engine::VolumeRows, std::less<>>& volumes)
-        : volumes_(volumes) {
-        open("a");
-    }
+    explicit Box(engine::Dictionary& dictionary) : dictionary_(dictionary) { open("a"); }
 
     // The search box set to `step`'s text; Enter empties it, which looks nothing up.
     void type(const Step& step) {
@@ -69,13 +66,22 @@ public:
             volume && *volume != name_)
             open(*volume);
         // The look-up ignores case itself: the text as spelt, not lowercased.
-        const int row = rows_->firstBeginning(utf8::toUtf16(*step.spelt).value_or(u""));
-        if (row < 0)
+        const std::optional<int64_t> row =
+            dictionary_.rowBeginning(name_, utf8::toUtf16(*step.spelt).value_or(u""));
+        if (!row)
             return;
-        current_ = row;
-        // A found row is put in the list's middle row, the list neither starting before the
-        // first row nor running past the last.
-        top_ = std::max(0, std::min(row - (kListRows - 1) / 2, rows_->size() - kListRows));
+        // The found row goes to the list's middle row, the list neither starting before the
+        // first row nor running past the last: a volume that ends within the rows shown ends
+        // the list.
+        int64_t top = std::max<int64_t>(0, *row - (kListRows - 1) / 2);
+        list_ = dictionary_.listRows(name_, top, kListRows);
+        if (top > 0 && list_.size() < std::size_t(kListRows)) {
+            top = std::max<int64_t>(0, top + int64_t(list_.size()) - kListRows);
+            list_ = dictionary_.listRows(name_, top, kListRows);
+        }
+        if (*row - top >= int64_t(list_.size()))
+            throw engine::Unsupported("a list shorter than its look-up");
+        current_ = list_[std::size_t(*row - top)];
     }
 
     // One line of output, as the full tool prints the state after a step.
@@ -83,14 +89,10 @@ public:
         const auto string = [](const std::optional<std::string>& s) {
             return s ? json::string(*s) : std::string(json::kNull);
         };
-        std::string line =
-            "{\"text\":" + string(text) + ",\"volume\":" + json::string(name_) +
-            ",\"open\":true,\"current\":" +
-            (current_ >= 0 ? string(rows_->headword(current_)) : std::string(json::kNull)) +
-            ",\"list\":[";
-        const int filled = std::clamp(rows_->size() - top_, 0, kListRows);
-        for (int i = 0; i < filled; ++i)
-            line += (i ? "," : "") + string(rows_->headword(top_ + i));
+        std::string line = "{\"text\":" + string(text) + ",\"volume\":" + json::string(name_) +
+                           ",\"open\":true,\"current\":" + string(current_) + ",\"list\":[";
+        for (std::size_t i = 0; i < list_.size(); ++i)
+            line += (i ? "," : "") + string(list_[i]);
         line += "],\"error\":null}\n";
         return line;
     }
@@ -99,16 +101,14 @@ private:
     // A volume opens on its first row, shown from the list's top.
     void open(std::string_view volume) {
         name_ = std::string(volume);
-        rows_ = &volumes_.find(volume)->second;
-        current_ = rows_->size() > 0 ? 0 : -1;
-        top_ = 0;
+        list_ = dictionary_.listRows(name_, 0, kListRows);
+        current_ = list_.empty() ? std::nullopt : list_.front();
     }
 
-    std::map<std::string, engine::VolumeRows, std::less<>>& volumes_;
+    engine::Dictionary& dictionary_;
     std::string name_;
-    const engine::VolumeRows* rows_ = nullptr;
-    int current_ = -1;
-    int top_ = 0;
+    std::vector<std::optional<std::string>> list_; // the rows shown
+    std::optional<std::string> current_;           // the current row's headword
 };
 
 } // namespace
@@ -117,8 +117,15 @@ std::optional<int> type(const std::vector<std::string>& args, const Environment&
     const std::optional<Options> o = parse(args);
     if (!o)
         return std::nullopt;
+    // The size of the window's volume cache, which the full tool's replay keeps and warns of
+    // when it is no whole number: that run is the full tool's, warning and all. Here no volume
+    // is kept.
+    if (std::getenv("TARVEL_VOLUME_CACHE_MB"))
+        return std::nullopt;
     std::vector<Step> steps;
-    std::map<std::string, engine::VolumeRows, std::less<>> volumes;
+    // The whole run is worked out before its first line is written: the full tool gives the
+    // error box's text and the state after a failure.
+    std::vector<std::string> lines;
     try {
         for (const std::string& text : o->texts) {
             Step step{text, std::nullopt};
@@ -134,18 +141,12 @@ std::optional<int> type(const std::vector<std::string>& args, const Environment&
         if (!path)
             return std::nullopt;
         const std::unique_ptr<engine::Dictionary> dictionary = engine::Dictionary::open(*path);
-        // Every volume the run opens, read before its first line: a volume that is missing or
-        // cannot be read by key shows the full tool's error box in the step that opens it.
-        volumes.emplace("a", dictionary->rows("a"));
+        // Start-up opens volume "a", as the window does while it is built.
+        Box box(*dictionary);
+        lines.push_back(box.state(std::nullopt));
         for (const Step& step : steps) {
-            if (!step.spelt)
-                continue;
-            const std::string bytes = routed(*step.spelt);
-            if (bytes.empty())
-                continue;
-            const std::optional<std::string_view> volume = ChooseVolume(bytes);
-            if (volume && volumes.find(*volume) == volumes.end())
-                volumes.emplace(std::string(*volume), dictionary->rows(*volume));
+            box.type(step);
+            lines.push_back(box.state(step.text));
         }
     } catch (const engine::Unsupported&) {
         return std::nullopt;
@@ -154,14 +155,9 @@ std::optional<int> type(const std::vector<std::string>& args, const Environment&
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    Box box(volumes);
-    // Start-up opens volume "a", as the window does while it is built.
-    if (io.out(box.state(std::nullopt)))
-        for (const Step& step : steps) {
-            box.type(step);
-            if (!io.out(box.state(step.text)))
-                break;
-        }
+    for (const std::string& line : lines)
+        if (!io.out(line))
+            break;
     return finish(io, 0);
 }
 
