@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that two builds of tarvel-query answer alike, byte for byte: standard output, standard
 # error and exit status of lookup (text, --json, --plain, --prefix, words from standard input),
-# suggest (text and --json) and route, on the 10,000 commonest word forms of the corpus figures
+# suggest (text and --json), route and type (every prefix of each word as it is typed, Enter
+# after each word), on the 10,000 commonest word forms of the corpus figures
 # and on the misspelt words of the sets in ../shared/testdata (when they are there); and of check
 # (text, --json, --list) on those words, the sentences of the sets and the prose sample.
 #
@@ -33,7 +34,20 @@ if [ ! -s "$work/misspelt" ]; then
 fi
 cat "$work/common" "$work/misspelt" >"$work/all"
 
-# Runs one command of both builds over the words, in batches as a user would pass them.
+# What the search box is given while each word is typed: its every prefix (of characters, in a
+# UTF-8 locale), then Enter.
+(
+  export LC_ALL=C.UTF-8
+  while IFS= read -r word; do
+    for ((i = 1; i <= ${#word}; i++)); do
+      printf '%s\n' "${word:0:i}"
+    done
+    echo
+  done <"$work/all" >"$work/typed"
+)
+
+# Runs one command of both builds over the words (or, with `input` set, that file's lines), in
+# batches as a user would pass them.
 differ=0
 compare() {
   local name=$1
@@ -46,7 +60,7 @@ compare() {
       status=0
       "$program" "$@" -- "${batch[@]}" >>"$work/$build.out" 2>>"$work/$build.out" || status=$?
       echo "status $status" >>"$work/$build.out"
-    done <"$work/all"
+    done <"${input:-$work/all}"
   done
   if cmp -s "$work/old.out" "$work/new.out"; then
     echo "same: $name ($(wc -l <"$work/new.out") lines)"
@@ -61,6 +75,7 @@ compare "lookup --json" lookup --json
 compare "lookup --plain --prefix" lookup --plain --prefix
 compare "suggest" suggest
 compare "suggest --json" suggest --json
+input=$work/typed compare "type" type
 
 for build in old new; do
   program=${!build}

@@ -94,6 +94,18 @@ struct Dictionary::State {
         return bytes;
     }
 
+    // What `read` reads of the key index of `volume`; a failure of the reading is a volume
+    // this reader cannot search by key.
+    template <typename Read> auto byKey(std::string_view volume, Read&& read) {
+        try {
+            return read(keyIndex(volume));
+        } catch (const store::SqliteFailure&) {
+        } catch (const store::HeadwordTooLong&) {
+        } catch (const store::TextTooLong&) {
+        }
+        throw Unsupported("a volume that cannot be read by key");
+    }
+
     std::optional<Entry> find(std::string_view volume, std::u16string_view text,
                               store::KeyIndex::Match match) {
         store::KeyIndex::Row row;
@@ -199,6 +211,16 @@ std::optional<Entry> Dictionary::entry(std::string_view headword) {
 
 std::optional<Entry> Dictionary::firstBeginning(std::string_view volume, std::u16string_view text) {
     return state_->find(volume, text, store::KeyIndex::Match::Prefix);
+}
+
+std::optional<std::int64_t> Dictionary::rowBeginning(std::string_view volume,
+                                                     std::u16string_view text) {
+    return state_->byKey(volume, [&](store::KeyIndex& index) { return index.rowBeginning(text); });
+}
+
+std::vector<std::optional<std::string>> Dictionary::listRows(std::string_view volume,
+                                                             std::int64_t from, int count) {
+    return state_->byKey(volume, [&](store::KeyIndex& index) { return index.rows(from, count); });
 }
 
 bool Dictionary::unchanged() const {

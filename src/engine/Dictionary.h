@@ -3,11 +3,13 @@
 
 #include "lexicon/Resolver.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The dictionary engine's public face: one dictionary file of this program's making, opened
 // for reading, and what it knows of words. No Qt: the window, the terminal tools and a module
@@ -64,6 +66,15 @@ public:
     // The first headword of `volume`, in the list's order, that begins with `text`, ignoring
     // case, as the window's look-up finds it. Throws Unsupported as entry() does.
     std::optional<Entry> firstBeginning(std::string_view volume, std::u16string_view text);
+
+    // The word list of `volume` as the window's list shows it, read through the key index
+    // without reading the volume: the row (from 0) of the first headword that begins with
+    // `text`, ignoring case, which the look-up makes current, nothing when there is none; the
+    // headwords of the rows [from, from + count), fewer at the volume's end, nothing for a null
+    // one. Both throw Unsupported as entry() does.
+    std::optional<std::int64_t> rowBeginning(std::string_view volume, std::u16string_view text);
+    std::vector<std::optional<std::string>> listRows(std::string_view volume, std::int64_t from,
+                                                     int count);
 
     // Whether the file is still the one opened, unchanged.
     bool unchanged() const;

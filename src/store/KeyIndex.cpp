@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -186,6 +188,117 @@ bool KeyIndex::keysHold() {
         ++entries;
     }
     return entries == rows && entrySum == rowSum;
+}
+
+namespace {
+
+// The one number a count of the index gives.
+int64_t counted(sqlite3_stmt* st) {
+    const int step = sqlite3_step(st);
+    if (step != SQLITE_ROW)
+        throw SqliteFailure{step == SQLITE_DONE ? SQLITE_CORRUPT : step};
+    return sqlite3_column_int64(st, 0);
+}
+
+void bindKey(sqlite3_stmt* st, int index, std::string_view key) {
+    sqlite3_bind_blob(st, index, key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+std::optional<int64_t> KeyIndex::rowBeginning(std::u16string_view text) {
+    const Columns& c = *columns_;
+    const std::string wanted = collation::storedKey(text);
+    std::string key;
+    {
+        const Statement st = prepare(db_, store_sql::keyFrom(c.volume));
+        bindKey(st.get(), 1, wanted);
+        const int step = sqlite3_step(st.get());
+        if (step == SQLITE_DONE)
+            return std::nullopt;
+        if (step != SQLITE_ROW)
+            throw SqliteFailure{step};
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), 0));
+        key.assign(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(st.get(), 0)));
+    }
+    // The smallest key at or after the text's: the text begins a headword only if it begins
+    // this one, whose first row in the list's order is the answer.
+    if (!std::string_view(key).starts_with(wanted))
+        return std::nullopt;
+    const Statement nulls = prepare(db_, store_sql::nullKeys(c.volume));
+    const Statement below = prepare(db_, store_sql::keysBelow(c.volume));
+    bindKey(below.get(), 1, key);
+    return counted(nulls.get()) + counted(below.get());
+}
+
+std::vector<std::optional<std::string>> KeyIndex::rows(int64_t from, int count) {
+    const Columns& c = *columns_;
+    struct Entry {
+        std::optional<std::string> key;
+        int64_t rowid;
+    };
+    std::vector<Entry> window;
+    {
+        const Statement st = prepare(db_, store_sql::keyedWindow(c.volume, c.rowid));
+        sqlite3_bind_int64(st.get(), 1, from);
+        sqlite3_bind_int(st.get(), 2, count);
+        for (;;) {
+            const int step = sqlite3_step(st.get());
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                throw SqliteFailure{step};
+            Entry e{std::nullopt, sqlite3_column_int64(st.get(), 1)};
+            if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), 0));
+                e.key.emplace(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(st.get(), 0)));
+            }
+            window.push_back(std::move(e));
+        }
+    }
+    // The index orders the rows of one key by the file's order, the list by their exact text
+    // first (любовь before Любовь): each key's rows are read whole and put in the list's order,
+    // and the window takes its part of them. A null key is a null headword's.
+    std::vector<std::optional<std::string>> headwords(window.size());
+    for (std::size_t i = 0; i < window.size();) {
+        if (!window[i].key) {
+            ++i;
+            continue;
+        }
+        const std::string& key = *window[i].key;
+        std::size_t end = i + 1;
+        while (end < window.size() && window[end].key == key)
+            ++end;
+        std::vector<std::pair<std::u16string, std::string>> run;
+        {
+            const Statement st = prepare(db_, store_sql::keyedRun(c.headword, c.volume, c.rowid));
+            bindKey(st.get(), 1, key);
+            while (nextVolumeRow(st.get())) {
+                const std::string_view headword = textColumn(st.get(), 0);
+                run.emplace_back(utf8::toUtf16(headword).value_or(std::u16string()),
+                                 std::string(headword));
+            }
+        }
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+            return collation::compareExact(a.first, b.first) < 0;
+        });
+        // Only the window's first key may have rows before the window.
+        std::size_t skip = 0;
+        if (i == 0) {
+            const Statement st = prepare(db_, store_sql::keyedRunBefore(c.volume, c.rowid));
+            bindKey(st.get(), 1, key);
+            sqlite3_bind_int64(st.get(), 2, window[i].rowid);
+            skip = std::size_t(counted(st.get()));
+        }
+        // The rows of a key are the index's entries of it: fewer would be a file changed
+        // underneath, which no answer may paper over.
+        if (skip + (end - i) > run.size())
+            throw SqliteFailure{SQLITE_CORRUPT};
+        for (std::size_t at = i; at < end; ++at)
+            headwords[at] = std::move(run[skip + at - i].second);
+        i = end;
+    }
+    return headwords;
 }
 
 KeyIndex::Outcome KeyIndex::find(std::u16string_view text, Match match, Row& row) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,6 +65,18 @@ public:
     // Match::Exact the one that is `text` exactly, the file's first of them. Throws
     // SqliteFailure when the file cannot be read.
     Outcome find(std::u16string_view text, Match match, Row& row);
+
+    // The word list over the index, without reading the volume: its order is null headwords
+    // first in the file's order, then by key, the headwords of one key by their exact text,
+    // equal texts in the file's order. Only keysHold() makes these worth trusting; each throws
+    // as nextVolumeRow() does.
+    //
+    // The row, counted from 0 in that order, of the first headword that begins with `text`,
+    // ignoring case, as find() finds it; nothing when there is none.
+    std::optional<int64_t> rowBeginning(std::u16string_view text);
+    // The headwords of the rows [from, from + count), fewer at the volume's end; nothing for a
+    // null one.
+    std::vector<std::optional<std::string>> rows(int64_t from, int count);
 
 private:
     KeyIndex() = default;

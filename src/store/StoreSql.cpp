@@ -231,6 +231,11 @@ std::string keyIndex(std::string_view volume) {
     return quoteIdentifier(std::string(volume) + " key");
 }
 
+// A volume read through its key index.
+std::string byKey(std::string_view volume) {
+    return " FROM main." + quoteIdentifier(volume) + " INDEXED BY " + keyIndex(volume);
+}
+
 } // namespace
 
 std::string keyedFind(std::string_view headwordColumn, std::string_view entryColumn,
@@ -248,6 +253,36 @@ std::string keyedRows(std::string_view headwordColumn, std::string_view entryCol
     return "SELECT " + quoteIdentifier(headwordColumn) + ", " + quoteIdentifier(entryColumn) +
            ", key, " + std::string(rowidName) + " FROM main." + quoteIdentifier(volume) +
            " NOT INDEXED";
+}
+
+std::string keyedWindow(std::string_view volume, std::string_view rowidName) {
+    const std::string rowid(rowidName);
+    return "SELECT key, " + rowid + byKey(volume) + " ORDER BY key, " + rowid +
+           " LIMIT ?2 OFFSET ?1";
+}
+
+std::string keyedRun(std::string_view headwordColumn, std::string_view volume,
+                     std::string_view rowidName) {
+    const std::string rowid(rowidName);
+    return "SELECT " + quoteIdentifier(headwordColumn) + ", " + rowid + byKey(volume) +
+           " WHERE key = ?1 ORDER BY " + rowid;
+}
+
+std::string keyedRunBefore(std::string_view volume, std::string_view rowidName) {
+    return "SELECT count(*)" + byKey(volume) + " WHERE key = ?1 AND " + std::string(rowidName) +
+           " < ?2";
+}
+
+std::string keysBelow(std::string_view volume) {
+    return "SELECT count(*)" + byKey(volume) + " WHERE key < ?1";
+}
+
+std::string nullKeys(std::string_view volume) {
+    return "SELECT count(*)" + byKey(volume) + " WHERE key IS NULL";
+}
+
+std::string keyFrom(std::string_view volume) {
+    return "SELECT key" + byKey(volume) + " WHERE key >= ?1 ORDER BY key LIMIT 1";
 }
 
 std::string indexEntries(std::string_view volume, std::string_view rowidName) {

@@ -125,6 +125,21 @@ std::string keyedFind(std::string_view headwordColumn, std::string_view entryCol
 std::string keyedRows(std::string_view headwordColumn, std::string_view entryColumn,
                       std::string_view volume, std::string_view rowidName);
 
+// Over a volume's key index, whose entries are in the order of the key, then of the rowid (the
+// file's order), null keys first; each reads the index alone but keyedRun():
+// the keys and rowids of the entries from the ?1-th (counted from 0), at most ?2 of them;
+std::string keyedWindow(std::string_view volume, std::string_view rowidName);
+// the headwords and rowids of the rows whose key is ?1, in the file's order;
+std::string keyedRun(std::string_view headwordColumn, std::string_view volume,
+                     std::string_view rowidName);
+// the number of rows whose key is ?1 and whose rowid is below ?2;
+std::string keyedRunBefore(std::string_view volume, std::string_view rowidName);
+// the number of rows whose key is below ?1, and of those whose key is null;
+std::string keysBelow(std::string_view volume);
+std::string nullKeys(std::string_view volume);
+// the smallest key at or after ?1.
+std::string keyFrom(std::string_view volume);
+
 // Every entry of the volume's key index, its key and rowid, read from the index alone.
 std::string indexEntries(std::string_view volume, std::string_view rowidName);
 

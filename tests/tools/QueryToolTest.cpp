@@ -239,6 +239,56 @@ TEST(QueryTool, LookupReachesAHeadwordThroughItsForm) {
 // `lookup` finds a headword without reading the volume; a file without it (another program's,
 // or an older one) is read volume by volume. Both give the same output, status and messages,
 // also where the index cannot answer: a miss, a form, a volume that is missing or unreadable.
+// Over a dictionary file of this program's, the commands a script runs most load no Qt: the
+// loader, asked to tell each library it opens, names none of Qt's.
+TEST(QueryTool, CommonCommandsRunWithoutQt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.sqlite"));
+    {
+        StoreWriter w(path);
+        w.beginVolume(QStringLiteral("a"));
+        for (const char* h : {"абажур", "ад", "Ад", "аз"})
+            w.insert(QString::fromUtf8(h), QString::fromUtf8(h) + QStringLiteral(" …"));
+        w.beginVolume(QStringLiteral("b"));
+        w.insert(QStringLiteral("берег"), QStringLiteral("берег …"));
+        w.commit();
+    }
+    const QString db = QStringLiteral("--db=") + path;
+    const struct {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        QByteArray out;
+    } cases[] = {
+        {"lookup", {QStringLiteral("lookup"), db, QStringLiteral("ад")}, {}, "ад\n  ад …\n"},
+        {"route", {QStringLiteral("route")}, "ад\nберег\n", "a\nb\n"},
+        {"type",
+         {QStringLiteral("type"), db, QStringLiteral("бе"), QStringLiteral("")},
+         {},
+         "{\"text\":null,\"volume\":\"a\",\"open\":true,\"current\":\"абажур\",\"list\":"
+         "[\"абажур\",\"ад\",\"Ад\",\"аз\"],\"error\":null}\n"
+         "{\"text\":\"бе\",\"volume\":\"b\",\"open\":true,\"current\":\"берег\",\"list\":"
+         "[\"берег\"],\"error\":null}\n"
+         "{\"text\":\"\",\"volume\":\"b\",\"open\":true,\"current\":\"берег\",\"list\":"
+         "[\"берег\"],\"error\":null}\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TARVEL_QUERY), c.args);
+        p.write(c.input);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.name;
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), 0) << c.name;
+        EXPECT_EQ(p.readAllStandardOutput(), c.out) << c.name;
+        EXPECT_TRUE(err.contains("calling init")) << c.name << ": LD_DEBUG told nothing";
+        EXPECT_FALSE(err.contains("libQt6")) << c.name;
+    }
+}
+
 TEST(QueryTool, LookupAnswersAlikeWithAndWithoutTheKeyIndex) {
     const auto words = [](std::initializer_list<const char*> list) {
         QStringList out;

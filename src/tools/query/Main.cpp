@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tarvel-query. A look-up of words, their suggestions, the routing of texts and the check of a
-// text are answered without Qt (QuickLookup.h, check/CheckProgram.h); everything else by the full
-// tool, which on POSIX systems is a loadable part of its own, so that a short run does not pay
-// for loading Qt before it knows it needs it.
+// tarvel-query. A look-up of words, their suggestions, the routing of texts, the replay of the
+// search box and the check of a text are answered without Qt (QuickLookup.h, QuickType.h,
+// check/CheckProgram.h); everything else by the full tool, which on POSIX systems is a loadable
+// part of its own, so that a short run does not pay for loading Qt before it knows it needs it.
 #include "FullTool.h"
 
 #ifndef _WIN32
 #include "QuickLookup.h"
+#include "QuickType.h"
 #include "check/CheckProgram.h"
 #include "store/ProgramFolder.h"
 
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
         if (const std::optional<quick::Environment> env = quick::Environment::current())
             if (const std::optional<int> status =
                     quick::suggest({argv + 2, argv + argc}, *env, quick::Io::standard()))
+                return *status;
+    if (argc >= 2 && std::strcmp(argv[1], "type") == 0)
+        if (const std::optional<quick::Environment> env = quick::Environment::current())
+            if (const std::optional<int> status =
+                    quick::type({argv + 2, argv + argc}, *env, quick::Io::standard()))
                 return *status;
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0)
         if (const std::optional<int> status = check::runOnStandardStreams({argv + 2, argv + argc}))

@@ -821,4 +821,25 @@ std::optional<int> suggest(const std::vector<std::string>& args, const Environme
     return finished(io, status);
 }
 
+std::optional<std::string> dictionaryFile(const std::optional<std::string>& db,
+                                          const Environment& env) {
+    try {
+        return locate(db, env);
+    } catch (const Delegate&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> spelt(std::string_view utf8) {
+    return composedPlain(utf8);
+}
+
+std::string routed(std::string_view utf8) {
+    return routedBytes(utf8);
+}
+
+int finish(Io& io, int status) {
+    return finished(io, status);
+}
+
 } // namespace quick

@@ -74,4 +74,19 @@ std::optional<int> route(const std::vector<std::string>& args, Io& io);
 // exit status; nothing, having written nothing, when the full tool must run it.
 std::optional<int> suggest(const std::vector<std::string>& args, const Environment& env, Io& io);
 
+// What the quick commands share, each read as the full tool reads it. The dictionary file a
+// run reads: the one named with --db, or the connection setting's "spelling.mdb" in the search
+// folders; nothing where the full tool must judge (no such file, a name it would read as
+// another).
+std::optional<std::string> dictionaryFile(const std::optional<std::string>& db,
+                                          const Environment& env);
+// The text as the search box reads it (normalization::asSpelt()), UTF-8; nothing for text the
+// full tool reads otherwise (ill-formed UTF-8, a NUL, a byte order mark).
+std::optional<std::string> spelt(std::string_view utf8);
+// The lowercased Windows-1251 bytes of spelt text that the routing rule reads.
+std::string routed(std::string_view utf8);
+// The exit status once the output is written out: output that could not be written is a
+// failure, told on standard error as the full tool tells it.
+int finish(Io& io, int status);
+
 } // namespace quick
