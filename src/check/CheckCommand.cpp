@@ -91,9 +91,14 @@ unsigned checkThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
+namespace {
+const Checker* leftChecker = nullptr;
+const Speller* leftSpeller = nullptr;
+} // namespace
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts, unsigned threads) {
+        const CommandTexts& texts, unsigned threads, bool leftToExit) {
     Form form = Form::Plain;
     std::vector<std::string> files;
     bool operandsOnly = false;
@@ -123,7 +128,21 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         err << "tarvel-query: " << filled(texts.noDictionary, e.what()) << '\n';
         return 2;
     }
-    Checker checker(*speller);
+    auto checker = std::make_unique<Checker>(*speller);
+    // Freeing the answers of a whole text and unmapping the dictionary cost a short run a few
+    // per cent of its time, for memory that the program's end gives back anyway.
+    struct Left {
+        bool left;
+        std::unique_ptr<Speller>& speller;
+        std::unique_ptr<Checker>& checker;
+        ~Left() {
+            // Kept where a leak checker sees them still reachable.
+            if (left) {
+                leftChecker = checker.release();
+                leftSpeller = speller.release();
+            }
+        }
+    } left{leftToExit, speller, checker};
     int status = 0;
     for (const std::string& file : files) {
         if (!out)
@@ -157,7 +176,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             const std::size_t end = blockEnd(all, start);
             const std::string_view block = all.substr(start, end - start);
             const text::Scan scan = text::scanWords(block);
-            for (Finding& f : checker.check(block, scan.words, form != Form::List, threads)) {
+            for (Finding& f : checker->check(block, scan.words, form != Form::List, threads)) {
                 f.line += lines;
                 out << record(form, name, f);
                 if (status == 0)
