@@ -171,20 +171,30 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             continue;
         }
         const std::string_view all = *bytes;
+        const bool suggest = form != Form::List;
         std::size_t lines = 0; // before the block
-        for (std::size_t start = 0; start < all.size() && out;) {
-            const std::size_t end = blockEnd(all, start);
-            const std::string_view block = all.substr(start, end - start);
-            const text::Scan scan = text::scanWords(block);
-            for (Finding& f : checker->check(block, scan.words, form != Form::List, threads)) {
+        // The answers of each block's words are worked out on threads while the block before
+        // is checked and written on this one.
+        std::string_view block = all.substr(0, blockEnd(all, 0));
+        text::Scan scan = text::scanWords(block);
+        checker->answerAhead(scan.words, suggest, threads);
+        while (!block.empty() && out) {
+            checker->takeAhead();
+            const std::size_t end = std::size_t(block.data() + block.size() - all.data());
+            const std::string_view nextBlock = all.substr(end, blockEnd(all, end) - end);
+            text::Scan next = text::scanWords(nextBlock);
+            checker->answerAhead(next.words, suggest, threads);
+            for (Finding& f : checker->check(block, scan.words, suggest, 1)) {
                 f.line += lines;
                 out << record(form, name, f);
                 if (status == 0)
                     status = 1;
             }
             lines += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
-            start = end;
+            block = nextBlock;
+            scan = std::move(next);
         }
+        checker->takeAhead();
     }
     errno = 0;
     if (!out.flush()) {
