@@ -136,8 +136,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         std::unique_ptr<Speller>& speller;
         std::unique_ptr<Checker>& checker;
         ~Left() {
-            // Kept where a leak checker sees them still reachable.
-            if (left) {
+            // Kept where a leak checker sees them still reachable. A failure on the way frees
+            // them as ever: its answers' threads are ended before the program goes on.
+            if (left && std::uncaught_exceptions() == 0) {
                 leftChecker = checker.release();
                 leftSpeller = speller.release();
             }
