@@ -234,6 +234,26 @@ const unsigned char* rowBytes(const unsigned char* c, const unsigned char* pageE
     return c;
 }
 
+// A page of a b-tree walk and how deep it lies.
+struct Pending {
+    std::uint32_t page;
+    int depth;
+};
+
+// The children of interior page `page`, pushed right to left so that the walk takes them from
+// the left, the rows in rowid order; false when a cell does not fit in the page.
+bool pushChildren(const TablePage& page, const Pages& pages, int depth,
+                  std::vector<Pending>& stack) {
+    stack.push_back({big32(page.header + 8), depth + 1});
+    for (std::uint64_t i = page.cells; i-- > 0;) {
+        const unsigned char* c = page.cell(i, pages);
+        if (c == nullptr || c + 4 > page.end)
+            return false;
+        stack.push_back({big32(c), depth + 1});
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint64_t>> rowOffsets(std::string_view file, std::uint32_t rootPage,
@@ -245,14 +265,9 @@ std::optional<std::vector<std::uint64_t>> rowOffsets(std::string_view file, std:
     const auto* base = reinterpret_cast<const unsigned char*>(file.data());
     std::vector<std::uint64_t> offsets;
     offsets.reserve(rows);
-    struct Pending {
-        std::uint32_t page;
-        int depth;
-    };
     std::vector<Pending> stack{{rootPage, 0}};
     std::uint64_t visited = 0;
-    // Depth first, each interior page's children from the left: the rows in rowid order. The
-    // children are pushed right to left.
+    // Depth first, each interior page's children from the left: the rows in rowid order.
     while (!stack.empty()) {
         const Pending at = stack.back();
         stack.pop_back();
@@ -262,13 +277,8 @@ std::optional<std::vector<std::uint64_t>> rowOffsets(std::string_view file, std:
         if (!page)
             return std::nullopt;
         if (!page->leaf) {
-            stack.push_back({big32(page->header + 8), at.depth + 1});
-            for (std::uint64_t i = page->cells; i-- > 0;) {
-                const unsigned char* c = page->cell(i, *pages);
-                if (c == nullptr || c + 4 > page->end)
-                    return std::nullopt;
-                stack.push_back({big32(c), at.depth + 1});
-            }
+            if (!pushChildren(*page, *pages, at.depth, stack))
+                return std::nullopt;
             continue;
         }
         for (std::uint64_t i = 0; i < page->cells; ++i) {
@@ -310,10 +320,6 @@ std::optional<std::vector<std::uint32_t>> rowPages(std::string_view file, std::u
         return std::nullopt;
     std::vector<std::uint32_t> leaves;
     leaves.reserve(rows);
-    struct Pending {
-        std::uint32_t page;
-        int depth;
-    };
     std::vector<Pending> stack{{rootPage, 0}};
     std::uint64_t visited = 0;
     while (!stack.empty()) {
@@ -329,15 +335,8 @@ std::optional<std::vector<std::uint32_t>> rowPages(std::string_view file, std::u
             continue;
         }
         const std::optional<TablePage> page = tablePage(file, *pages, at.page);
-        if (!page || page->leaf)
+        if (!page || page->leaf || !pushChildren(*page, *pages, at.depth, stack))
             return std::nullopt;
-        stack.push_back({big32(page->header + 8), at.depth + 1});
-        for (std::uint64_t i = page->cells; i-- > 0;) {
-            const unsigned char* c = page->cell(i, *pages);
-            if (c == nullptr || c + 4 > page->end)
-                return std::nullopt;
-            stack.push_back({big32(c), at.depth + 1});
-        }
     }
     if (leaves.size() != rows)
         return std::nullopt;
