@@ -91,9 +91,14 @@ unsigned checkThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
+namespace {
+const Checker* leftChecker = nullptr;
+const Speller* leftSpeller = nullptr;
+} // namespace
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts, unsigned threads) {
+        const CommandTexts& texts, unsigned threads, bool leftToExit) {
     Form form = Form::Plain;
     std::vector<std::string> files;
     bool operandsOnly = false;
@@ -126,7 +131,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // A damaged word index is said once a run, however many files follow.
     if (const std::string damage = speller->damage(); !damage.empty())
         err << "tarvel-query: " << damage << '\n';
-    Checker checker(*speller);
+    auto checker = std::make_unique<Checker>(*speller);
+    // Freeing the answers of a whole text and unmapping the dictionary cost a short run a few
+    // per cent of its time, for memory that the program's end gives back anyway.
+    struct Left {
+        bool left;
+        std::unique_ptr<Speller>& speller;
+        std::unique_ptr<Checker>& checker;
+        ~Left() {
+            // Kept where a leak checker sees them still reachable. A failure on the way frees
+            // them as ever: its answers' threads are ended before the program goes on.
+            if (left && std::uncaught_exceptions() == 0) {
+                leftChecker = checker.release();
+                leftSpeller = speller.release();
+            }
+        }
+    } left{leftToExit, speller, checker};
     int status = 0;
     for (const std::string& file : files) {
         if (!out)
@@ -158,24 +178,34 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             continue;
         }
         const std::string_view all = *bytes;
+        const bool suggest = form != Form::List;
         std::size_t lines = 0; // before the block
-        for (std::size_t start = 0; start < all.size() && out;) {
-            const std::size_t end = blockEnd(all, start);
-            const std::string_view block = all.substr(start, end - start);
-            const text::Scan scan = text::scanWords(block);
-            for (Finding& f : checker.check(block, scan.words, form != Form::List, threads)) {
+        // The answers of each block's words are worked out on threads while the block before
+        // is checked and written on this one.
+        std::string_view block = all.substr(0, blockEnd(all, 0));
+        text::Scan scan = text::scanWords(block);
+        checker->answerAhead(scan.words, suggest, threads);
+        while (!block.empty() && out) {
+            checker->takeAhead();
+            const std::size_t end = std::size_t(block.data() + block.size() - all.data());
+            const std::string_view nextBlock = all.substr(end, blockEnd(all, end) - end);
+            text::Scan next = text::scanWords(nextBlock);
+            checker->answerAhead(next.words, suggest, threads);
+            for (Finding& f : checker->check(block, scan.words, suggest, 1)) {
                 f.line += lines;
                 out << record(form, name, f);
                 if (status == 0)
                     status = 1;
             }
             lines += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
-            start = end;
+            block = nextBlock;
+            scan = std::move(next);
         }
+        checker->takeAhead();
     }
     // Words that may be forms were passed over: the check is not whole, which a clean
     // status would hide.
-    if (checker.passedOver())
+    if (checker->passedOver())
         status = 2;
     errno = 0;
     if (!out.flush()) {

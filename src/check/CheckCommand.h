@@ -26,9 +26,11 @@ struct CommandTexts {
 // reported; the other files are checked all the same. Exit status: 0 no word reported, 1 some,
 // 2 bad arguments or a failure. `open` gives the dictionary, or throws std::exception saying
 // why it cannot. The words of a long text are looked up on as many as `threads` threads.
+// `leftToExit`: the dictionary and the answers are not given back at the end, for a program
+// that ends straight after, whose ending gives them back at once.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::function<std::unique_ptr<Speller>()>& open,
-        const CommandTexts& texts = {}, unsigned threads = 1);
+        const CommandTexts& texts = {}, unsigned threads = 1, bool leftToExit = false);
 
 // The threads a command's check of a long text takes: a few, as the machine has them.
 unsigned checkThreads();

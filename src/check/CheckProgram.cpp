@@ -35,7 +35,7 @@ std::optional<int> runOnStandardStreams(const std::vector<std::string>& args) {
     texts.noDictionary = messages::translate("tarvel-query", "cannot open the dictionary: %1");
     return run(
         args, std::cin, std::cout, std::cerr, [] { return openDefaultSpeller(); }, texts,
-        checkThreads());
+        checkThreads(), /*leftToExit=*/true);
 }
 
 } // namespace check

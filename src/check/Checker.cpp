@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace check {
 namespace {
@@ -356,14 +357,33 @@ std::string Checker::joined(const std::string& first, const std::string& second,
     return {};
 }
 
-void Checker::prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads) {
-    // The keys check() asks answer() of, each once: a word as typed with its suggestions, and
-    // the word as asked alone, which the rules on two words look at.
+// The keys of a batch, its threads and what they found: the threads are ended when it goes.
+struct Checker::Batch {
+    // A word as typed with its suggestions, or the word as asked alone, which the rules on two
+    // words look at.
     struct Key {
         std::string typed, asked;
         bool suggest;
     };
     std::vector<Key> keys;
+    std::vector<Checker> workers;
+    std::vector<std::thread> running;
+    std::exception_ptr failed;
+    std::mutex failing;
+
+    void join() {
+        for (std::thread& r : running)
+            if (r.joinable())
+                r.join();
+    }
+    ~Batch() { join(); }
+};
+
+std::shared_ptr<Checker::Batch> Checker::start(const std::vector<text::ScannedWord>& words,
+                                               bool suggest, unsigned threads) {
+    // The keys check() asks answer() of, each once.
+    auto batch = std::make_shared<Batch>();
+    std::vector<Batch::Key>& keys = batch->keys;
     std::unordered_map<std::string, std::size_t> seen; // where in `keys`
     const auto add = [&](const std::string& typed, const std::string& asked, bool withSuggestions) {
         std::string key = typed == asked ? typed : typed + '\n' + asked;
@@ -385,30 +405,47 @@ void Checker::prepare(const std::vector<text::ScannedWord>& words, bool suggest,
     // Fewer words are answered sooner than threads are started.
     constexpr std::size_t kFewest = 512;
     if (keys.size() < kFewest)
-        return;
+        return nullptr;
     threads = unsigned(std::min<std::size_t>(threads, keys.size() / (kFewest / 2)));
     // Each thread takes every n-th key, so that the rarer, dearer words at the end of a text
     // are shared out too.
-    std::vector<Checker> workers(threads, Checker(speller_, rules_));
-    std::vector<std::thread> running;
-    std::exception_ptr failed;
-    std::mutex failing;
+    batch->workers = std::vector<Checker>(threads, Checker(speller_, rules_));
     for (unsigned t = 0; t < threads; ++t)
-        running.emplace_back([&, t] {
+        batch->running.emplace_back([b = batch.get(), t, threads] {
             try {
-                for (std::size_t k = t; k < keys.size(); k += threads)
-                    workers[t].answer(keys[k].typed, keys[k].asked, keys[k].suggest);
+                for (std::size_t k = t; k < b->keys.size(); k += threads)
+                    b->workers[t].answer(b->keys[k].typed, b->keys[k].asked, b->keys[k].suggest);
             } catch (...) {
-                const std::lock_guard lock(failing);
-                failed = std::current_exception();
+                const std::lock_guard lock(b->failing);
+                b->failed = std::current_exception();
             }
         });
-    for (std::thread& r : running)
-        r.join();
-    if (failed)
-        std::rethrow_exception(failed);
-    for (Checker& w : workers)
+    return batch;
+}
+
+void Checker::take(Batch& batch) {
+    batch.join();
+    if (batch.failed)
+        std::rethrow_exception(batch.failed);
+    for (Checker& w : batch.workers)
         answers_.merge(w.answers_);
+}
+
+void Checker::prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads) {
+    if (const std::shared_ptr<Batch> batch = start(words, suggest, threads))
+        take(*batch);
+}
+
+void Checker::answerAhead(const std::vector<text::ScannedWord>& words, bool suggest,
+                          unsigned threads) {
+    takeAhead();
+    if (threads > 1)
+        ahead_ = start(words, suggest, threads);
+}
+
+void Checker::takeAhead() {
+    if (const std::shared_ptr<Batch> batch = std::exchange(ahead_, nullptr))
+        take(*batch);
 }
 
 std::vector<Finding> Checker::check(std::string_view textBytes,

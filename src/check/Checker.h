@@ -5,6 +5,7 @@
 #include "text/WordScanner.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,8 +79,21 @@ public:
     // form of a headword and the form index was left out as damaged (Speller::formsLost()):
     // such a word is not reported, for a miss is only a miss.
     bool passedOver() const { return passedOver_; }
+    // Starts working out, on `threads` threads of their own, the answers that check() will ask
+    // of `words` (the next block of a text), and returns at once: check() of the words before
+    // runs meanwhile, with `threads` of 1. The answers are taken in by takeAhead(), which the
+    // next answerAhead() and the checker's end call too. The same findings, sooner.
+    void answerAhead(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads);
+    // Waits for the answers answerAhead() started and keeps them; rethrows what a thread threw.
+    void takeAhead();
 
 private:
+    struct Batch;
+    // Starts the threads of a batch of the answers check() will ask of `words`; null when they
+    // are too few to share out.
+    std::shared_ptr<Batch> start(const std::vector<text::ScannedWord>& words, bool suggest,
+                                 unsigned threads);
+    void take(Batch& batch);
     // Works out on `threads` threads the answers that check() will ask for of `words`.
     void prepare(const std::vector<text::ScannedWord>& words, bool suggest, unsigned threads);
 
@@ -110,6 +124,7 @@ private:
     CheckRules rules_;
     std::unordered_map<std::string, Answer> answers_;
     bool passedOver_ = false;
+    std::shared_ptr<Batch> ahead_; // started by answerAhead(), not yet taken in
 };
 
 } // namespace check

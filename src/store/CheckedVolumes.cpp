@@ -6,6 +6,7 @@
 #include "store/StoreSql.h"
 
 #ifndef _WIN32
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
@@ -160,41 +161,28 @@ std::vector<std::string> readLines() {
     return lines;
 }
 
-} // namespace
-
-std::optional<std::string> recordFile() {
-    const std::optional<std::string> dir = folder();
-    if (!dir)
-        return std::nullopt;
-    return *dir + "/checked-volumes";
+// The file a line speaks of: its device and inode (the first two numbers), and all that
+// identifies it as it was (the seven numbers).
+std::string_view fileOf(std::string_view line) {
+    const std::size_t blank = line.find(' ');
+    return line.substr(0, line.find(' ', blank + 1));
 }
 
-bool known(const lookup::FileIdentity& file, std::string_view volume) {
-    if (!isVolumeName(volume))
-        return false;
-    const std::string wanted = lineOf(file, volume);
-    for (const std::string& line : readLines())
-        if (line == wanted)
-            return true;
-    return false;
+std::string_view identityOf(std::string_view line) {
+    return line.substr(0, line.rfind(' '));
 }
 
-void remember(const lookup::FileIdentity& file, std::string_view volume) {
+// `lines` as the whole record, written whole and renamed into place, so that two runs never
+// mix their lines.
+void write(const std::vector<std::string>& lines) {
     const std::optional<std::string> dir = folder();
     const std::optional<std::string> target = recordFile();
-    if (!dir || !target || !isVolumeName(volume))
+    if (!dir || !target)
         return;
-    const std::string added = lineOf(file, volume);
-    std::vector<std::string> lines = readLines();
-    std::erase(lines, added);
-    lines.push_back(added);
-    const std::size_t from = lines.size() > kMaxEntries ? lines.size() - kMaxEntries : 0;
     std::string text;
-    for (std::size_t i = from; i < lines.size(); ++i)
-        text += lines[i] + '\n';
-
-    // The folder and its parent, as a cache folder is made; each run writes a whole record of
-    // its own and renames it into place, so that two runs never mix their lines.
+    for (const std::string& line : lines)
+        text += line + '\n';
+    // The folder and its parent, as a cache folder is made.
     const std::size_t slash = dir->rfind('/');
     if (slash > 0)
         ::mkdir(dir->substr(0, slash).c_str(), 0700);
@@ -213,6 +201,63 @@ void remember(const lookup::FileIdentity& file, std::string_view volume) {
     const bool whole = ::close(fd) == 0 && written == text.size();
     if (!whole || ::rename(temporary.c_str(), target->c_str()) != 0)
         ::unlink(temporary.c_str());
+}
+
+// The lines of the file of `line` moved after all others, in their order: the files in use
+// stay at the newest end, and what goes when the record is full is a file no run asked of for
+// longest, all its lines at once.
+void moveToEnd(std::vector<std::string>& lines, std::string_view line) {
+    const std::string identity(identityOf(line));
+    std::stable_partition(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return identityOf(l) != identity; });
+}
+
+} // namespace
+
+std::optional<std::string> recordFile() {
+    const std::optional<std::string> dir = folder();
+    if (!dir)
+        return std::nullopt;
+    return *dir + "/checked-volumes";
+}
+
+bool known(const lookup::FileIdentity& file, std::string_view volume) {
+    if (!isVolumeName(volume))
+        return false;
+    const std::string wanted = lineOf(file, volume);
+    std::vector<std::string> lines = readLines();
+    const auto hit = std::find(lines.begin(), lines.end(), wanted);
+    if (hit == lines.end())
+        return false;
+    // A file asked of again, its lines among the older half, is moved to the newest end: other
+    // files checked since (a test's dictionaries, by the hundred) do not push out the one in
+    // use, at the price of one writing of the record a half record of new lines.
+    if (std::size_t(hit - lines.begin()) < lines.size() / 2) {
+        moveToEnd(lines, wanted);
+        write(lines);
+    }
+    return true;
+}
+
+void remember(const lookup::FileIdentity& file, std::string_view volume) {
+    if (!recordFile() || !isVolumeName(volume))
+        return;
+    const std::string added = lineOf(file, volume);
+    std::vector<std::string> lines = readLines();
+    // The lines of the same file as it was before a change can never be asked of again.
+    const std::string_view same = fileOf(added);
+    const std::string_view identity = identityOf(added);
+    std::erase_if(lines, [&](const std::string& l) {
+        return l == added || (fileOf(l) == same && identityOf(l) != identity);
+    });
+    lines.push_back(added);
+    moveToEnd(lines, added);
+    // Full: the files asked of longest ago go, each with all its lines.
+    while (lines.size() > kMaxEntries) {
+        const std::string oldest(identityOf(lines.front()));
+        std::erase_if(lines, [&](const std::string& l) { return identityOf(l) == oldest; });
+    }
+    write(lines);
 }
 
 std::optional<lookup::FileIdentity> ofOpened(const std::string& path) {

@@ -28,7 +28,9 @@ std::optional<std::string> recordFile();
 bool known(const lookup::FileIdentity& file, std::string_view volume);
 
 // Records that `volume` of the file with this identity, as it was before the volume was
-// checked, holds. At most kMaxEntries are kept, the newest.
+// checked, holds. At most kMaxEntries are kept: when more would be, the lines of the files
+// asked of longest ago go, file by file (a file asked of again by known() is newer), and a
+// file's lines of how it was before it changed go at once.
 void remember(const lookup::FileIdentity& file, std::string_view volume);
 
 inline constexpr std::size_t kMaxEntries = 512;

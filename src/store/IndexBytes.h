@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -74,8 +75,9 @@ protected:
     // Subclasses whose bytes lie in memory in rows of kIndexPart bytes (the last of them may be
     // shorter), each somewhere of its own (the pages of a mapped file), say where: `rows[i]`
     // holds the bytes from i * kIndexPart on, or is null for a row not in memory (yet). A read
-    // within one row in memory is a read in place; any other goes to read().
-    void setRows(const char* const* rows, std::uint64_t size) {
+    // within one row in memory is a read in place; any other goes to read(), which may find the
+    // row and set it, while other threads read the others.
+    void setRows(const std::atomic<const char*>* rows, std::uint64_t size) {
         rows_ = rows;
         rowsSize_ = size;
     }
@@ -87,7 +89,7 @@ private:
         if (rows_ == nullptr || at > rowsSize_ || n > rowsSize_ - at ||
             at % kIndexPart + n > kIndexPart)
             return nullptr;
-        const char* row = rows_[at / kIndexPart];
+        const char* row = rows_[at / kIndexPart].load(std::memory_order_acquire);
         return row != nullptr ? row + at % kIndexPart : nullptr;
     }
     void fetch(std::uint64_t at, std::size_t n, void* out) const {
@@ -103,7 +105,7 @@ private:
     }
 
     std::string_view memory_;
-    const char* const* rows_ = nullptr;
+    const std::atomic<const char*>* rows_ = nullptr;
     std::uint64_t rowsSize_ = 0;
 };
 

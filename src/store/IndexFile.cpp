@@ -293,13 +293,22 @@ std::shared_ptr<const IndexBytes> IndexFile::map(const char* table) {
         if (!mapped_)
             return nullptr;
     }
-    const std::optional<std::vector<std::uint64_t>> offsets =
-        rowOffsets(mapped_->bytes(), std::uint32_t(root), std::uint64_t(layout->rows),
-                   std::uint64_t(layout->part), std::uint64_t(layout->last));
-    if (!offsets)
-        return nullptr;
-    auto bytes =
-        std::make_shared<const MappedIndexBytes>(mapped_, *offsets, std::uint64_t(layout->bytes()));
+    // Each row alone in its page, as this program writes them: only the interior pages are read
+    // now, and each leaf when its row is (a short run reads a few hundred of thousands).
+    std::shared_ptr<const MappedIndexBytes> bytes;
+    if (std::optional<std::vector<std::uint32_t>> pages =
+            rowPages(mapped_->bytes(), std::uint32_t(root), std::uint64_t(layout->rows))) {
+        bytes = std::make_shared<const MappedIndexBytes>(mapped_, std::move(*pages),
+                                                         std::uint64_t(layout->bytes()));
+    } else {
+        const std::optional<std::vector<std::uint64_t>> offsets =
+            rowOffsets(mapped_->bytes(), std::uint32_t(root), std::uint64_t(layout->rows),
+                       std::uint64_t(layout->part), std::uint64_t(layout->last));
+        if (!offsets)
+            return nullptr;
+        bytes = std::make_shared<const MappedIndexBytes>(mapped_, *offsets,
+                                                         std::uint64_t(layout->bytes()));
+    }
     // What the pages say the rows are, compared with what SQLite reads as the rows (a change
     // waiting in a journal, a page the walk took for another), once for the file as it is.
     // Remembered as "form_pages" for form_index: the record's names are short.
@@ -324,8 +333,13 @@ std::shared_ptr<const IndexBytes> IndexFile::map(const char* table) {
                 return false;
             const std::string_view theirs(
                 static_cast<const char*>(sqlite3_column_blob(st.get(), 1)), length);
-            if (bytes->view(at, length, mine) != theirs)
+            // A leaf that holds no row where the interior pages say: not read in place.
+            try {
+                if (bytes->view(at, length, mine) != theirs)
+                    return false;
+            } catch (const Damaged&) {
                 return false;
+            }
             at += length;
         }
     });

@@ -56,20 +56,41 @@ std::optional<std::vector<std::uint64_t>> rowOffsets(std::string_view file, std:
                                                      std::uint64_t rows, std::uint64_t part,
                                                      std::uint64_t last);
 
+// The leaf page of each row of the same table, for rows numbered 1 to `rows`, one a leaf, read
+// from the b-tree's interior pages alone: the leaves, megabytes of an index of thousands of rows,
+// are left unread until a row is asked for (rowInPage()). Nothing when the interior pages hold
+// anything else, any number in them does not fit, or the leaves are not one a row.
+std::optional<std::vector<std::uint32_t>> rowPages(std::string_view file, std::uint32_t rootPage,
+                                                   std::uint64_t rows);
+
+// The offset of the bytes of row `rowid`, `length` bytes long, when leaf page `page` holds that
+// row alone, whole, as rowOffsets() reads it; else nothing.
+std::optional<std::uint64_t> rowInPage(std::string_view file, std::uint32_t page,
+                                       std::uint64_t rowid, std::uint64_t length);
+
 // The bytes of an index whose rows lie in a mapped file, each row read in place.
 class MappedIndexBytes final : public IndexBytes {
 public:
     // Rows of kIndexPart bytes at `offsets` in `file` (rowOffsets()), `size` bytes in all.
     MappedIndexBytes(std::shared_ptr<const MappedFile> file,
                      const std::vector<std::uint64_t>& offsets, std::uint64_t size);
+    // Rows of kIndexPart bytes each alone in its leaf page (rowPages()), `size` bytes in all:
+    // each found in its page the first time it is read, and a row not there throws Damaged.
+    MappedIndexBytes(std::shared_ptr<const MappedFile> file, std::vector<std::uint32_t> pages,
+                     std::uint64_t size);
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t at, std::size_t n, void* out) const override;
     void releasePages() const override { file_->releasePages(); }
     const MappedFile& file() const { return *file_; }
 
 private:
+    // Row `i`'s bytes, found in its page the first time.
+    const char* row(std::uint64_t i) const;
+
     std::shared_ptr<const MappedFile> file_;
-    std::vector<const char*> rows_;
+    std::vector<std::uint32_t> pages_; // each row's leaf, where the rows are found on demand
+    std::unique_ptr<std::atomic<const char*>[]> rows_;
+    std::uint64_t count_ = 0;
     std::uint64_t size_ = 0;
 };
 

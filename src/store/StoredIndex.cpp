@@ -53,10 +53,10 @@ std::shared_ptr<const StoredIndexBytes> StoredIndexBytes::open(sqlite3* db,
     if (sqlite3_prepare_v2(db, select.c_str(), -1, &bytes->select_, nullptr) != SQLITE_OK)
         throw Damaged{kUnreadable};
     bytes->read_.resize(bytes->parts_);
-    bytes->rows_.assign(bytes->parts_, nullptr);
+    bytes->rows_ = std::make_unique<std::atomic<const char*>[]>(bytes->parts_);
     // Rows of the layout the in-place reads know are read there once they are read at all.
     if (bytes->partSize_ == kIndexPart)
-        bytes->setRows(bytes->rows_.data(), bytes->size_);
+        bytes->setRows(bytes->rows_.get(), bytes->size_);
     return bytes;
 }
 
@@ -81,11 +81,11 @@ std::string StoredIndexBytes::readPart(std::uint64_t i) const {
 }
 
 const char* StoredIndexBytes::part(std::uint64_t i) const {
-    if (const char* kept = rows_[i])
+    if (const char* kept = rows_[i].load(std::memory_order_relaxed))
         return kept;
     read_[i] = readPart(i);
-    rows_[i] = read_[i].data();
-    return rows_[i];
+    rows_[i].store(read_[i].data(), std::memory_order_relaxed);
+    return read_[i].data();
 }
 
 void StoredIndexBytes::read(std::uint64_t at, std::size_t n, void* out) const {
@@ -108,7 +108,8 @@ std::string StoredIndexBytes::all() const {
     std::string whole;
     whole.reserve(size_);
     for (std::uint64_t i = 0; i < parts_; ++i)
-        whole += rows_[i] ? std::string_view(read_[i]) : std::string_view(readPart(i));
+        whole += rows_[i].load(std::memory_order_relaxed) ? std::string_view(read_[i])
+                                                          : std::string_view(readPart(i));
     return whole;
 }
 

@@ -3,6 +3,7 @@
 
 #include "store/IndexBytes.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ private:
     // The rows read so far, by number, and where each lies (null for one not read): the reads
     // within a row are reads in place (IndexBytes::setRows()).
     mutable std::vector<std::string> read_;
-    mutable std::vector<const char*> rows_;
+    std::unique_ptr<std::atomic<const char*>[]> rows_;
 };
 
 } // namespace store

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,53 @@ TEST(CheckCommand, OnThreadsTheSameOutput) {
         EXPECT_EQ(four.out, one.out);
         EXPECT_GT(one.out.size(), 100000u);
     }
+}
+
+// The dictionary failing at one word (a damaged index found by a look-up), or not.
+class FailingSpeller final : public check::Speller {
+public:
+    bool knows(std::string_view word) const override {
+        if (word == "сбой")
+            throw std::runtime_error("a damaged index");
+        return base_.knows(word);
+    }
+    std::vector<std::string> suggest(std::string_view word, std::size_t max) const override {
+        return base_.suggest(word, max);
+    }
+    bool nonStandard(std::string_view word) const override { return base_.nonStandard(word); }
+    double frequency(std::string_view word) const override { return base_.frequency(word); }
+    std::vector<check::NearWord> nearWords(std::string_view word, int maxCost) const override {
+        return base_.nearWords(word, maxCost);
+    }
+
+private:
+    FakeSpeller base_ = dictionary();
+};
+
+// A failure in a later block, whose answers are worked out on threads while the block before is
+// checked: it comes out of the command as on one thread, after the same output, its threads
+// ended.
+TEST(CheckCommand, AFailureInALaterBlockComesOutAsOnOneThread) {
+    const std::vector<std::string> letters = {"а", "б", "в", "к", "о", "с", "т", "л"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 300000; ++i)
+        text += letters[i % 8] + letters[i / 8 % 8] + letters[i / 64 % 8] + letters[i / 512 % 8] +
+                letters[i / 4096 % 8] + (i % 97 == 0 ? "\n\n" : " ");
+    text += "сбой и стл\n" + text;
+    std::vector<std::string> outputs;
+    for (const unsigned threads : {1u, 4u}) {
+        std::istringstream in(text);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_THROW(check::run(
+                         {"--list"}, in, out, err,
+                         [] { return std::make_unique<FailingSpeller>(); }, {}, threads),
+                     std::runtime_error)
+            << threads;
+        outputs.push_back(out.str());
+    }
+    EXPECT_GT(outputs[0].size(), 10000u);
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 TEST(CheckCommand, FilesInTurnAndFailuresNamed) {

@@ -133,6 +133,32 @@ TEST_F(CheckedVolumes, KeepsTheNewestAndReadsOnlyItsOwnLines) {
               QStringList{QStringLiteral("checked-volumes")});
 }
 
+// The dictionary in use keeps its lines while hundreds of other files (a test suite's) are
+// checked between its runs; a file that changed drops the lines of how it was.
+TEST_F(CheckedVolumes, KeepsTheFilesInUseWholeAndForgetsWhatAFileWas) {
+    const FileIdentity inUse{7, 7, 3, 4, 5, -1, 0};
+    for (const char* volume : {"a", "b", "form_index"})
+        checked_volumes::remember(inUse, volume);
+    for (uint64_t i = 0; i < 4 * checked_volumes::kMaxEntries; ++i) {
+        checked_volumes::remember(FileIdentity{1, i, 3, 4, 5, -1, 0}, "a");
+        checked_volumes::remember(FileIdentity{1, i, 3, 4, 5, -1, 0}, "b");
+        if (i % 64 == 0) {
+            for (const char* volume : {"a", "b", "form_index"})
+                ASSERT_TRUE(checked_volumes::known(inUse, volume)) << i << " " << volume;
+        }
+    }
+    // Evicted file by file: never one volume of a file without the other.
+    const uint64_t oldest = 4 * checked_volumes::kMaxEntries - checked_volumes::kMaxEntries / 2;
+    EXPECT_FALSE(checked_volumes::known(FileIdentity{1, oldest - 1, 3, 4, 5, -1, 0}, "b"));
+    EXPECT_TRUE(checked_volumes::known(FileIdentity{1, oldest + 10, 3, 4, 5, -1, 0}, "a"));
+
+    const FileIdentity changed{7, 7, 3, 9, 5, -1, 0};
+    checked_volumes::remember(changed, "a");
+    EXPECT_TRUE(checked_volumes::known(changed, "a"));
+    EXPECT_FALSE(checked_volumes::known(inUse, "a"));
+    EXPECT_FALSE(checked_volumes::known(inUse, "form_index"));
+}
+
 TEST_F(CheckedVolumes, NeedsAnAbsoluteCacheOrHomeFolder) {
     const QByteArray home = qgetenv("HOME");
     qputenv("XDG_CACHE_HOME", "relative/cache");

@@ -183,6 +183,64 @@ TEST_F(IndexFileFixture, ADamagedBTreePageIsRefusedNotFollowed) {
         }
 }
 
+// The rows found as a run reads them: the leaves from the interior pages at the opening, each
+// row in its leaf when it is first read. Where the damage leaves the interior pages readable, a
+// row either lies whole inside the file, where the whole walk finds it, or its first read fails
+// as a damaged index; never a read outside the file.
+TEST_F(IndexFileFixture, ARowFoundInItsLeafWhenFirstReadIsTheRowTheWholeWalkFinds) {
+    const std::string sound = contents(path_);
+    const std::uint32_t root = rootPage();
+    const std::uint64_t page = 4096;
+    const auto pages = store::rowPages(sound, root, rows());
+    const auto offsets = store::rowOffsets(sound, root, rows(), store::kIndexPart, last());
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(offsets);
+    ASSERT_EQ(pages->size(), rows());
+    const auto length = [&](std::uint64_t r) {
+        return r + 1 < rows() ? store::kIndexPart : last();
+    };
+    for (std::uint64_t r = 0; r < rows(); ++r)
+        EXPECT_EQ(store::rowInPage(sound, (*pages)[r], r + 1, length(r)), (*offsets)[r]) << r;
+    // Another row's number, another length, the root for a leaf, no page at all.
+    EXPECT_FALSE(store::rowInPage(sound, (*pages)[1], 1, length(1)));
+    EXPECT_FALSE(store::rowInPage(sound, (*pages)[0], 1, length(0) + 1));
+    EXPECT_FALSE(store::rowInPage(sound, root, 1, length(0)));
+    EXPECT_FALSE(store::rowInPage(sound, 0, 1, length(0)));
+    EXPECT_FALSE(store::rowInPage(sound, 1u << 30, 1, length(0)));
+    EXPECT_FALSE(store::rowPages(sound, root, rows() + 1));
+
+    // Each byte of the root page and of a leaf flipped in turn.
+    const std::uint64_t leaf = (*pages)[2];
+    for (const std::uint64_t p : {std::uint64_t(root), leaf})
+        for (std::size_t i = 0; i < page; ++i) {
+            std::string damaged = sound;
+            damaged[std::size_t((p - 1) * page + i)] ^= char(0x5A);
+            const auto found = store::rowPages(damaged, root, rows());
+            if (!found)
+                continue;
+            for (std::uint64_t r = 0; r < found->size(); ++r) {
+                if (const auto at = store::rowInPage(damaged, (*found)[r], r + 1, length(r))) {
+                    ASSERT_LE(*at + length(r), damaged.size());
+                }
+            }
+        }
+
+    // A leaf damaged after the opening (the file as an earlier run found it): its row's read
+    // fails as a damaged index, the other rows read as they are.
+    std::string damaged = sound;
+    damaged[std::size_t((leaf - 1) * page)] = '\x0A';
+    const std::string copy = dir_ + "/damaged.sqlite";
+    std::ofstream(copy, std::ios::binary) << damaged;
+    const int fd = ::open(copy.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const store::MappedIndexBytes bytes(store::MappedFile::of(fd), *pages, index_.size());
+    ::close(fd);
+    std::string out(4, '\0');
+    EXPECT_THROW(bytes.read(2 * store::kIndexPart, 4, out.data()), store::Damaged);
+    EXPECT_THROW(bytes.word(2 * store::kIndexPart + 8), store::Damaged);
+    EXPECT_EQ(bytes.text(store::kIndexPart, 8), index_.substr(store::kIndexPart, 8));
+}
+
 // A row that SQLite reads elsewhere than where the pages say (here: changed in the log beside
 // the file, which the file's own pages do not hold yet) is not read in place: the index is read
 // as SQLite reads it.
