@@ -68,6 +68,26 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// One read transaction for the readings of an index: each row would otherwise take and give
+// back the file's lock, and the rows could change between two readings. It is only ever read,
+// so it ends by being rolled back.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db)
+        : db_(db), rc_(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) {}
+    ~ReadTransaction() {
+        if (rc_ == SQLITE_OK)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    int rc() const { return rc_; }
+
+private:
+    sqlite3* db_;
+    int rc_;
+};
+
 } // namespace
 
 FileError::FileError(Kind kind, std::string file, std::string reason, int systemError)
@@ -147,12 +167,9 @@ void IndexFile::fail(int rc) const {
 std::shared_ptr<OwnedBytes> IndexFile::readWhole(const char* table) {
     // One read of the file for its thousands of rows: each would otherwise take and give back
     // the file's lock, and the rows could change between the listing and the reading.
-    if (const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc);
-    struct Rollback {
-        sqlite3* db;
-        ~Rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
-    } rollback{db_};
+    const ReadTransaction reading(db_);
+    if (reading.rc() != SQLITE_OK)
+        fail(reading.rc());
 
     {
         Statement has(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
@@ -256,12 +273,9 @@ std::shared_ptr<const IndexBytes> IndexFile::map(const char* table) {
     const std::optional<store_sql::OpenedFile> opened = store_sql::openedFile();
     if (!opened_ || !opened)
         return nullptr;
-    if (const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc);
-    struct Rollback {
-        sqlite3* db;
-        ~Rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
-    } rollback{db_};
+    const ReadTransaction reading(db_);
+    if (reading.rc() != SQLITE_OK)
+        fail(reading.rc());
     int rc = SQLITE_OK;
     const std::optional<store_sql::IndexRows> layout = store_sql::indexRows(db_, table, rc);
     if (rc != SQLITE_OK)

@@ -46,6 +46,19 @@ void bindText(sqlite3_stmt* st, int index, std::string_view text) {
     sqlite3_bind_text(st, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// The first column of the first row that `sql`, asked of `volume` (?1), answers; nothing when
+// it answers no row.
+std::optional<std::string> firstAnswer(sqlite3* db, const char* sql, std::string_view volume) {
+    const Statement st = prepare(db, sql);
+    bindText(st.get(), 1, volume);
+    const int step = sqlite3_step(st.get());
+    if (step == SQLITE_DONE)
+        return std::nullopt;
+    if (step != SQLITE_ROW)
+        throw SqliteFailure{step};
+    return std::string(textColumn(st.get(), 0));
+}
+
 // The column of `volume` that the field `name` binds to when it is of the kind `kind` ("" for
 // text, as store_sql::kindOfUppercased() names kinds) and stored; nothing otherwise.
 std::optional<std::string> column(sqlite3* db, std::string_view volume, const char* name,
@@ -102,42 +115,27 @@ bool nextVolumeRow(sqlite3_stmt* st) {
 }
 
 std::unique_ptr<KeyIndex> KeyIndex::open(sqlite3* db, std::string_view volume) {
-    {
-        const Statement has = prepare(db, store_sql::kHasVolume);
-        bindText(has.get(), 1, volume);
-        const int step = sqlite3_step(has.get());
-        if (step == SQLITE_DONE)
-            return nullptr;
-        if (step != SQLITE_ROW)
-            throw SqliteFailure{step};
-    }
+    if (!firstAnswer(db, store_sql::kHasVolume, volume))
+        return nullptr;
     const std::optional<std::string> ogl = column(db, volume, "ogl", "");
     const std::optional<std::string> baza = column(db, volume, "baza", "");
     if (!ogl || !baza || !column(db, volume, "key", "Blob"))
         return nullptr;
-    std::string rowid;
-    {
-        const Statement st = prepare(db, store_sql::kRowidName);
-        bindText(st.get(), 1, volume);
-        const int step = sqlite3_step(st.get());
-        if (step == SQLITE_DONE)
-            return nullptr;
-        if (step != SQLITE_ROW)
-            throw SqliteFailure{step};
-        rowid = textColumn(st.get(), 0);
-    }
+    std::optional<std::string> rowid = firstAnswer(db, store_sql::kRowidName, volume);
+    if (!rowid)
+        return nullptr;
     std::unique_ptr<KeyIndex> index(new KeyIndex);
     index->db_ = db;
     // The statement fails to prepare without the writer's index on the key (INDEXED BY): such a
     // volume is read, not scanned row by row.
     sqlite3_stmt* st = nullptr;
-    const std::string sql = store_sql::keyedFind(*ogl, *baza, volume, rowid);
+    const std::string sql = store_sql::keyedFind(*ogl, *baza, volume, *rowid);
     if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return nullptr;
     }
     index->columns_ = std::make_unique<Columns>(
-        Columns{*ogl, *baza, std::move(rowid), std::string(volume), Statement(st)});
+        Columns{*ogl, *baza, std::move(*rowid), std::string(volume), Statement(st)});
     index->find_ = st;
     return index;
 }
