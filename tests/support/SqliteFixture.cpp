@@ -37,3 +37,18 @@ void SqliteFixture::volume(const std::string& name, std::initializer_list<std::s
     }
     exec(sql);
 }
+
+std::vector<std::string> volumeNames(sqlite3* db) {
+    std::vector<std::string> volumes;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
+                           "name <> 'unrouted' AND EXISTS (SELECT 1 FROM "
+                           "pragma_table_info(s.name) WHERE name = 'ogl') ORDER BY name",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return volumes;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        volumes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return volumes;
+}

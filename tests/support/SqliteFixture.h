@@ -6,6 +6,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+struct sqlite3;
 
 // A dictionary file made in a test: an SQLite database in a fresh temporary folder, filled by
 // the SQL statements given.
@@ -26,3 +29,7 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
+
+// The volumes of the dictionary open in `db`, by name: its tables with a headword column, the
+// table of headwords no volume holds aside.
+std::vector<std::string> volumeNames(sqlite3* db);

@@ -330,16 +330,8 @@ TEST(QuickLookup, AgreesWithTheFullToolOnTheShippedDictionary) {
     ASSERT_EQ(sqlite3_open_v2(shipped.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     std::vector<std::string> words;
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT name FROM sqlite_schema AS s WHERE type = 'table' AND "
-                                 "name <> 'unrouted' AND EXISTS (SELECT 1 FROM "
-                                 "pragma_table_info(s.name) WHERE name = 'ogl') ORDER BY name",
-                                 -1, &st, nullptr),
-              SQLITE_OK);
-    std::vector<std::string> volumes;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        volumes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    const std::vector<std::string> volumes = volumeNames(db);
+    ASSERT_FALSE(volumes.empty());
     for (const std::string& volume : volumes) {
         const std::string sql =
             "SELECT ogl FROM \"" + volume + "\" WHERE rowid % 251 = 0 AND ogl <> ''";
